@@ -1,0 +1,53 @@
+// The readers of the chunk bodies. Each chunk kind has one walk over its body that both passes
+// run: the counting pass only steps through the entries and sets the kind's count when the
+// chunk is done; the reading pass takes the same steps and fills the records of the arrays
+// allocated from those counts. A reader starts at the first byte of the body; every read is
+// bounded by the end of the file, and the chunk end only says where the entries stop. The
+// walker moves the cursor to the chunk end afterwards, wherever a reader left it.
+#pragma once
+
+#include <cstdint>
+
+#include "mdx/byte_cursor.h"
+#include "mdx/parsed_model.h"
+
+enum class Pass { Count, Read };
+
+// Model header, sequences, pivot points.
+int SkipModelHeader(ByteCursor& cursor, ParsedModel& model);
+int ReadModelHeader(ByteCursor& cursor, ParsedModel& model);
+int CountSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int CountPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+
+// Materials and textures.
+int CountMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int CountTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+// Copies the last component of path (split at '\\' and '/') into destination. Answers 0 for an
+// absent or empty path, else 1; a path of separators only leaves destination unchanged.
+int ExtractFileName(char* destination, const char* path);
+
+// Geosets and geoset animations.
+int CountGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+
+// Bones, helpers and their tracks.
+int CountBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int CountHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int ReadHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+int SkipVec3Track(ByteCursor& cursor);
+int SkipQuaternionTrack(ByteCursor& cursor);
+int ReadTranslationTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
+int ReadScalingTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
+int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& keys);
+
+// Vertex influences, derived after the reading pass.
+int BuildVertexInfluences(ParsedModel& model);
+// Node number of an object id: first bone with that id, else boneCount plus the first helper
+// with it, else -1 (also for a negative id).
+int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId);

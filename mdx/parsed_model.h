@@ -1,0 +1,131 @@
+// What the reader keeps of one model file: the version, the model name and, for each kind of
+// record, a count and one flat array of exactly that many zero-filled records.
+#pragma once
+
+#include <cstdint>
+
+#include "builder/transform_math.h"
+
+struct SequenceRecord {
+    char name[128];
+    uint32_t intervalStart;
+    uint32_t intervalEnd;
+};
+
+using PivotPoint = Vec3;
+
+struct MaterialRecord {
+    char name[128];        // left empty by the reader; the builder writes Mat<i>
+    int32_t textureIds[2]; // layers 0 and 1; -1 for no texture
+    float alpha;           // layer 0
+};
+
+struct TextureRecord {
+    char imageName[512]; // last component of the stored path, "blank" when there is none
+    char imagePath[512]; // the path as stored, at most 256 characters
+};
+
+struct VertexInfluence {
+    int32_t node; // bones first, then helpers; -1 for none
+    float weight;
+};
+
+struct GeosetVertex {
+    Vec3 position;
+    int32_t influenceCount;
+    VertexInfluence* influences;
+};
+
+struct GeosetTriangle {
+    int32_t cornerCount; // always 3
+    uint32_t corners[3]; // indices into the geoset's vertices
+};
+
+struct TexCoord {
+    float u;
+    float v;
+};
+
+struct GeosetRecord {
+    char name[128];
+    int32_t vertexCount;
+    GeosetVertex* vertices;
+    int32_t triangleCount;
+    GeosetTriangle* triangles;
+    int32_t texCoordCount;
+    TexCoord* texCoords;
+    int32_t vertexGroupCount;
+    uint32_t* vertexGroups;
+    int32_t matrixGroupCount;
+    uint32_t* matrixGroupSizes;
+    int32_t matrixIndexCount;
+    uint32_t* matrixIndices;
+    int32_t materialId;
+};
+
+struct Vec3Key {
+    uint32_t time;
+    Vec3 value;
+};
+
+struct QuaternionKey {
+    uint32_t time;
+    Quaternion value;
+};
+
+struct BoneRecord {
+    char name[128];
+    int32_t parentId;
+    int32_t objectId;
+    uint32_t flags;
+    uint32_t geosetId;
+    uint32_t geosetAnimationId;
+    int32_t translationKeyCount;
+    Vec3Key* translationKeys;
+    int32_t scalingKeyCount;
+    Vec3Key* scalingKeys;
+    int32_t rotationKeyCount;
+    QuaternionKey* rotationKeys;
+};
+
+struct HelperRecord {
+    char name[128];
+    int32_t parentId;
+    int32_t objectId;
+    uint32_t flags;
+    int32_t translationKeyCount;
+    Vec3Key* translationKeys;
+    int32_t scalingKeyCount;
+    Vec3Key* scalingKeys;
+    int32_t rotationKeyCount;
+    QuaternionKey* rotationKeys;
+};
+
+struct ParsedModel {
+    uint32_t version;
+    char modelName[512];
+    int32_t currentGeoset;
+    int32_t currentBone;
+    int32_t currentHelper;
+    int32_t geosetCount;
+    GeosetRecord* geosets;
+    int32_t sequenceCount;
+    SequenceRecord* sequences;
+    int32_t materialCount;
+    MaterialRecord* materials;
+    int32_t textureCount;
+    TextureRecord* textures;
+    int32_t boneCount;
+    BoneRecord* bones;
+    int32_t pivotCount;
+    PivotPoint* pivots;
+    int32_t helperCount;
+    HelperRecord* helpers;
+};
+
+// Allocates every array from its count, in the order geosets, sequences, materials, textures,
+// bones, helpers, pivot points. Answers 0 at the first failed allocation; what was made stays.
+int AllocateModelArrays(ParsedModel& model);
+
+// Frees everything the model owns and clears it to empty.
+void ReleaseParsedModel(ParsedModel& model);

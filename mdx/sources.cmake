@@ -1,0 +1,10 @@
+set(TARNVEL_MDX_SOURCES
+  ${TARNVEL_ROOT}/mdx/byte_cursor.cpp
+  ${TARNVEL_ROOT}/mdx/model_memory.cpp
+  ${TARNVEL_ROOT}/mdx/parsed_model.cpp
+  ${TARNVEL_ROOT}/mdx/parse_model.cpp
+  ${TARNVEL_ROOT}/mdx/header_chunks.cpp
+  ${TARNVEL_ROOT}/mdx/material_chunks.cpp
+  ${TARNVEL_ROOT}/mdx/geoset_chunks.cpp
+  ${TARNVEL_ROOT}/mdx/node_chunks.cpp
+  ${TARNVEL_ROOT}/mdx/vertex_influences.cpp)

@@ -1,0 +1,115 @@
+// Headless stand-in for the parts of the Win32 user interface that the plug-in and the
+// reference host use on Linux. Like user32 on Windows it is one shared library per process, so
+// the plug-in opens a dialog and the host (or a test) finds it, reads its controls and presses
+// its buttons through the same calls. Only the behaviour our code relies on is modelled.
+#pragma once
+
+#include <cstdint>
+
+using BOOL = int;
+using UINT = unsigned int;
+using WORD = uint16_t;
+using DWORD = uint32_t;
+using LONG = int32_t;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+using INT_PTR = intptr_t;
+using LPCSTR = const char*;
+using LPSTR = char*;
+
+struct HWND__;
+using HWND = HWND__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+struct HDC__;
+using HDC = HDC__*;
+
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+#define TRUE 1
+#define FALSE 0
+
+#define MAKEINTRESOURCEA(id) (reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
+#define LOWORD(value) (static_cast<WORD>(static_cast<uintptr_t>(value) & 0xffff))
+#define HIWORD(value) (static_cast<WORD>((static_cast<uintptr_t>(value) >> 16) & 0xffff))
+#define MAKEWPARAM(low, high)                                                                      \
+    (static_cast<WPARAM>((static_cast<DWORD>(low) & 0xffff) | (static_cast<DWORD>(high) << 16)))
+
+// Messages.
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETLBTEXT = 0x0148;
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+constexpr UINT CB_RESETCONTENT = 0x014B;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr LRESULT CB_ERR = -1;
+
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// Window and control styles.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD DS_SETFONT = 0x00000040;
+constexpr DWORD DS_MODALFRAME = 0x00000080;
+constexpr DWORD BS_PUSHBUTTON = 0x00000000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+constexpr DWORD BS_GROUPBOX = 0x00000007;
+constexpr DWORD SS_LEFT = 0x00000000;
+constexpr DWORD SS_RIGHT = 0x00000002;
+constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
+constexpr DWORD CBS_SORT = 0x00000100;
+
+// Device capabilities and window placement.
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOZORDER = 0x0004;
+
+extern "C" {
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                        LPARAM parameter);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND window);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+BOOL SetWindowTextA(HWND window, LPCSTR text);
+int GetWindowTextA(HWND window, LPSTR buffer, int capacity);
+int GetWindowTextLengthA(HWND window);
+int GetClassNameA(HWND window, LPSTR buffer, int capacity);
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+BOOL GetWindowRect(HWND window, RECT* rect);
+HWND GetDesktopWindow();
+HWND GetParent(HWND window);
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+int GetDeviceCaps(HDC dc, int index);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL SetCurrentDirectoryA(LPCSTR path);
+DWORD GetCurrentDirectoryA(DWORD capacity, LPSTR buffer);
+}

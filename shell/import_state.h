@@ -1,0 +1,29 @@
+// The plug-in's one import state: what the read command produced, kept until the import command
+// has run, and the two command handlers that fill and consume it.
+#pragma once
+
+#include <cstdint>
+
+#include "mdx/byte_cursor.h"
+#include "mdx/parsed_model.h"
+
+struct HostModel;
+
+struct ImportState {
+    ByteCursor cursor;  // holds the file only while the read command runs
+    ParsedModel parsed; // what the last successful read command parsed
+    char filePath[256]; // the full path as the host gave it
+    char fileName[256]; // its last component: file name and extension
+};
+
+// The library's one state, constructed empty at load and released at unload.
+ImportState& TheImportState();
+
+int ReadModelFile(HostModel* model);
+int ImportModel(HostModel* model, uintptr_t moduleHandle);
+void ReleaseImportState();
+void ReleaseAll();
+
+// The last component of a path: after the last '\\' or '/', else after a leading "X:", else the
+// whole path. Copies at most capacity - 1 characters.
+void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path);

@@ -1,0 +1,26 @@
+// The plug-in's two entry points: the exported PluginProc and the command callback that
+// registration hands to the host.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/host_interface.h"
+
+#if defined(_WIN32)
+#define TARNVEL_EXPORT __declspec(dllexport)
+#else
+#define TARNVEL_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" TARNVEL_EXPORT int32_t TARNVEL_CALL PluginProc(uint32_t message,
+                                                          PluginRegistration* registration,
+                                                          uintptr_t reserved);
+
+int32_t TARNVEL_CALL PluginCommandProc(uint32_t command, HostModel* model, uintptr_t argument);
+
+// The plug-in's constant texts, as written into the registration record.
+extern const char kPluginDescription[];
+extern const char kPluginVersionText[];
+extern const char kPluginFileTypeName[];
+extern const char kPluginExtension[];
+extern const uint8_t kPluginId[16];

@@ -1,0 +1,3 @@
+set(TARNVEL_SHELL_SOURCES
+  ${TARNVEL_ROOT}/shell/plugin_entry.cpp
+  ${TARNVEL_ROOT}/shell/import_state.cpp)
