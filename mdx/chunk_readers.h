@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "mdx/byte_cursor.h"
+#include "mdx/chunk_tag.h"
 #include "mdx/parsed_model.h"
 
 enum class Pass { Count, Read };

@@ -1,0 +1,130 @@
+#include "mdx/parse_model.h"
+
+#include <cstring>
+
+#include "mdx/chunk_readers.h"
+#include "mdx/chunk_tag.h"
+#include "shell/host_interface.h"
+
+namespace {
+
+using BodyReader = int (*)(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
+
+enum Walk { kScan, kCount, kRead, kWalkCount };
+
+// What each walk does with a chunk kind; a null reader skips the body.
+struct ChunkKind {
+    ChunkTag tag;
+    BodyReader readers[kWalkCount];
+};
+
+// "VERS" and "GLBS" only need their first word to be in the file.
+int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) { return HasBytes(cursor, 4); }
+
+int ReadVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
+    return ReadU32(cursor, model.version);
+}
+
+// The model header has a fixed length whatever the chunk declares.
+int SkipModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
+    return SkipModelHeader(cursor, model);
+}
+
+int ReadModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
+    return ReadModelHeader(cursor, model);
+}
+
+// Adding a chunk kind is one entry here and one pair of readers.
+constexpr ChunkKind kChunkKinds[] = {
+    {MakeTag("VERS"), {RequireWord, RequireWord, ReadVersion}},
+    {MakeTag("GLBS"), {nullptr, RequireWord, RequireWord}},
+    {MakeTag("MODL"), {nullptr, SkipModelHeaderBody, ReadModelHeaderBody}},
+    {MakeTag("SEQS"), {nullptr, CountSequences, ReadSequences}},
+    {MakeTag("PIVT"), {nullptr, CountPivots, ReadPivots}},
+    {MakeTag("MTLS"), {nullptr, CountMaterials, ReadMaterials}},
+    {MakeTag("TEXS"), {nullptr, CountTextures, ReadTextures}},
+    {MakeTag("GEOS"), {nullptr, CountGeosets, ReadGeosets}},
+    {MakeTag("GEOA"), {nullptr, WalkGeosetAnimations, WalkGeosetAnimations}},
+    {MakeTag("BONE"), {nullptr, CountBones, ReadBones}},
+    {MakeTag("HELP"), {nullptr, CountHelpers, ReadHelpers}},
+};
+
+BodyReader FindReader(ChunkTag tag, Walk walk) {
+    for (const ChunkKind& kind : kChunkKinds) {
+        if (kind.tag == tag) return kind.readers[walk];
+    }
+    return nullptr;
+}
+
+// The walk over the chunk headers that all three passes share.
+int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
+    if (cursor.position >= cursor.size) return 1;
+    for (;;) {
+        if (!HasBytes(cursor, 8)) return 0;
+        uint32_t tag = 0;
+        uint32_t bodySize = 0;
+        ReadU32(cursor, tag);
+        ReadU32(cursor, bodySize);
+        // In 64 bits, so that a huge body size lands beyond the buffer instead of wrapping.
+        const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
+        const BodyReader reader = FindReader(tag, walk);
+        if (reader != nullptr && !reader(cursor, chunkEnd, model)) return 0;
+        if (chunkEnd >= cursor.size) {
+            cursor.position = cursor.size;
+            return 1;
+        }
+        cursor.position = uint32_t(chunkEnd);
+    }
+}
+
+void ClampMaterialIds(ParsedModel& model) {
+    for (int32_t g = 0; g < model.geosetCount; ++g) {
+        GeosetRecord& geoset = model.geosets[g];
+        if (geoset.materialId >= model.materialCount) geoset.materialId = -1;
+    }
+}
+
+void NameBlankTextures(ParsedModel& model) {
+    for (int32_t t = 0; model.textures != nullptr && t < model.textureCount; ++t) {
+        TextureRecord& texture = model.textures[t];
+        if (texture.imageName[0] == '\0') std::memcpy(texture.imageName, "blank", 6);
+    }
+}
+
+const char kNoGeometryMessage[] = "No geometry found.";
+const uint32_t kFirstChunk = 4;
+
+} // namespace
+
+int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model) {
+    return WalkChunks(cursor, model, kScan);
+}
+
+int CountChunks(ByteCursor& cursor, ParsedModel& model) {
+    return WalkChunks(cursor, model, kCount);
+}
+
+int ReadChunks(ByteCursor& cursor, ParsedModel& model) { return WalkChunks(cursor, model, kRead); }
+
+int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
+    if (cursor.data == nullptr || cursor.size < 4) return 0;
+    uint8_t magic[4];
+    if (!ReadBytes(cursor, magic, 4) || std::memcmp(magic, "MDLX", 4) != 0) return 0;
+    if (!ScanVersionChunks(cursor, model)) return 0;
+
+    cursor.position = kFirstChunk;
+    if (!CountChunks(cursor, model)) return 0;
+    if (model.geosetCount == 0) {
+        if (host != nullptr) std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
+        return 0;
+    }
+    if (model.materialCount == 0) model.materialCount = 1;
+    if (!AllocateModelArrays(model)) return 0;
+
+    cursor.position = kFirstChunk;
+    if (!ReadChunks(cursor, model)) return 0;
+
+    ClampMaterialIds(model);
+    NameBlankTextures(model);
+    return BuildVertexInfluences(model);
+}

@@ -1,0 +1,69 @@
+#include "mdx/parsed_model.h"
+
+#include <cstring>
+
+#include "mdx/model_memory.h"
+
+namespace {
+
+// One zero-filled array of exactly count records; no array for a count of 0 or less.
+template <typename T>
+bool AllocateRecords(int32_t count, T*& array) {
+    if (count <= 0) return true;
+    array = AllocateArray<T>(count);
+    return array != nullptr;
+}
+
+template <typename Node>
+void ReleaseNodes(int32_t count, Node*& nodes) {
+    if (nodes == nullptr) return;
+    for (int32_t i = 0; i < count; ++i) {
+        ReleaseArray(nodes[i].translationKeys);
+        ReleaseArray(nodes[i].rotationKeys);
+        ReleaseArray(nodes[i].scalingKeys);
+    }
+    ReleaseArray(nodes);
+}
+
+void ReleaseGeoset(GeosetRecord& geoset) {
+    if (geoset.vertices != nullptr) {
+        for (int32_t v = 0; v < geoset.vertexCount; ++v) ReleaseArray(geoset.vertices[v].influences);
+        ReleaseArray(geoset.vertices);
+    }
+    ReleaseArray(geoset.triangles);
+    ReleaseArray(geoset.texCoords);
+    ReleaseArray(geoset.vertexGroups);
+    ReleaseArray(geoset.matrixGroupSizes);
+    ReleaseArray(geoset.matrixIndices);
+}
+
+} // namespace
+
+int AllocateModelArrays(ParsedModel& model) {
+    if (!AllocateRecords(model.geosetCount, model.geosets)) return 0;
+    if (!AllocateRecords(model.sequenceCount, model.sequences)) return 0;
+    if (!AllocateRecords(model.materialCount, model.materials)) return 0;
+    for (int32_t i = 0; model.materials != nullptr && i < model.materialCount; ++i) {
+        model.materials[i].textureIds[0] = -1;
+        model.materials[i].textureIds[1] = -1;
+    }
+    if (!AllocateRecords(model.textureCount, model.textures)) return 0;
+    if (!AllocateRecords(model.boneCount, model.bones)) return 0;
+    if (!AllocateRecords(model.helperCount, model.helpers)) return 0;
+    if (!AllocateRecords(model.pivotCount, model.pivots)) return 0;
+    return 1;
+}
+
+void ReleaseParsedModel(ParsedModel& model) {
+    ReleaseArray(model.sequences);
+    ReleaseArray(model.materials);
+    ReleaseArray(model.textures);
+    ReleaseArray(model.pivots);
+    ReleaseNodes(model.boneCount, model.bones);
+    ReleaseNodes(model.helperCount, model.helpers);
+    if (model.geosets != nullptr) {
+        for (int32_t g = 0; g < model.geosetCount; ++g) ReleaseGeoset(model.geosets[g]);
+        ReleaseArray(model.geosets);
+    }
+    std::memset(&model, 0, sizeof model);
+}

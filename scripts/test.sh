@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Everything CI runs: installs what is missing, builds the native and the 32-bit Windows targets,
+# and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/install-deps.sh
+
+echo "== native build and tests" >&2
+cmake --preset native >/dev/null
+cmake --build --preset native -j"$jobs"
+ctest --preset native -j"$jobs"
+
+echo "== 32-bit Windows build" >&2
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+scripts/check-dll.sh build/windows/tarnvel.dll
