@@ -1,0 +1,463 @@
+#include "tests/support/mdx_writer.h"
+
+#include <cstring>
+
+ByteWriter& ByteWriter::U8(uint8_t value) {
+    bytes.push_back(value);
+    return *this;
+}
+
+ByteWriter& ByteWriter::U16(uint16_t value) {
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+    return *this;
+}
+
+ByteWriter& ByteWriter::U32(uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(uint8_t(value >> shift));
+    return *this;
+}
+
+ByteWriter& ByteWriter::F32(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return U32(bits);
+}
+
+ByteWriter& ByteWriter::Vec(const Vec3& value) {
+    return F32(value.x).F32(value.y).F32(value.z);
+}
+
+ByteWriter& ByteWriter::Quat(const Quaternion& value) {
+    return F32(value.x).F32(value.y).F32(value.z).F32(value.w);
+}
+
+ByteWriter& ByteWriter::Tag(const std::string& tag) {
+    return Name(tag, 4);
+}
+
+ByteWriter& ByteWriter::Name(const std::string& text, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+        bytes.push_back(i < text.size() ? uint8_t(text[i]) : 0);
+    return *this;
+}
+
+ByteWriter& ByteWriter::Zeros(size_t count) {
+    bytes.insert(bytes.end(), count, 0);
+    return *this;
+}
+
+ByteWriter& ByteWriter::Bytes(const std::vector<uint8_t>& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return *this;
+}
+
+namespace {
+
+ByteWriter TrackHeader(const std::string& tag, size_t keyCount, uint32_t type,
+                       uint32_t globalSequence) {
+    ByteWriter w;
+    w.Tag(tag).U32(uint32_t(keyCount)).U32(type).U32(globalSequence);
+    return w;
+}
+
+} // namespace
+
+ByteWriter Vec3Track(const std::string& tag, uint32_t type, const std::vector<Vec3TrackKey>& keys,
+                     uint32_t globalSequence) {
+    ByteWriter w = TrackHeader(tag, keys.size(), type, globalSequence);
+    for (const Vec3TrackKey& key : keys) {
+        w.U32(key.time).Vec(key.value);
+        if (type > 1) w.Vec(key.inTangent).Vec(key.outTangent);
+    }
+    return w;
+}
+
+ByteWriter QuaternionTrack(const std::string& tag, uint32_t type,
+                           const std::vector<QuaternionTrackKey>& keys, uint32_t globalSequence) {
+    ByteWriter w = TrackHeader(tag, keys.size(), type, globalSequence);
+    for (const QuaternionTrackKey& key : keys) {
+        w.U32(key.time).Quat(key.value);
+        if (type > 1) w.Quat(key.inTangent).Quat(key.outTangent);
+    }
+    return w;
+}
+
+ByteWriter FloatTrack(const std::string& tag, uint32_t type, const std::vector<FloatTrackKey>& keys,
+                      uint32_t globalSequence) {
+    ByteWriter w = TrackHeader(tag, keys.size(), type, globalSequence);
+    for (const FloatTrackKey& key : keys) {
+        w.U32(key.time).F32(key.value);
+        if (type > 1) w.F32(key.inTangent).F32(key.outTangent);
+    }
+    return w;
+}
+
+ByteWriter IntTrack(const std::string& tag, uint32_t type, const std::vector<IntTrackKey>& keys,
+                    uint32_t globalSequence) {
+    ByteWriter w = TrackHeader(tag, keys.size(), type, globalSequence);
+    for (const IntTrackKey& key : keys) {
+        w.U32(key.time).U32(key.value);
+        if (type > 1) w.U32(key.inTangent).U32(key.outTangent);
+    }
+    return w;
+}
+
+// Layers
+
+MdxLayer& MdxLayer::FilterMode(uint32_t value) {
+    filterMode = value;
+    return *this;
+}
+MdxLayer& MdxLayer::ShadingFlags(uint32_t value) {
+    shadingFlags = value;
+    return *this;
+}
+MdxLayer& MdxLayer::TextureAnimationId(uint32_t value) {
+    textureAnimationId = value;
+    return *this;
+}
+MdxLayer& MdxLayer::CoordId(uint32_t value) {
+    coordId = value;
+    return *this;
+}
+MdxLayer& MdxLayer::AlphaTrack(uint32_t type, const std::vector<FloatTrackKey>& keys) {
+    tracks.Bytes(FloatTrack("KMTA", type, keys));
+    return *this;
+}
+MdxLayer& MdxLayer::TextureTrack(uint32_t type, const std::vector<IntTrackKey>& keys) {
+    tracks.Bytes(IntTrack("KMTF", type, keys));
+    return *this;
+}
+MdxLayer& MdxLayer::RawTrack(const ByteWriter& bytes) {
+    tracks.Bytes(bytes);
+    return *this;
+}
+MdxLayer& MdxLayer::Size(uint32_t declared) {
+    declaredSize = declared;
+    return *this;
+}
+
+// Materials
+
+MdxLayer& MdxMaterial::Layer(int32_t textureId, float alpha) {
+    MdxLayer& layer = layers.emplace_back();
+    layer.textureId = textureId;
+    layer.alpha = alpha;
+    return layer;
+}
+MdxMaterial& MdxMaterial::PriorityPlane(uint32_t value) {
+    priorityPlane = value;
+    return *this;
+}
+MdxMaterial& MdxMaterial::Flags(uint32_t value) {
+    flags = value;
+    return *this;
+}
+MdxMaterial& MdxMaterial::LayerCount(uint32_t declared) {
+    declaredLayerCount = declared;
+    return *this;
+}
+MdxMaterial& MdxMaterial::NoLayerList() {
+    layerList = false;
+    return *this;
+}
+MdxMaterial& MdxMaterial::Size(uint32_t declared) {
+    declaredSize = declared;
+    return *this;
+}
+MdxMaterial& MdxMaterial::Trailing(const ByteWriter& bytes) {
+    trailing.Bytes(bytes);
+    return *this;
+}
+
+namespace {
+
+ByteWriter LayerBytes(const MdxLayer& layer) {
+    ByteWriter w;
+    w.U32(layer.declaredSize.value_or(uint32_t(28 + layer.tracks.Size())))
+        .U32(layer.filterMode)
+        .U32(layer.shadingFlags)
+        .I32(layer.textureId)
+        .U32(layer.textureAnimationId)
+        .U32(layer.coordId)
+        .F32(layer.alpha)
+        .Bytes(layer.tracks);
+    return w;
+}
+
+ByteWriter MaterialBytes(const MdxMaterial& material) {
+    ByteWriter rest;
+    rest.U32(material.priorityPlane).U32(material.flags);
+    if (material.layerList) {
+        rest.Tag("LAYS").U32(
+            material.declaredLayerCount.value_or(uint32_t(material.layers.size())));
+        for (const MdxLayer& layer : material.layers)
+            rest.Bytes(LayerBytes(layer));
+    }
+    rest.Bytes(material.trailing);
+    ByteWriter w;
+    w.U32(material.declaredSize.value_or(uint32_t(4 + rest.Size()))).Bytes(rest);
+    return w;
+}
+
+} // namespace
+
+// Geosets
+
+namespace {
+
+template <typename T, typename Put>
+ByteWriter CountedBody(const std::vector<T>& items, Put put) {
+    ByteWriter w;
+    w.U32(uint32_t(items.size()));
+    for (const T& item : items)
+        put(w, item);
+    return w;
+}
+
+} // namespace
+
+MdxGeoset& MdxGeoset::Vertices(const std::vector<Vec3>& positions) {
+    return SubChunk("VRTX", CountedBody(positions, [](ByteWriter& w, const Vec3& p) { w.Vec(p); }));
+}
+MdxGeoset& MdxGeoset::Normals(const std::vector<Vec3>& normals) {
+    return SubChunk("NRMS", CountedBody(normals, [](ByteWriter& w, const Vec3& n) { w.Vec(n); }));
+}
+MdxGeoset& MdxGeoset::FaceTypes(const std::vector<uint32_t>& types) {
+    return SubChunk("PTYP", CountedBody(types, [](ByteWriter& w, uint32_t t) { w.U32(t); }));
+}
+MdxGeoset& MdxGeoset::FaceGroups(const std::vector<uint32_t>& counts) {
+    return SubChunk("PCNT", CountedBody(counts, [](ByteWriter& w, uint32_t c) { w.U32(c); }));
+}
+MdxGeoset& MdxGeoset::Triangles(const std::vector<uint16_t>& indices) {
+    return SubChunk("PVTX", CountedBody(indices, [](ByteWriter& w, uint16_t i) { w.U16(i); }));
+}
+MdxGeoset& MdxGeoset::VertexGroups(const std::vector<uint8_t>& groups) {
+    return SubChunk("GNDX", CountedBody(groups, [](ByteWriter& w, uint8_t g) { w.U8(g); }));
+}
+MdxGeoset& MdxGeoset::MatrixGroups(const std::vector<uint32_t>& sizes) {
+    return SubChunk("MTGC", CountedBody(sizes, [](ByteWriter& w, uint32_t s) { w.U32(s); }));
+}
+MdxGeoset& MdxGeoset::MatrixIndices(const std::vector<uint32_t>& objectIds, uint32_t materialId,
+                                    const std::vector<MdxExtent>& extents) {
+    ByteWriter w = CountedBody(objectIds, [](ByteWriter& b, uint32_t id) { b.U32(id); });
+    w.U32(materialId).U32(0).U32(0); // material id, selection group, selection flags
+    w.F32(1.0f).Vec({-1, -1, -1}).Vec({1, 1, 1});
+    w.U32(uint32_t(extents.size()));
+    for (const MdxExtent& e : extents)
+        w.F32(e.radius).Vec(e.minimum).Vec(e.maximum);
+    return SubChunk("MATS", w);
+}
+MdxGeoset& MdxGeoset::TexCoordSets(uint32_t count) {
+    ByteWriter w;
+    w.U32(count);
+    return SubChunk("UVAS", w);
+}
+MdxGeoset& MdxGeoset::TexCoords(const std::vector<TexCoord>& coordinates) {
+    return SubChunk("UVBS", CountedBody(coordinates, [](ByteWriter& w, const TexCoord& c) {
+                        w.F32(c.u).F32(c.v);
+                    }));
+}
+MdxGeoset& MdxGeoset::SubChunk(const std::string& tag, const ByteWriter& bytes) {
+    body.Tag(tag).Bytes(bytes);
+    return *this;
+}
+MdxGeoset& MdxGeoset::Size(uint32_t declared) {
+    declaredSize = declared;
+    return *this;
+}
+
+// Geoset animations
+
+MdxGeosetAnimation& MdxGeosetAnimation::AlphaTrack(uint32_t type,
+                                                   const std::vector<FloatTrackKey>& keys) {
+    tracks.Bytes(FloatTrack("KGAO", type, keys));
+    return *this;
+}
+MdxGeosetAnimation& MdxGeosetAnimation::ColorTrack(uint32_t type,
+                                                   const std::vector<Vec3TrackKey>& keys) {
+    tracks.Bytes(Vec3Track("KGAC", type, keys));
+    return *this;
+}
+MdxGeosetAnimation& MdxGeosetAnimation::RawTrack(const ByteWriter& bytes) {
+    tracks.Bytes(bytes);
+    return *this;
+}
+MdxGeosetAnimation& MdxGeosetAnimation::Size(uint32_t declared) {
+    declaredSize = declared;
+    return *this;
+}
+
+// Nodes
+
+MdxNode& MdxNode::Flags(uint32_t value) {
+    flags = value;
+    return *this;
+}
+MdxNode& MdxNode::Translation(uint32_t type, const std::vector<Vec3TrackKey>& keys) {
+    tracks.Bytes(Vec3Track("KGTR", type, keys));
+    return *this;
+}
+MdxNode& MdxNode::Scaling(uint32_t type, const std::vector<Vec3TrackKey>& keys) {
+    tracks.Bytes(Vec3Track("KGSC", type, keys));
+    return *this;
+}
+MdxNode& MdxNode::Rotation(uint32_t type, const std::vector<QuaternionTrackKey>& keys) {
+    tracks.Bytes(QuaternionTrack("KGRT", type, keys));
+    return *this;
+}
+MdxNode& MdxNode::RawTrack(const ByteWriter& bytes) {
+    tracks.Bytes(bytes);
+    return *this;
+}
+MdxNode& MdxNode::Size(uint32_t declared) {
+    declaredSize = declared;
+    return *this;
+}
+MdxNode& MdxNode::Trailer(uint32_t geoset, uint32_t geosetAnimation) {
+    geosetId = geoset;
+    geosetAnimationId = geosetAnimation;
+    return *this;
+}
+
+// The writer
+
+MdxWriter::MdxWriter(const std::string& magic) : magic_(magic) {}
+
+MdxWriter::ChunkEntry& MdxWriter::ChunkFor(const std::string& tag) {
+    if (splitNext_ || chunks_.empty() || chunks_.back().tag != tag) {
+        chunks_.emplace_back().tag = tag;
+        splitNext_ = false;
+    }
+    return chunks_.back();
+}
+
+MdxWriter& MdxWriter::Version(uint32_t version) {
+    ByteWriter w;
+    w.U32(version);
+    return Chunk("VERS", w);
+}
+
+MdxWriter& MdxWriter::Model(const std::string& name, float blendTime) {
+    ByteWriter w;
+    w.Name80(name).Zeros(260);                    // name, animation file name
+    w.F32(1.0f).Vec({-1, -1, -1}).Vec({1, 1, 1}); // bounds radius, extent
+    w.F32(blendTime);
+    return Chunk("MODL", w);
+}
+
+MdxWriter& MdxWriter::Sequence(const std::string& name, uint32_t start, uint32_t end) {
+    ByteWriter& w = ChunkFor("SEQS").body;
+    w.Name80(name).U32(start).U32(end);
+    w.F32(0).U32(0).F32(0).U32(0); // move speed, flags, rarity, sync point
+    w.F32(1.0f).Vec({-1, -1, -1}).Vec({1, 1, 1});
+    return *this;
+}
+
+MdxWriter& MdxWriter::Pivot(const Vec3& point) {
+    ChunkFor("PIVT").body.Vec(point);
+    return *this;
+}
+
+MdxWriter& MdxWriter::Texture(const std::string& path, uint32_t replaceableId) {
+    ChunkFor("TEXS").body.U32(replaceableId).Name(path, 256).U32(0).U32(0);
+    return *this;
+}
+
+MdxWriter& MdxWriter::GlobalSequences(const std::vector<uint32_t>& durations) {
+    ByteWriter w;
+    for (uint32_t d : durations)
+        w.U32(d);
+    return Chunk("GLBS", w);
+}
+
+MdxMaterial& MdxWriter::Material() {
+    return ChunkFor("MTLS").materials.emplace_back();
+}
+
+MdxGeoset& MdxWriter::Geoset() {
+    return ChunkFor("GEOS").geosets.emplace_back();
+}
+
+MdxGeosetAnimation& MdxWriter::GeosetAnimation(uint32_t geosetId) {
+    MdxGeosetAnimation& a = ChunkFor("GEOA").animations.emplace_back();
+    a.geosetId = geosetId;
+    return a;
+}
+
+MdxNode& MdxWriter::Bone(const std::string& name, int32_t objectId, int32_t parentId) {
+    MdxNode& n = ChunkFor("BONE").nodes.emplace_back();
+    n.name = name;
+    n.objectId = objectId;
+    n.parentId = parentId;
+    return n;
+}
+
+MdxNode& MdxWriter::Helper(const std::string& name, int32_t objectId, int32_t parentId) {
+    MdxNode& n = ChunkFor("HELP").nodes.emplace_back();
+    n.isBone = false;
+    n.name = name;
+    n.objectId = objectId;
+    n.parentId = parentId;
+    return n;
+}
+
+MdxWriter& MdxWriter::Chunk(const std::string& tag, const ByteWriter& body) {
+    ChunkEntry& c = chunks_.emplace_back();
+    c.tag = tag;
+    c.body = body;
+    splitNext_ = false;
+    return *this;
+}
+
+MdxWriter& MdxWriter::Raw(const ByteWriter& bytes) {
+    ChunkEntry& c = chunks_.emplace_back();
+    c.body = bytes;
+    splitNext_ = false;
+    return *this;
+}
+
+MdxWriter& MdxWriter::NextChunk() {
+    splitNext_ = true;
+    return *this;
+}
+
+MdxWriter& MdxWriter::ChunkSize(uint32_t declared) {
+    if (!chunks_.empty()) chunks_.back().declaredSize = declared;
+    return *this;
+}
+
+ByteWriter MdxWriter::Body(const ChunkEntry& chunk) {
+    ByteWriter w = chunk.body;
+    for (const MdxMaterial& m : chunk.materials)
+        w.Bytes(MaterialBytes(m));
+    for (const MdxGeoset& g : chunk.geosets) {
+        w.U32(g.declaredSize.value_or(uint32_t(4 + g.body.Size()))).Bytes(g.body);
+    }
+    for (const MdxGeosetAnimation& a : chunk.animations) {
+        w.U32(a.declaredSize.value_or(uint32_t(28 + a.tracks.Size())));
+        w.F32(a.alpha).U32(a.flags).Vec(a.color).U32(a.geosetId).Bytes(a.tracks);
+    }
+    for (const MdxNode& n : chunk.nodes) {
+        w.U32(n.declaredSize.value_or(uint32_t(96 + n.tracks.Size())));
+        w.Name80(n.name).I32(n.objectId).I32(n.parentId).U32(n.flags).Bytes(n.tracks);
+        if (n.isBone) w.U32(n.geosetId).U32(n.geosetAnimationId);
+    }
+    return w;
+}
+
+std::vector<uint8_t> MdxWriter::Bytes() const {
+    ByteWriter out;
+    if (!magic_.empty()) out.Tag(magic_);
+    for (const ChunkEntry& chunk : chunks_) {
+        ByteWriter body = Body(chunk);
+        if (chunk.tag.empty()) {
+            out.Bytes(body);
+            continue;
+        }
+        out.Tag(chunk.tag).U32(chunk.declaredSize.value_or(uint32_t(body.Size()))).Bytes(body);
+    }
+    return out.bytes;
+}
