@@ -1,0 +1,48 @@
+#include "host/import_run.h"
+
+#include "host/dialog_hook.h"
+
+namespace {
+
+struct DriverContext {
+    const RunOptions* options;
+    RunOutcome* outcome;
+};
+
+void DriveDialog(HWND dialog, void* context) {
+    DriverContext& driver = *static_cast<DriverContext*>(context);
+    driver.outcome->dialogShown = true;
+    driver.outcome->dialog = ReadDialog(dialog);
+    PressDialogButton(dialog, driver.options->cancel ? IDCANCEL : IDOK);
+}
+
+} // namespace
+
+RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostModel& host,
+                     const RunOptions& options) {
+    RunOutcome outcome;
+    if (proc == nullptr) {
+        outcome.registerProblem = "there is no PluginProc";
+        return outcome;
+    }
+    ReferenceRegistration registration;
+    outcome.registerResult = proc(kMessageRegister, registration.record(), 0);
+    outcome.extension = registration.extension();
+    outcome.description = registration.description();
+    outcome.versionText = registration.versionText();
+    outcome.fileTypeName = registration.fileTypeName();
+    registration.Check(&outcome.registerProblem);
+    if (!Registered(outcome)) return outcome;
+
+    PluginCommandProcFn command = registration.view().commandProc;
+    outcome.read = command(kCommandRead, host.model(), 0);
+    outcome.message = host.message();
+    if (outcome.read == 0) return outcome;
+
+    DriverContext driver{&options, &outcome};
+    InstallDialogHook(DriveDialog, &driver);
+    outcome.import = command(kCommandImport, host.model(), moduleHandle);
+    RemoveDialogHook();
+    outcome.message = host.message();
+    return outcome;
+}

@@ -1,0 +1,19 @@
+// The whole outcome of an import as JSON, the form in which imports are compared with other tools.
+// The shape is fixed; floats are the shortest decimal that reads back to the same 32-bit float.
+#pragma once
+
+#include <string>
+
+#include "host/import_run.h"
+#include "host/reference_host.h"
+
+// A JSON string of the text's bytes: quote, backslash and control characters escaped, bytes of
+// 0x80 and above as \u00XX (each byte one code point, whatever the code page).
+void AppendJsonString(std::string& out, const std::string& bytes);
+
+// Shortest round-trip decimal; NaN and the infinities as the strings "nan", "inf", "-inf".
+void AppendJsonFloat(std::string& out, float value);
+
+// file is the path the host wrote into the model.
+std::string OutcomeJson(const std::string& file, const RunOutcome& outcome,
+                        const ReferenceHostModel& host);
