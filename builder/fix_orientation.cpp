@@ -1,0 +1,95 @@
+#include <cstdint>
+#include <cstring>
+
+#include "builder/bounding_box.h"
+#include "builder/build_host_model.h"
+#include "builder/transform_math.h"
+#include "shell/host_interface.h"
+#include "shell/import_state.h"
+
+namespace {
+
+// -pi/2 rounded to a 32-bit float: the turn that makes the file's Z axis the host's Y axis.
+constexpr uint32_t kUprightAngleBits = 0xbfc90fdbu;
+constexpr uint32_t kLargestFloatBits = 0x7f7fffffu;
+
+float FloatFromBits(uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Relative to the centre, turned, and back, each stage stored as 32-bit floats.
+Vec3 TurnAbout(const Vec3& point, const Vec3& centre, const Matrix4& rotation) {
+    Vec3 p{point.x - centre.x, point.y - centre.y, point.z - centre.z};
+    TransformPoint(p, p, rotation);
+    return Vec3{p.x + centre.x, p.y + centre.y, p.z + centre.z};
+}
+
+void TurnJoint(HostJoint& joint, const Vec3& centre, const Matrix4& rotation) {
+    Quaternion q{joint.rotation[0], joint.rotation[1], joint.rotation[2], joint.rotation[3]};
+    Matrix4 turned;
+    QuaternionToMatrix(q, turned);
+    MultiplyMatrices(turned, turned, rotation);
+    MatrixToQuaternion(turned, q);
+    joint.rotation[0] = q.x;
+    joint.rotation[1] = q.y;
+    joint.rotation[2] = q.z;
+    joint.rotation[3] = q.w;
+
+    const Vec3 pivot =
+        TurnAbout(Vec3{joint.pivot[0], joint.pivot[1], joint.pivot[2]}, centre, rotation);
+    joint.pivot[0] = pivot.x;
+    joint.pivot[1] = pivot.y;
+    joint.pivot[2] = pivot.z;
+}
+
+void TurnVertex(HostVertex& vertex, const Vec3& centre, const Matrix4& rotation) {
+    const Vec3 position = TurnAbout(Vec3{vertex.x, vertex.y, vertex.z}, centre, rotation);
+    vertex.x = position.x;
+    vertex.y = position.y;
+    vertex.z = position.z;
+}
+
+} // namespace
+
+void ComputeBoundingBox(const HostModel* host, BoundingBox& box) {
+    box = BoundingBox{};
+    if (host == nullptr) return;
+    const float largest = FloatFromBits(kLargestFloatBits);
+    float low[3] = {largest, largest, largest};
+    float high[3] = {-largest, -largest, -largest};
+    for (int32_t s = 0; host->vertices != nullptr && s < host->vertexCount; ++s) {
+        const HostVertex& vertex = host->vertices[s];
+        const float coordinates[3] = {vertex.x, vertex.y, vertex.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(low[axis] < coordinates[axis])) low[axis] = coordinates[axis];
+            if (!(high[axis] > coordinates[axis])) high[axis] = coordinates[axis];
+        }
+    }
+    box.min = Vec3{low[0], low[1], low[2]};
+    box.max = Vec3{high[0], high[1], high[2]};
+    box.centre =
+        Vec3{(high[0] + low[0]) * 0.5f, (high[1] + low[1]) * 0.5f, (high[2] + low[2]) * 0.5f};
+    box.size = Vec3{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+}
+
+int FixOrientation(ImportState& /*state*/, HostModel* host) {
+    if (host == nullptr) return 1;
+    Matrix4 rotation;
+    SetRotationX(rotation, FloatFromBits(kUprightAngleBits));
+
+    // Measured once, from the vertices alone, before anything is turned.
+    BoundingBox box;
+    ComputeBoundingBox(host, box);
+    const Vec3 centre = box.centre;
+
+    // Joints with a parent move with it; only roots are turned.
+    for (int32_t j = 0; host->joints != nullptr && j < host->jointCount; ++j) {
+        HostJoint& joint = host->joints[j];
+        if (joint.parent < 0) TurnJoint(joint, centre, rotation);
+    }
+    for (int32_t s = 0; host->vertices != nullptr && s < host->vertexCount; ++s)
+        TurnVertex(host->vertices[s], centre, rotation);
+    return 1;
+}

@@ -1,0 +1,119 @@
+#include <cstdint>
+#include <cstdio>
+
+#include "builder/build_host_model.h"
+#include "shell/host_interface.h"
+#include "shell/import_state.h"
+
+namespace {
+
+// Room the host gives every face for its corners.
+constexpr int32_t kFaceCorners = 3;
+
+// Vertices a geoset actually holds: an array is present only when its count is positive.
+int32_t VerticesOf(const GeosetRecord& geoset) {
+    return geoset.vertices != nullptr && geoset.vertexCount > 0 ? geoset.vertexCount : 0;
+}
+
+int32_t TrianglesOf(const GeosetRecord& geoset) {
+    return geoset.triangles != nullptr && geoset.triangleCount > 0 ? geoset.triangleCount : 0;
+}
+
+int32_t TexCoordsOf(const GeosetRecord& geoset) {
+    return geoset.texCoords != nullptr && geoset.texCoordCount > 0 ? geoset.texCoordCount : 0;
+}
+
+void CopyInfluences(HostModel* host, int32_t s, const GeosetVertex& vertex) {
+    const int32_t n = vertex.influenceCount;
+    if (n <= 0 || vertex.influences == nullptr) return;
+    HostVertex* hostVertex = host->ops->AllocInfluences(host, s, n);
+    if (hostVertex == nullptr) return; // the vertex only loses its influences
+    for (int32_t k = 0; k < n; ++k) {
+        hostVertex->influences[k].node = vertex.influences[k].node;
+        hostVertex->influences[k].weight = vertex.influences[k].weight;
+    }
+}
+
+int TransferVertices(const ParsedModel& parsed, HostModel* host, int32_t total) {
+    if (total <= 0) return 1;
+    if (host->ops->AllocVertices(host, total) == 0) return 0;
+    int32_t s = 0;
+    for (int32_t g = 0; g < parsed.geosetCount; ++g) {
+        const GeosetRecord& geoset = parsed.geosets[g];
+        for (int32_t v = 0; v < VerticesOf(geoset); ++v) {
+            // The vertex array is re-read for every vertex: a host call may have moved it.
+            const GeosetVertex& vertex = geoset.vertices[v];
+            HostVertex& hostVertex = host->vertices[s];
+            hostVertex.x = vertex.position.x;
+            hostVertex.y = vertex.position.y;
+            hostVertex.z = vertex.position.z;
+            CopyInfluences(host, s, vertex);
+            ++s;
+        }
+    }
+    return 1;
+}
+
+int TransferGroups(ParsedModel& parsed, HostModel* host) {
+    for (int32_t i = 0; i < parsed.geosetCount; ++i) {
+        GeosetRecord& geoset = parsed.geosets[i];
+        std::snprintf(geoset.name, sizeof geoset.name, "Geoset%d", static_cast<int>(i));
+        if (host->ops->AddGroup(host, geoset.name) == 0) return 0;
+    }
+    return 1;
+}
+
+// Fills one face; fails on an index the host model or the geoset cannot back.
+int FillFace(const GeosetRecord& geoset, const GeosetTriangle& triangle, int32_t g,
+             int64_t vertexBase, int32_t total, const HostModel* host, HostFace& face) {
+    // Signed comparisons: a material id of -1 passes.
+    if (g >= host->groupCount || geoset.materialId >= host->materialCount) return 0;
+    face.groupIndex = g;
+    face.materialIndex = geoset.materialId;
+    const int32_t corners =
+        triangle.cornerCount < kFaceCorners ? triangle.cornerCount : kFaceCorners;
+    for (int32_t k = 0; k < corners; ++k) {
+        const int64_t a = triangle.corners[k];
+        const int64_t t = a + vertexBase;
+        if (t >= total) return 0;
+        face.vertexIndices[k] = static_cast<int32_t>(t);
+        if (a >= TexCoordsOf(geoset)) return 0;
+        face.uvChannels[0][k].u = geoset.texCoords[a].u;
+        face.uvChannels[0][k].v = geoset.texCoords[a].v;
+    }
+    return 1;
+}
+
+int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
+    int64_t vertexBase = 0;
+    for (int32_t g = 0; g < parsed.geosetCount; ++g) {
+        const GeosetRecord& geoset = parsed.geosets[g];
+        HostMesh* mesh = host->ops->AddMesh(host);
+        if (mesh == nullptr) return 0;
+        const int32_t triangleCount = TrianglesOf(geoset);
+        if (triangleCount > 0 && mesh->ops->AllocFaces(mesh, triangleCount) == 0) return 0;
+        for (int32_t f = 0; f < triangleCount; ++f) {
+            if (!FillFace(geoset, geoset.triangles[f], g, vertexBase, total, host, mesh->faces[f]))
+                return 0;
+        }
+        vertexBase += VerticesOf(geoset);
+    }
+    return 1;
+}
+
+} // namespace
+
+int TransferMesh(ImportState& state, HostModel* host) {
+    ParsedModel& parsed = state.parsed;
+    if (parsed.geosets == nullptr) return 1;
+
+    int64_t sum = 0;
+    for (int32_t g = 0; g < parsed.geosetCount; ++g)
+        sum += VerticesOf(parsed.geosets[g]);
+    if (sum > INT32_MAX) return 0; // more vertices than the host can number
+    const int32_t total = static_cast<int32_t>(sum);
+
+    if (!TransferVertices(parsed, host, total)) return 0;
+    if (!TransferGroups(parsed, host)) return 0;
+    return TransferFaces(parsed, host, total);
+}

@@ -1,0 +1,118 @@
+#include <cstdint>
+
+#include "builder/build_host_model.h"
+#include "mdx/model_memory.h"
+#include "shell/host_interface.h"
+#include "shell/import_state.h"
+
+namespace {
+
+// The running centroid of the host vertices one bone moves.
+struct BoneCentroid {
+    float sumX;
+    float sumY;
+    float sumZ;
+    int32_t counted;
+    int32_t lastVertex; // the last vertex counted, plus one, so that a vertex counts once
+};
+
+bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId) {
+    return parsed.pivots != nullptr && objectId >= 0 && objectId < parsed.pivotCount;
+}
+
+// Only bones without a pivot point of their own fall back to a centroid.
+bool NeedsCentroids(const ParsedModel& parsed) {
+    if (parsed.pivots == nullptr || parsed.bones == nullptr) return false;
+    for (int32_t j = 0; j < parsed.boneCount; ++j)
+        if (!HasOwnPivot(parsed, parsed.bones[j].objectId)) return true;
+    return false;
+}
+
+// One pass over the host vertices in order gives every bone the same float sums, added in the
+// same order, as walking all vertices once per bone would.
+void AccumulateCentroids(const HostModel* host, int32_t boneCount, BoneCentroid* centroids) {
+    if (host->vertices == nullptr) return;
+    for (int32_t s = 0; s < host->vertexCount; ++s) {
+        const HostVertex& vertex = host->vertices[s];
+        if (vertex.influences == nullptr) continue;
+        for (int32_t k = 0; k < vertex.influenceCount; ++k) {
+            const int32_t node = vertex.influences[k].node;
+            if (node < 0 || node >= boneCount) continue;
+            BoneCentroid& centroid = centroids[node];
+            if (centroid.lastVertex == s + 1) continue;
+            centroid.lastVertex = s + 1;
+            centroid.sumX += vertex.x;
+            centroid.sumY += vertex.y;
+            centroid.sumZ += vertex.z;
+            ++centroid.counted;
+        }
+    }
+}
+
+void CopyPivot(const PivotPoint& point, HostJoint* joint) {
+    joint->pivot[0] = point.x;
+    joint->pivot[1] = point.y;
+    joint->pivot[2] = point.z;
+}
+
+void SetIdentityRotation(HostJoint* joint) {
+    joint->rotation[0] = 0.0f;
+    joint->rotation[1] = 0.0f;
+    joint->rotation[2] = 0.0f;
+    joint->rotation[3] = 1.0f;
+}
+
+// A joint without parent, its pivot given by the node's own pivot point when there is one.
+// AddJoint may move the joint array, so the returned joint is used only until the next call.
+HostJoint* AddNodeJoint(const ParsedModel& parsed, HostModel* host, const char* name,
+                        int32_t objectId) {
+    HostJoint* joint = host->ops->AddJoint(host, name, -1);
+    if (joint == nullptr) return nullptr;
+    joint->parent = -1;
+    if (HasOwnPivot(parsed, objectId)) CopyPivot(parsed.pivots[objectId], joint);
+    SetIdentityRotation(joint);
+    return joint;
+}
+
+int TransferBones(const ParsedModel& parsed, HostModel* host, const BoneCentroid* centroids) {
+    for (int32_t j = 0; j < parsed.boneCount; ++j) {
+        const BoneRecord& bone = parsed.bones[j];
+        HostJoint* joint = AddNodeJoint(parsed, host, bone.name, bone.objectId);
+        if (joint == nullptr) return 0;
+        if (centroids == nullptr || HasOwnPivot(parsed, bone.objectId)) continue;
+        const BoneCentroid& centroid = centroids[j];
+        if (centroid.counted == 0) continue; // keeps the pivot AddJoint made
+        const float reciprocal = 1.0f / static_cast<float>(centroid.counted);
+        joint->pivot[0] = centroid.sumX * reciprocal;
+        joint->pivot[1] = centroid.sumY * reciprocal;
+        joint->pivot[2] = centroid.sumZ * reciprocal;
+    }
+    return 1;
+}
+
+int TransferHelpers(const ParsedModel& parsed, HostModel* host) {
+    for (int32_t i = 0; i < parsed.helperCount; ++i) {
+        const HelperRecord& helper = parsed.helpers[i];
+        if (AddNodeJoint(parsed, host, helper.name, helper.objectId) == nullptr) return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int TransferSkeleton(ImportState& state, HostModel* host) {
+    const ParsedModel& parsed = state.parsed;
+    int result = 1;
+    if (parsed.bones != nullptr) {
+        BoneCentroid* centroids = nullptr;
+        if (NeedsCentroids(parsed)) {
+            centroids = AllocateArray<BoneCentroid>(parsed.boneCount);
+            if (centroids == nullptr) return 0;
+            AccumulateCentroids(host, parsed.boneCount, centroids);
+        }
+        result = TransferBones(parsed, host, centroids);
+        ReleaseMemory(centroids);
+    }
+    if (result && parsed.helpers != nullptr) result = TransferHelpers(parsed, host);
+    return result;
+}
