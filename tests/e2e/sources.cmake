@@ -1,0 +1,2 @@
+# Test sources of this folder.
+list(APPEND TARNVEL_TEST_SOURCES)
