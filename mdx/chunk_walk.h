@@ -1,0 +1,99 @@
+// Small helpers that the chunk walks share. A walk runs once per pass; in the counting pass, and
+// for a record the reading pass has no room for, its target record is null and the walk only
+// steps over the bytes. So both passes take the same steps by construction.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "mdx/byte_cursor.h"
+#include "mdx/model_memory.h"
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "arrays of words and floats are copied from the file as they stand: little-endian only"
+#endif
+
+// Record k of an array of count records, or null when the pass stores nothing there: the
+// counting pass, an absent array, or a surplus record of an earlier chunk of the same kind.
+template <typename T>
+T* RecordAt(T* array, int32_t count, uint32_t k) {
+    return array != nullptr && count > 0 && k < uint32_t(count) ? &array[k] : nullptr;
+}
+
+// Whether n items of itemSize bytes each can still be in the file, and n is a count the model
+// can hold. Divided rather than multiplied, so that nothing wraps on a 32-bit target.
+inline bool ItemsFit(const ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
+    return n <= uint64_t(INT32_MAX) && n <= RemainingBytes(cursor) / itemSize;
+}
+
+// Steps over n items with one bounded skip.
+inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
+    if (!ItemsFit(cursor, n, itemSize)) return 0;
+    return SkipBytes(cursor, uint32_t(n) * itemSize);
+}
+
+// One bounds check for a whole fixed-size record: answers the record's first byte and moves
+// past it, or null without moving when the file ends first.
+inline const uint8_t* TakeBytes(ByteCursor& cursor, uint32_t n) {
+    if (!HasBytes(cursor, n)) return nullptr;
+    const uint8_t* start = cursor.data + cursor.position;
+    cursor.position += n;
+    return start;
+}
+
+inline uint32_t LoadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+inline float LoadF32(const uint8_t* p) {
+    const uint32_t bits = LoadU32(p);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// A name field of width bytes into a text field of fieldSize bytes (> width): the characters up
+// to the first NUL or all width of them, terminated, the rest of the field zero.
+inline void CopyName(char* field, size_t fieldSize, const uint8_t* name, size_t width) {
+    std::memset(field, 0, fieldSize);
+    size_t length = 0;
+    while (length < width && name[length] != 0)
+        ++length;
+    std::memcpy(field, name, length);
+}
+
+// Entries of entrySize bytes that a loop "while the position is below the chunk end" reads, each
+// read whole, from the current position.
+inline uint64_t EntriesBefore(const ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize) {
+    if (chunkEnd <= cursor.position) return 0;
+    return (chunkEnd - cursor.position + entrySize - 1) / entrySize;
+}
+
+// Every entry is read whole, so the entries a chunk holds are known before the first one is
+// taken: one bounds check covers them all, and a chunk whose last entry the file does not hold
+// fails before anything is stored.
+inline const uint8_t* TakeEntries(ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize,
+                                  uint32_t& n) {
+    const uint64_t entries = EntriesBefore(cursor, chunkEnd, entrySize);
+    if (!ItemsFit(cursor, entries, entrySize)) return nullptr;
+    n = uint32_t(entries);
+    return TakeBytes(cursor, n * entrySize);
+}
+
+// Moves to an offset computed from sizes in the file. An offset past the file is kept past it
+// (clamped to what a position can hold), so that the next read fails as it should.
+inline void MoveTo(ByteCursor& cursor, uint64_t target) {
+    cursor.position = target > UINT32_MAX ? UINT32_MAX : uint32_t(target);
+}
+
+// Puts a new array of n zero-filled elements in place of an owned array, releasing the old one.
+// n must already have been checked against the file. Answers 0 when the allocation fails.
+template <typename T>
+int ReplaceArray(T*& array, int32_t& count, uint32_t n) {
+    T* fresh = AllocateArray<T>(n);
+    if (fresh == nullptr) return 0;
+    ReleaseArray(array);
+    array = fresh;
+    count = int32_t(n);
+    return 1;
+}

@@ -1,0 +1,177 @@
+// "GEOS" and "GEOA".
+//
+// GEOS, a run of geosets: size (counted from its own word), then tagged sub-chunks while the
+// position is inside the geoset. Each sub-chunk body opens with a count n:
+//   VRTX n x 3 floats   NRMS n x 12 bytes   PTYP n x 4   PCNT n x 4   PVTX n x u16 indices
+//   GNDX n bytes        MTGC n x u32        UVBS n x 2 floats   UVAS one word, no items
+//   MATS n x u32 object ids, then material id, selection group, selection flags, bounds
+//        radius, minimum and maximum extent, extent count e and e extents of 28 bytes.
+// The next geoset starts where the last sub-chunk ended.
+// GEOA, a run of entries, each walked by its declared size; nothing of them is kept.
+#include <cstring>
+
+#include "mdx/chunk_readers.h"
+#include "mdx/chunk_tag.h"
+#include "mdx/chunk_walk.h"
+
+namespace {
+
+static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file lays them out");
+
+// Reads a sub-chunk's count and takes its n items with one bounds check; answers the first
+// item's byte, or null when the file cannot hold them.
+const uint8_t* TakeItems(ByteCursor& cursor, uint32_t itemSize, uint32_t& n) {
+    if (!ReadU32(cursor, n) || !ItemsFit(cursor, n, itemSize)) return nullptr;
+    return TakeBytes(cursor, n * itemSize);
+}
+
+// The array-of-items sub-chunks: a count of 0 leaves the record's fields as they were, a
+// repeated sub-chunk replaces the earlier array.
+int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
+    uint32_t n = 0;
+    const uint8_t* items = TakeItems(cursor, 12, n);
+    if (items == nullptr) return 0;
+    if (geoset == nullptr || n == 0) return 1;
+    if (!ReplaceArray(geoset->vertices, geoset->vertexCount, n)) return 0;
+    for (uint32_t i = 0; i < n; ++i)
+        std::memcpy(&geoset->vertices[i].position, items + 12 * i, 12);
+    return 1;
+}
+
+int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
+    uint32_t n = 0;
+    const uint8_t* items = TakeItems(cursor, 1, n);
+    if (items == nullptr) return 0;
+    if (geoset == nullptr || n == 0) return 1;
+    if (!ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n)) return 0;
+    for (uint32_t i = 0; i < n; ++i)
+        geoset->vertexGroups[i] = items[i];
+    return 1;
+}
+
+// Arrays whose file layout is their record layout: MTGC, MATS (words), UVBS (float pairs).
+template <typename T>
+int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*array,
+                   int32_t GeosetRecord::*count) {
+    uint32_t n = 0;
+    const uint8_t* items = TakeItems(cursor, sizeof(T), n);
+    if (items == nullptr) return 0;
+    if (geoset == nullptr || n == 0) return 1;
+    if (!ReplaceArray(geoset->*array, geoset->*count, n)) return 0;
+    std::memcpy(geoset->*array, items, size_t(n) * sizeof(T));
+    return 1;
+}
+
+int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
+    uint32_t n = 0;
+    const uint8_t* items = TakeItems(cursor, 2, n);
+    if (items == nullptr) return 0;
+    const uint32_t t = n / 3; // a remainder of one or two indices forms no triangle
+    if (geoset == nullptr || t == 0) return 1;
+    if (!ReplaceArray(geoset->triangles, geoset->triangleCount, t)) return 0;
+    for (uint32_t j = 0; j < t; ++j) {
+        GeosetTriangle& triangle = geoset->triangles[j];
+        triangle.cornerCount = 3;
+        for (uint32_t c = 0; c < 3; ++c) {
+            const uint8_t* index = items + 2 * (3 * j + c);
+            triangle.corners[c] = uint32_t(index[0]) | uint32_t(index[1]) << 8;
+        }
+    }
+    return 1;
+}
+
+// The matrix indices, then the trailing fields of the geoset that the format puts after them.
+int WalkMatrixIndices(ByteCursor& cursor, GeosetRecord* geoset) {
+    if (!WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
+                        &GeosetRecord::matrixIndexCount)) {
+        return 0;
+    }
+    // Material id, selection group, selection flags, bounds radius, two extents, extent count.
+    const uint8_t* fields = TakeBytes(cursor, 4 * 3 + 4 + 12 + 12 + 4);
+    if (fields == nullptr) return 0;
+    if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields));
+    return SkipItems(cursor, LoadU32(fields + 40), 4 + 12 + 12);
+}
+
+int SkipCounted(ByteCursor& cursor, uint32_t itemSize) {
+    uint32_t n = 0;
+    return ReadU32(cursor, n) && SkipItems(cursor, n, itemSize);
+}
+
+int WalkSubChunk(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
+    switch (tag) {
+    case MakeTag("VRTX"):
+        return WalkVertices(cursor, geoset);
+    case MakeTag("NRMS"):
+        return SkipCounted(cursor, 12);
+    case MakeTag("PTYP"):
+        return SkipCounted(cursor, 4);
+    case MakeTag("PCNT"):
+        return SkipCounted(cursor, 4);
+    case MakeTag("PVTX"):
+        return WalkTriangles(cursor, geoset);
+    case MakeTag("GNDX"):
+        return WalkVertexGroups(cursor, geoset);
+    case MakeTag("MTGC"):
+        return WalkPlainArray(cursor, geoset, &GeosetRecord::matrixGroupSizes,
+                              &GeosetRecord::matrixGroupCount);
+    case MakeTag("MATS"):
+        return WalkMatrixIndices(cursor, geoset);
+    case MakeTag("UVAS"):
+        return SkipU32(cursor);
+    case MakeTag("UVBS"):
+        return WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
+                              &GeosetRecord::texCoordCount);
+    default:
+        return 0; // no geoset is ever skipped
+    }
+}
+
+int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    uint32_t k = 0;
+    while (cursor.position < chunkEnd) {
+        const uint32_t geosetStart = cursor.position;
+        uint32_t size = 0;
+        if (!ReadU32(cursor, size)) return 0;
+        // In 32 bits as the format's size word is: a size below 4 ends before the position.
+        const uint32_t geosetEnd = geosetStart + size;
+        GeosetRecord* geoset = nullptr;
+        if (pass == Pass::Read) {
+            model.currentGeoset = int32_t(k);
+            geoset = RecordAt(model.geosets, model.geosetCount, k);
+        }
+        while (cursor.position < geosetEnd) {
+            uint32_t tag = 0;
+            if (!ReadU32(cursor, tag) || !WalkSubChunk(cursor, tag, geoset)) return 0;
+        }
+        ++k;
+    }
+    if (pass == Pass::Count) model.geosetCount = int32_t(k);
+    return 1;
+}
+
+} // namespace
+
+int CountGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkGeosets(cursor, chunkEnd, model, Pass::Count);
+}
+
+int ReadGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkGeosets(cursor, chunkEnd, model, Pass::Read);
+}
+
+// An entry holds alpha, flags, colour and geoset id and, when it declares more than 28 bytes,
+// alpha and colour tracks of any interpolation. Since nothing of it is kept, each entry is
+// passed over by its declared size; a size too small to move on, or one that ends past the
+// chunk, ends the walk.
+int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&) {
+    while (cursor.position < chunkEnd) {
+        const uint32_t entryStart = cursor.position;
+        uint32_t size = 0;
+        if (!ReadU32(cursor, size)) return 0;
+        const uint64_t entryEnd = uint64_t(entryStart) + size;
+        if (size < 4 || entryEnd > chunkEnd) return 1;
+        MoveTo(cursor, entryEnd);
+    }
+    return 1;
+}

@@ -1,0 +1,86 @@
+// "MODL", "SEQS" and "PIVT".
+//
+// MODL, 372 bytes whatever the chunk declares: name (80), animation file name and other fields
+// that are not kept (292).
+// SEQS, 132-byte entries: name (80), interval start, interval end, five words, two extents of
+// three floats each.
+// PIVT, 12-byte entries: x, y, z.
+#include <cstring>
+
+#include "mdx/chunk_readers.h"
+#include "mdx/chunk_walk.h"
+
+namespace {
+
+const uint32_t kModelHeaderSize = 372;
+const uint32_t kSequenceSize = 132;
+const uint32_t kPivotSize = 12;
+
+static_assert(sizeof(PivotPoint) == kPivotSize, "pivots are copied as the file lays them out");
+
+int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
+    const uint8_t* header = TakeBytes(cursor, kModelHeaderSize);
+    if (header == nullptr) return 0;
+    if (pass == Pass::Read) CopyName(model.modelName, sizeof model.modelName, header, 80);
+    return 1;
+}
+
+int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    uint32_t n = 0;
+    const uint8_t* entries = TakeEntries(cursor, chunkEnd, kSequenceSize, n);
+    if (entries == nullptr) return 0;
+    if (pass == Pass::Count) {
+        model.sequenceCount = int32_t(n);
+        return 1;
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+        SequenceRecord* record = RecordAt(model.sequences, model.sequenceCount, k);
+        if (record == nullptr) break;
+        const uint8_t* entry = entries + size_t(k) * kSequenceSize;
+        CopyName(record->name, sizeof record->name, entry, 80);
+        record->intervalStart = LoadU32(entry + 80);
+        record->intervalEnd = LoadU32(entry + 84);
+    }
+    return 1;
+}
+
+int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    uint32_t n = 0;
+    const uint8_t* entries = TakeEntries(cursor, chunkEnd, kPivotSize, n);
+    if (entries == nullptr) return 0;
+    if (pass == Pass::Count) {
+        model.pivotCount = int32_t(n);
+        return 1;
+    }
+    if (model.pivots != nullptr && model.pivotCount > 0) {
+        const uint32_t stored = n < uint32_t(model.pivotCount) ? n : uint32_t(model.pivotCount);
+        std::memcpy(model.pivots, entries, size_t(stored) * kPivotSize);
+    }
+    return 1;
+}
+
+} // namespace
+
+int SkipModelHeader(ByteCursor& cursor, ParsedModel& model) {
+    return WalkModelHeader(cursor, model, Pass::Count);
+}
+
+int ReadModelHeader(ByteCursor& cursor, ParsedModel& model) {
+    return WalkModelHeader(cursor, model, Pass::Read);
+}
+
+int CountSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkSequences(cursor, chunkEnd, model, Pass::Count);
+}
+
+int ReadSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkSequences(cursor, chunkEnd, model, Pass::Read);
+}
+
+int CountPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkPivots(cursor, chunkEnd, model, Pass::Count);
+}
+
+int ReadPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkPivots(cursor, chunkEnd, model, Pass::Read);
+}

@@ -1,0 +1,152 @@
+// "BONE" and "HELP" with their "KGTR", "KGRT" and "KGSC" tracks.
+//
+// A node: size (counted from its own word, covering the header and the tracks), name (80),
+// object id, parent id, flags, then tracks one after the other. A bone goes on after its tracks
+// with a geoset id and a geoset animation id that the node size does not cover. The next node
+// starts where the reading of this one stopped.
+// A track: tag, key count, interpolation type, a global sequence id, then the keys: a time and
+// the value (3 floats, 4 for rotations), and an in- and an out-tangent as wide as the value
+// when the interpolation type is above 1.
+#include <cstring>
+#include <type_traits>
+
+#include "mdx/chunk_readers.h"
+#include "mdx/chunk_tag.h"
+#include "mdx/chunk_walk.h"
+
+namespace {
+
+const uint32_t kNodeHeaderSize = 96;
+const uint32_t kTrackHeaderSize = 12;
+
+static_assert(sizeof(Vec3Key) == 16 && sizeof(QuaternionKey) == 20,
+              "keys without tangents are copied as the file lays them out");
+
+// keys is null when the track is only stepped over. A track with no keys leaves the fields as
+// they were; a repeated track replaces the earlier keys.
+template <typename Key>
+int WalkTrack(ByteCursor& cursor, int32_t* keyCount, Key** keys) {
+    const uint32_t valueSize = sizeof(Key) - 4;
+    const uint8_t* header = TakeBytes(cursor, kTrackHeaderSize);
+    if (header == nullptr) return 0;
+    const uint32_t n = LoadU32(header);
+    const uint32_t type = LoadU32(header + 4);
+    const uint32_t keySize = type > 1 ? 4 + 3 * valueSize : 4 + valueSize;
+    if (!ItemsFit(cursor, n, keySize)) return 0;
+    const uint8_t* items = TakeBytes(cursor, n * keySize);
+    if (items == nullptr) return 0;
+    if (keys == nullptr || n == 0) return 1;
+    if (!ReplaceArray(*keys, *keyCount, n)) return 0;
+    if (keySize == sizeof(Key)) {
+        std::memcpy(*keys, items, size_t(n) * sizeof(Key));
+    } else {
+        for (uint32_t i = 0; i < n; ++i)
+            std::memcpy(&(*keys)[i], items + size_t(i) * keySize, sizeof(Key));
+    }
+    return 1;
+}
+
+// node is null when the pass stores nothing for it.
+template <typename Node>
+int WalkNodeTrack(ByteCursor& cursor, ChunkTag tag, Node* node) {
+    switch (tag) {
+    case MakeTag("KGTR"):
+        return node != nullptr
+                   ? ReadTranslationTrack(cursor, node->translationKeyCount, node->translationKeys)
+                   : SkipVec3Track(cursor);
+    case MakeTag("KGSC"):
+        return node != nullptr ? ReadScalingTrack(cursor, node->scalingKeyCount, node->scalingKeys)
+                               : SkipVec3Track(cursor);
+    case MakeTag("KGRT"):
+        return node != nullptr
+                   ? ReadRotationTrack(cursor, node->rotationKeyCount, node->rotationKeys)
+                   : SkipQuaternionTrack(cursor);
+    default:
+        return 0;
+    }
+}
+
+// The walk over the nodes of one chunk. nodes, count and current are those of the kind's
+// array; the counting pass sets count when the chunk is done.
+template <typename Node>
+int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int32_t& count,
+              int32_t& current) {
+    uint32_t k = 0;
+    while (cursor.position < chunkEnd) {
+        Node* node = nullptr;
+        if (pass == Pass::Read) {
+            current = int32_t(k);
+            node = RecordAt(nodes, count, k);
+        }
+        const uint32_t nodeStart = cursor.position;
+        const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
+        if (header == nullptr) return 0;
+        const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
+        if (node != nullptr) {
+            CopyName(node->name, sizeof node->name, header + 4, 80);
+            node->objectId = int32_t(LoadU32(header + 84));
+            node->parentId = int32_t(LoadU32(header + 88));
+            node->flags = LoadU32(header + 92);
+        }
+        // Tracks only while more than 8 bytes of the node remain at the start, then while the
+        // position is inside the node and more than 8 bytes before the chunk end.
+        if (uint64_t(cursor.position) + 8 < nodeEnd) {
+            do {
+                uint32_t tag = 0;
+                if (!ReadU32(cursor, tag) || !WalkNodeTrack(cursor, tag, node)) return 0;
+            } while (cursor.position < nodeEnd && cursor.position < chunkEnd - 8);
+        }
+        if constexpr (std::is_same_v<Node, BoneRecord>) {
+            const uint8_t* trailer = TakeBytes(cursor, 8);
+            if (trailer == nullptr) return 0;
+            if (node != nullptr) {
+                node->geosetId = LoadU32(trailer);
+                node->geosetAnimationId = LoadU32(trailer + 4);
+            }
+        }
+        ++k;
+    }
+    if (pass == Pass::Count) count = int32_t(k);
+    return 1;
+}
+
+} // namespace
+
+int SkipVec3Track(ByteCursor& cursor) {
+    return WalkTrack<Vec3Key>(cursor, nullptr, nullptr);
+}
+
+int SkipQuaternionTrack(ByteCursor& cursor) {
+    return WalkTrack<QuaternionKey>(cursor, nullptr, nullptr);
+}
+
+int ReadTranslationTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys) {
+    return WalkTrack(cursor, &keyCount, &keys);
+}
+
+int ReadScalingTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys) {
+    return WalkTrack(cursor, &keyCount, &keys);
+}
+
+int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& keys) {
+    return WalkTrack(cursor, &keyCount, &keys);
+}
+
+int CountBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkNodes(cursor, chunkEnd, Pass::Count, model.bones, model.boneCount,
+                     model.currentBone);
+}
+
+int ReadBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkNodes(cursor, chunkEnd, Pass::Read, model.bones, model.boneCount, model.currentBone);
+}
+
+int CountHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkNodes(cursor, chunkEnd, Pass::Count, model.helpers, model.helperCount,
+                     model.currentHelper);
+}
+
+int ReadHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
+    return WalkNodes(cursor, chunkEnd, Pass::Read, model.helpers, model.helperCount,
+                     model.currentHelper);
+}
