@@ -1,2 +1,4 @@
 # Test sources of this folder.
-list(APPEND TARNVEL_TEST_SOURCES)
+list(APPEND TARNVEL_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/header_chunks_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/material_chunks_test.cpp)

@@ -1,0 +1,148 @@
+#include <cstring>
+
+#include "tests/mdx/parse_fixture.h"
+
+namespace {
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+TEST(ModelHeader, NameIsCutAtItsFirstNulOrAfterEightyCharacters) {
+    struct Case {
+        std::string written;
+        std::string stored;
+    } cases[] = {
+        {"Footman", "Footman"},
+        {std::string(80, 'm'), std::string(80, 'm')},
+        {std::string("abcde\0fgh", 9), "abcde"},
+    };
+    for (const Case& c : cases) {
+        MdxWriter w;
+        w.Model(c.written);
+        AddMinimalGeoset(w);
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1);
+        EXPECT_EQ(Text(parsed.model.modelName), c.stored);
+    }
+}
+
+// The header is 372 bytes whatever the chunk declares; the walk resumes at the declared end.
+TEST(ModelHeader, ReadsFixedLengthWhateverTheChunkDeclares) {
+    MdxWriter w;
+    w.Chunk("MODL", ByteWriter().Name80("Short").Zeros(20)); // declares 100
+    AddMinimalGeoset(w);
+    w.Chunk("PADS", ByteWriter().Zeros(300));
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    EXPECT_EQ(Text(parsed.model.modelName), "Short");
+    EXPECT_EQ(parsed.model.geosetCount, 1);
+
+    // Without the padding the file ends before the header's 372 bytes.
+    MdxWriter cut;
+    cut.Chunk("MODL", ByteWriter().Name80("Short").Zeros(20));
+    AddMinimalGeoset(cut);
+    EXPECT_EQ(ParsedFile(cut).result, 0);
+}
+
+TEST(Sequences, EachEntryKeepsItsNameAndInterval) {
+    MdxWriter w;
+    w.Sequence("Stand", 0, 1000).Sequence(std::string(80, 's'), 3000, 2000);
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.sequenceCount, 2);
+    const SequenceRecord& a = parsed.model.sequences[0];
+    const SequenceRecord& b = parsed.model.sequences[1];
+    EXPECT_EQ(Text(a.name), "Stand");
+    EXPECT_EQ(a.intervalStart, 0u);
+    EXPECT_EQ(a.intervalEnd, 1000u);
+    EXPECT_EQ(Text(b.name), std::string(80, 's'));
+    EXPECT_EQ(b.intervalStart, 3000u); // start after end is kept as read
+    EXPECT_EQ(b.intervalEnd, 2000u);
+}
+
+TEST(Sequences, EmptyChunkGivesNoArray) {
+    MdxWriter w;
+    w.Chunk("SEQS", ByteWriter());
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    EXPECT_EQ(parsed.model.sequenceCount, 0);
+    EXPECT_EQ(parsed.model.sequences, nullptr);
+}
+
+// A chunk of 140 bytes holds one entry and the first 8 bytes of a second, which is read whole
+// from the bytes after the chunk; the walk then resumes 140 bytes after the body start.
+TEST(Sequences, EntryRunningPastTheChunkEndIsReadFromTheBytesAfterIt) {
+    MdxWriter w;
+    w.Chunk("SEQS", ByteWriter().Name80("Stand").U32(1).U32(2).Zeros(44).Name("WalkFast", 8));
+    // The second entry's other 124 bytes: a chunk the walker passes over, whose header continues
+    // the name ("PADS", then the size 116 = 't' and a NUL) and whose body holds the interval.
+    w.Chunk("PADS", ByteWriter().Zeros(64).U32(7).U32(9).Zeros(44));
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.sequenceCount, 2);
+    EXPECT_EQ(Text(parsed.model.sequences[1].name), "WalkFastPADSt");
+    EXPECT_EQ(parsed.model.sequences[1].intervalStart, 7u);
+    EXPECT_EQ(parsed.model.sequences[1].intervalEnd, 9u);
+    EXPECT_EQ(parsed.model.geosetCount, 1);
+
+    // The same chunk at the end of the file: the second entry does not fit.
+    MdxWriter last;
+    AddMinimalGeoset(last);
+    last.Chunk("SEQS", ByteWriter().Name80("Stand").U32(1).U32(2).Zeros(44).Name("WalkFast", 8));
+    EXPECT_EQ(ParsedFile(last).result, 0);
+}
+
+TEST(Pivots, KeptInFileOrderBitForBit) {
+    const float nan = [] {
+        const uint32_t bits = 0x7FC01234u; // a NaN with a payload must survive the copy
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }();
+    MdxWriter w;
+    w.Pivot({1, 2, 3}).Pivot({-0.0f, nan, 1e-40f}).Pivot({4, 5, 6});
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.pivotCount, 3);
+    const PivotPoint* p = parsed.model.pivots;
+    EXPECT_EQ(p[0].x, 1.0f);
+    EXPECT_EQ(p[2].z, 6.0f);
+    EXPECT_EQ(Bits(p[1].x), Bits(-0.0f));
+    EXPECT_EQ(Bits(p[1].y), 0x7FC01234u);
+    EXPECT_EQ(Bits(p[1].z), Bits(1e-40f));
+}
+
+// With two chunks of one kind the count is the last chunk's and each chunk fills records from
+// 0; entries beyond the count are dropped.
+TEST(Sequences, TwoChunksFillFromTheFirstRecordAndDropWhatDoesNotFit) {
+    MdxWriter w;
+    w.Sequence("a", 1, 1).Sequence("b", 2, 2).Sequence("c", 3, 3);
+    w.Pivot({1, 1, 1}).Pivot({2, 2, 2});
+    w.NextChunk().Sequence("d", 4, 4);
+    w.NextChunk().Pivot({3, 3, 3});
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.sequenceCount, 1);
+    EXPECT_EQ(Text(parsed.model.sequences[0].name), "d");
+    ASSERT_EQ(parsed.model.pivotCount, 1);
+    EXPECT_EQ(parsed.model.pivots[0].x, 3.0f);
+
+    MdxWriter growing;
+    growing.Sequence("a", 1, 1).NextChunk().Sequence("b", 2, 2).Sequence("c", 3, 3);
+    AddMinimalGeoset(growing);
+    ParsedFile grown(growing);
+    ASSERT_EQ(grown.result, 1);
+    ASSERT_EQ(grown.model.sequenceCount, 2);
+    EXPECT_EQ(Text(grown.model.sequences[0].name), "b");
+    EXPECT_EQ(Text(grown.model.sequences[1].name), "c");
+}
+
+} // namespace

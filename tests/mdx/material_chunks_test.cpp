@@ -1,0 +1,190 @@
+#include "mdx/chunk_readers.h"
+#include "tests/mdx/parse_fixture.h"
+
+namespace {
+
+struct MaterialSeen {
+    int32_t textureIds[2];
+    float alpha;
+};
+
+void ExpectMaterial(const MaterialRecord& m, const MaterialSeen& seen, const char* what) {
+    EXPECT_EQ(m.textureIds[0], seen.textureIds[0]) << what;
+    EXPECT_EQ(m.textureIds[1], seen.textureIds[1]) << what;
+    EXPECT_EQ(m.alpha, seen.alpha) << what;
+}
+
+// Each case is one material followed by a plain one (texture 9), which shows that the walk
+// found the second material's start.
+TEST(Materials, LayerListsAsTheyComeInFiles) {
+    struct Case {
+        const char* what;
+        void (*build)(MdxMaterial&);
+        MaterialSeen first;
+    } cases[] = {
+        {"size 12, no layer list", [](MdxMaterial& m) { m.NoLayerList(); }, {{-1, -1}, 0.0f}},
+        {"empty layer list", [](MdxMaterial&) {}, {{-1, -1}, 0.0f}},
+        {"one layer", [](MdxMaterial& m) { m.Layer(4, 0.5f); }, {{4, -1}, 0.5f}},
+        {"three layers, the third read past",
+         [](MdxMaterial& m) {
+             m.Layer(1, 0.25f);
+             m.Layer(2, 0.75f);
+             m.Layer(3, 1.0f);
+         },
+         {{1, 2}, 0.25f}},
+        // Layers that carry tracks are longer than 28 bytes; the next layer follows the tracks.
+        {"layers with alpha and texture tracks",
+         [](MdxMaterial& m) {
+             m.Layer(5, 0.5f).AlphaTrack(1, {{0, 0.0f}, {100, 1.0f}});
+             m.Layer(6).TextureTrack(2, {{0, 1, 2, 3}}).AlphaTrack(0, {{5, 1.0f}});
+         },
+         {{5, 6}, 0.5f}},
+        // A declared layer size below 28 still takes 28 bytes.
+        {"layer declaring 20 bytes",
+         [](MdxMaterial& m) {
+             m.Layer(7).Size(20);
+             m.Layer(8);
+         },
+         {{7, 8}, 1.0f}},
+        // The material size alone decides where the next material starts.
+        {"bytes after the layers",
+         [](MdxMaterial& m) {
+             m.Layer(2);
+             m.Trailing(ByteWriter().U32(0xDEADBEEF).U32(1));
+         },
+         {{2, -1}, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        MdxWriter w;
+        c.build(w.Material());
+        w.Material().Layer(9);
+        AddMinimalGeoset(w);
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1) << c.what;
+        ASSERT_EQ(parsed.model.materialCount, 2) << c.what;
+        ExpectMaterial(parsed.model.materials[0], c.first, c.what);
+        ExpectMaterial(parsed.model.materials[1], {{9, -1}, 1.0f}, c.what);
+    }
+}
+
+TEST(Materials, BadSizesFailTheParse) {
+    for (uint32_t size : {0u, 11u, 0x80000000u, 0xFFFFFFF0u}) {
+        MdxWriter w;
+        MdxMaterial& m = w.Material();
+        m.Layer(1);
+        m.Size(size);
+        AddMinimalGeoset(w);
+        EXPECT_EQ(ParsedFile(w).result, 0) << size;
+    }
+}
+
+// A layer count that the file cannot hold fails when a layer no longer fits.
+TEST(Materials, LayerCountBeyondTheFileFails) {
+    MdxWriter w;
+    AddMinimalGeoset(w);
+    MdxMaterial& m = w.Material();
+    m.Layer(1);
+    m.LayerCount(0xFFFFFFFFu);
+    EXPECT_EQ(ParsedFile(w).result, 0);
+}
+
+// A material whose size reaches past the chunk end is counted, and the chunk ends with it.
+TEST(Materials, MaterialReachingPastTheChunkEndIsTheLastOne) {
+    MdxWriter w;
+    MdxMaterial& m = w.Material();
+    m.Layer(3);
+    m.Size(0x7FFFFFFF);
+    w.Material().Layer(4);
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.materialCount, 1);
+    EXPECT_EQ(parsed.model.materials[0].textureIds[0], 3);
+}
+
+TEST(Materials, WithoutMaterialsOneRecordHasNoTextures) {
+    for (bool emptyChunk : {false, true}) {
+        MdxWriter w;
+        if (emptyChunk) w.Chunk("MTLS", ByteWriter());
+        AddMinimalGeoset(w);
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1);
+        ASSERT_EQ(parsed.model.materialCount, 1);
+        ExpectMaterial(parsed.model.materials[0], {{-1, -1}, 0.0f}, "no materials");
+    }
+}
+
+TEST(Materials, TwoChunksKeepTheLastCountAndDropTheSurplus) {
+    MdxWriter w;
+    w.Material().Layer(1);
+    w.Material().Layer(2);
+    w.NextChunk().Material().Layer(3);
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.materialCount, 1);
+    EXPECT_EQ(parsed.model.materials[0].textureIds[0], 3);
+}
+
+TEST(Textures, PathIsKeptAndItsLastComponentNamesTheTexture) {
+    const std::string longPath = std::string(200, 'd') + "\\" + std::string(55, 'f');
+    struct Case {
+        std::string path;
+        std::string imageName;
+    } cases[] = {
+        {"Textures\\Footman.blp", "Footman.blp"},
+        {"a\\b/c.ext", "c.ext"},
+        {"plain.blp", "plain.blp"},
+        {"", "blank"},
+        {"\\\\//", "blank"},
+        {longPath, std::string(55, 'f')}, // 256 characters, no NUL in the field
+    };
+    MdxWriter w;
+    for (const Case& c : cases)
+        w.Texture(c.path);
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.textureCount, int32_t(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Text(parsed.model.textures[i].imagePath), cases[i].path) << i;
+        EXPECT_EQ(Text(parsed.model.textures[i].imageName), cases[i].imageName) << i;
+    }
+}
+
+TEST(Textures, TwoChunksKeepTheLastCount) {
+    MdxWriter w;
+    w.Texture("a.blp").Texture("b.blp").NextChunk().Texture("c.blp");
+    AddMinimalGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.textureCount, 1);
+    EXPECT_EQ(Text(parsed.model.textures[0].imageName), "c.blp");
+}
+
+TEST(ExtractFileName, LastComponentOfThePath) {
+    struct Case {
+        const char* path;
+        int result;
+        const char* name; // what the destination holds afterwards
+    } cases[] = {
+        {"a\\b\\c.ext", 1, "c.ext"},
+        {"a/b\\c.ext", 1, "c.ext"},
+        {"c.ext", 1, "c.ext"},
+        {"dir\\sub\\", 1, "sub"},
+        {"//a//b//", 1, "b"},
+        {"\\/\\", 1, "keep"},
+        {"", 0, "keep"},
+    };
+    for (const Case& c : cases) {
+        char destination[512] = "keep";
+        EXPECT_EQ(ExtractFileName(destination, c.path), c.result) << c.path;
+        EXPECT_EQ(Text(destination), c.name) << c.path;
+    }
+    char destination[8] = "keep";
+    EXPECT_EQ(ExtractFileName(destination, nullptr), 0);
+    EXPECT_EQ(ExtractFileName(nullptr, "a"), 0);
+    EXPECT_EQ(Text(destination), "keep");
+}
+
+} // namespace

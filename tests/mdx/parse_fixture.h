@@ -1,0 +1,54 @@
+// Parses a file built in a test and releases the model afterwards, checking that the release
+// gave back every byte the parse allocated.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mdx/byte_cursor.h"
+#include "mdx/model_memory.h"
+#include "mdx/parse_model.h"
+#include "mdx/parsed_model.h"
+#include "tests/support/mdx_writer.h"
+
+class ParsedFile {
+  public:
+    explicit ParsedFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+        // Relative to what is live now, so that two parsed files may be alive at once.
+        AllocationStats& stats = GetAllocationStats();
+        baseline_ = stats.liveBytes;
+        stats.peakBytes = stats.liveBytes;
+        ByteCursor cursor{bytes_.data(), 0, uint32_t(bytes_.size())};
+        result = ParseModel(cursor, nullptr, model);
+        peakBytes = stats.peakBytes - baseline_;
+    }
+    explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
+    ~ParsedFile() {
+        ReleaseParsedModel(model);
+        EXPECT_EQ(GetAllocationStats().liveBytes, baseline_) << "the release left memory behind";
+    }
+    ParsedFile(const ParsedFile&) = delete;
+    ParsedFile& operator=(const ParsedFile&) = delete;
+
+    size_t FileSize() const { return bytes_.size(); }
+
+    int result = 0;
+    uint64_t peakBytes = 0;
+    ParsedModel model{};
+
+  private:
+    std::vector<uint8_t> bytes_;
+    uint64_t baseline_ = 0;
+};
+
+// A geoset that is enough for a file to parse.
+inline MdxGeoset& AddMinimalGeoset(MdxWriter& w) {
+    return w.Geoset().Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Triangles({0, 1, 2});
+}
+
+inline std::string Text(const char* field) {
+    return std::string(field);
+}
