@@ -26,6 +26,10 @@ using HMODULE = HINSTANCE;
 struct HDC__;
 using HDC = HDC__*;
 
+// One calling convention on this target; the macro keeps declarations the same as on Windows.
+#define CALLBACK
+#define WINAPI
+
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct RECT {
@@ -38,18 +42,24 @@ struct RECT {
 #define TRUE 1
 #define FALSE 0
 
-#define MAKEINTRESOURCEA(id) (reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
+#define IS_INTRESOURCE(name) ((reinterpret_cast<uintptr_t>(name) >> 16) == 0)
+#define MAKEINTRESOURCEA(id)                                                                       \
+    (reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
 #define LOWORD(value) (static_cast<WORD>(static_cast<uintptr_t>(value) & 0xffff))
 #define HIWORD(value) (static_cast<WORD>((static_cast<uintptr_t>(value) >> 16) & 0xffff))
 #define MAKEWPARAM(low, high)                                                                      \
     (static_cast<WPARAM>((static_cast<DWORD>(low) & 0xffff) | (static_cast<DWORD>(high) << 16)))
 
 // Messages.
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT BM_CLICK = 0x00F5;
 constexpr UINT CB_ADDSTRING = 0x0143;
 constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_GETCURSEL = 0x0147;
@@ -57,7 +67,9 @@ constexpr UINT CB_GETLBTEXT = 0x0148;
 constexpr UINT CB_GETLBTEXTLEN = 0x0149;
 constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
+constexpr WORD BN_CLICKED = 0;
 
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM VK_RETURN = 0x0D;
@@ -89,12 +101,15 @@ constexpr DWORD CBS_SORT = 0x00000100;
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
 constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 
 extern "C" {
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
                         LPARAM parameter);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+BOOL IsWindow(HWND window);
+BOOL DestroyWindow(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);

@@ -1,0 +1,51 @@
+// Display device contexts: only the screen's resolution is asked of them.
+#include <set>
+
+#include "platform/standin/standin_control.h"
+#include "platform/standin/window_table.h"
+
+namespace standin {
+namespace {
+
+struct Contexts {
+    std::set<uintptr_t> open;
+    uintptr_t next = 0x20010;
+};
+
+Contexts& TheContexts() {
+    static Contexts* contexts = new Contexts;
+    return *contexts;
+}
+
+} // namespace
+
+int OpenDeviceContexts() {
+    return int(TheContexts().open.size());
+}
+
+} // namespace standin
+
+extern "C" {
+
+// A null window means the whole screen, as on Windows.
+HDC GetDC(HWND window) {
+    if (window != nullptr && standin::FindWindowObject(window) == nullptr) return nullptr;
+    standin::Contexts& contexts = standin::TheContexts();
+    const uintptr_t dc = contexts.next;
+    contexts.next += 2;
+    contexts.open.insert(dc);
+    return reinterpret_cast<HDC>(dc);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    return standin::TheContexts().open.erase(reinterpret_cast<uintptr_t>(dc)) != 0 ? 1 : 0;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    if (standin::TheContexts().open.count(reinterpret_cast<uintptr_t>(dc)) == 0) return 0;
+    if (index == HORZRES) return standin::ScreenWidth();
+    if (index == VERTRES) return standin::ScreenHeight();
+    return 0;
+}
+
+} // extern "C"

@@ -1,0 +1,364 @@
+// The import dialog through the stand-in: what it shows, how it ends, where it goes.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "dialog/import_dialog.h"
+#include "mdx/model_memory.h"
+#include "shell/import_state.h"
+#include "tests/dialog/dialog_test_support.h"
+
+namespace {
+
+using dialog_test::ListView;
+using dialog_test::ReadLabels;
+using dialog_test::ReadList;
+using dialog_test::RunDialog;
+
+template <typename Record, size_t N>
+Record* Named(std::initializer_list<const char*> names, char (Record::*field)[N], int32_t* count) {
+    *count = int32_t(names.size());
+    Record* records = AllocateArray<Record>(*count);
+    int i = 0;
+    for (const char* name : names)
+        std::strncpy(records[i++].*field, name, N - 1);
+    return records;
+}
+
+// A model as the reader leaves it; the names are out of alphabetical order so that a sorting
+// list would show.
+void FillFullModel() {
+    ParsedModel& model = TheImportState().parsed;
+    model.version = 800;
+    model.geosetCount = 2;
+    model.geosets = AllocateArray<GeosetRecord>(2);
+    model.materialCount = 1;
+    model.materials = AllocateArray<MaterialRecord>(1);
+    model.textures = Named({"Zebra.blp", "blank"}, &TextureRecord::imageName, &model.textureCount);
+    model.bones = Named({"Root", "Arm_L", "Arm_R"}, &BoneRecord::name, &model.boneCount);
+    model.helpers = Named({"Ref_Origin"}, &HelperRecord::name, &model.helperCount);
+    model.sequences = Named({"Walk", "Stand"}, &SequenceRecord::name, &model.sequenceCount);
+}
+
+class ImportDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        standin::Reset();
+        ReleaseImportState();
+    }
+    void TearDown() override {
+        standin::Reset();
+        ReleaseImportState();
+    }
+};
+
+TEST_F(ImportDialogTest, ShowsTheModelsCountsAndNamesInFileOrder) {
+    FillFullModel();
+    std::vector<std::string> labels;
+    ListView textures, bones, helpers, sequences;
+    std::string caption;
+    RunDialog([&](HWND dialog) {
+        caption = dialog_test::TextOf(dialog);
+        labels = ReadLabels(dialog);
+        textures = ReadList(dialog, 1007);
+        bones = ReadList(dialog, 1008);
+        helpers = ReadList(dialog, 1009);
+        sequences = ReadList(dialog, 1006);
+    });
+    EXPECT_EQ(caption, "Import WarCraft 3 Model");
+    EXPECT_EQ(labels, (std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}));
+    EXPECT_EQ(textures.items, (std::vector<std::string>{"Zebra.blp", "blank"}));
+    EXPECT_EQ(bones.items, (std::vector<std::string>{"Root", "Arm_L", "Arm_R"}));
+    EXPECT_EQ(helpers.items, (std::vector<std::string>{"Ref_Origin"}));
+    EXPECT_EQ(sequences.items, (std::vector<std::string>{"Walk", "Stand"}));
+    for (const ListView* list : {&textures, &bones, &helpers, &sequences}) {
+        EXPECT_EQ(list->selection, 0);
+    }
+}
+
+// The labels are written as signed decimals; the version is a 32-bit word from the file.
+TEST_F(ImportDialogTest, WritesNumbersAsSignedDecimals) {
+    TheImportState().parsed.version = 0xFFFFFFFFu;
+    std::vector<std::string> labels;
+    RunDialog([&](HWND dialog) { labels = ReadLabels(dialog); });
+    EXPECT_EQ(labels[0], "-1");
+}
+
+// An import command without a read shows every count 0 and empty lists without a selection;
+// filling again replaces what an earlier fill put in the lists.
+TEST_F(ImportDialogTest, EmptyStateShowsZerosAndEmptyLists) {
+    FillFullModel();
+    std::vector<std::string> labels;
+    std::vector<ListView> lists;
+    int filled = 0;
+    RunDialog([&](HWND dialog) {
+        ReleaseImportState();
+        filled = FillImportDialog(dialog);
+        labels = ReadLabels(dialog);
+        for (int id : {1007, 1008, 1009, 1006})
+            lists.push_back(ReadList(dialog, id));
+    });
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(labels, std::vector<std::string>(7, "0"));
+    for (const ListView& list : lists) {
+        EXPECT_TRUE(list.items.empty());
+        EXPECT_EQ(list.selection, CB_ERR);
+    }
+}
+
+struct EndingCase {
+    const char* what;
+    dialog_test::Driver press;
+    INT_PTR result;
+};
+
+TEST_F(ImportDialogTest, EndsWithOneForImportAndZeroForEveryWayOfCancelling) {
+    auto command = [](int id, WORD code = BN_CLICKED) {
+        return [=](HWND dialog) {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        };
+    };
+    auto click = [](int id) {
+        return [=](HWND dialog) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); };
+    };
+    const EndingCase cases[] = {
+        {"Import button", click(IDOK), 1},
+        {"IDOK command", command(IDOK), 1},
+        {"Enter", [](HWND d) { standin::PressKey(d, VK_RETURN); }, 1},
+        {"Cancel button", click(IDCANCEL), 0},
+        {"Escape", [](HWND d) { standin::PressKey(d, VK_ESCAPE); }, 0},
+        {"close box", [](HWND d) { standin::CloseFromTitleBar(d); }, 0},
+        {"left open", [](HWND) {}, 0},
+        {"another sequence picked, then Import",
+         [&](HWND d) {
+             SendMessageA(GetDlgItem(d, 1006), CB_SETCURSEL, 1, 0);
+             command(1006, 1 /* selection changed */)(d);
+             click(IDOK)(d);
+         },
+         1},
+        {"unknown command, then Cancel",
+         [&](HWND d) {
+             command(1007, 1)(d);
+             command(4242)(d);
+             click(IDCANCEL)(d);
+         },
+         0},
+    };
+    FillFullModel();
+    for (const EndingCase& c : cases) {
+        HWND seen = nullptr;
+        const INT_PTR result = RunDialog([&](HWND dialog) {
+            seen = dialog;
+            c.press(dialog);
+        });
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_FALSE(IsWindow(seen)) << c.what << ": the dialog is destroyed when it ends";
+    }
+}
+
+// Import and Cancel are handled; everything else is left to the dialog manager.
+TEST_F(ImportDialogTest, ProcedureAnswersWhetherItHandledTheMessage) {
+    const HWND none = nullptr;
+    EXPECT_EQ(ImportDialogProc(none, WM_COMMAND, MAKEWPARAM(1006, 1), 0), FALSE);
+    EXPECT_EQ(ImportDialogProc(none, WM_CLOSE, 0, 0), FALSE);
+    INT_PTR handledImport = 0;
+    INT_PTR handledOther = 1;
+    RunDialog([&](HWND dialog) {
+        handledOther = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(1008, 1), 0);
+        handledImport = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(handledOther, FALSE);
+    EXPECT_EQ(handledImport, TRUE);
+}
+
+// Without a driver the dialog is printed in its own words and order, and Import is pressed.
+TEST_F(ImportDialogTest, WithoutDriverPrintsTheDialogAndImports) {
+    FillFullModel();
+    ::testing::internal::CaptureStderr();
+    const INT_PTR result = DialogBoxParamA(dialog_test::PluginModule(), MAKEINTRESOURCEA(100),
+                                           nullptr, ImportDialogProc, 0);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(printed, "Import WarCraft 3 Model\n"
+                       "Info\n"
+                       "version: 800\n"
+                       "geosets: 2\n"
+                       "materials: 1\n"
+                       "Textures: 2\n"
+                       "  Zebra.blp\n"
+                       "  blank\n"
+                       "Bones: 3\n"
+                       "  Root\n"
+                       "  Arm_L\n"
+                       "  Arm_R\n"
+                       "Helpers: 1\n"
+                       "  Ref_Origin\n"
+                       "Sequences: 2\n"
+                       "  Walk\n"
+                       "  Stand\n"
+                       "[Import] [Cancel]\n"
+                       "pressed: Import\n");
+}
+
+int gProcedureCalls = 0;
+INT_PTR CALLBACK CountingProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    ++gProcedureCalls;
+    return ImportDialogProc(dialog, message, wparam, lparam);
+}
+
+TEST_F(ImportDialogTest, DialogThatCannotOpenAnswersMinusOneWithoutCallingTheProcedure) {
+    int other = 0;
+    struct Case {
+        const char* what;
+        bool creationFails;
+        HINSTANCE module;
+        int templateId;
+    };
+    const Case cases[] = {
+        {"creation fails", true, dialog_test::PluginModule(), 100},
+        {"no such template", false, dialog_test::PluginModule(), 101},
+        {"module without templates", false, reinterpret_cast<HINSTANCE>(&other), 100},
+        {"null module", false, nullptr, 100},
+    };
+    for (const Case& c : cases) {
+        standin::SetDialogCreationFails(c.creationFails);
+        gProcedureCalls = 0;
+        bool driven = false;
+        standin::SetDialogDriver([](HWND, void* d) { *static_cast<bool*>(d) = true; }, &driven);
+        EXPECT_EQ(
+            DialogBoxParamA(c.module, MAKEINTRESOURCEA(c.templateId), nullptr, CountingProc, 0), -1)
+            << c.what;
+        EXPECT_EQ(gProcedureCalls, 0) << c.what;
+        EXPECT_FALSE(driven) << c.what;
+        standin::Reset();
+    }
+}
+
+// A template whose helpers list is missing: the labels and the lists before it are filled, the
+// rest are left alone, and the dialog still opens and imports.
+TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
+    std::vector<standin::DialogControl> controls;
+    for (int i = 0; i < kImportDialogTemplate.controlCount; ++i) {
+        if (kImportDialogTemplate.controls[i].id != 1009) {
+            controls.push_back(kImportDialogTemplate.controls[i]);
+        }
+    }
+    standin::DialogTemplate withoutHelpers = kImportDialogTemplate;
+    withoutHelpers.controls = controls.data();
+    withoutHelpers.controlCount = int(controls.size());
+    static int moduleTag;
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
+    standin::RegisterDialogTemplates(module, &withoutHelpers, 1);
+
+    FillFullModel();
+    int filled = -1;
+    std::vector<std::string> labels;
+    ListView bones, textures, sequences;
+    const INT_PTR result = RunDialog(
+        [&](HWND dialog) {
+            filled = FillImportDialog(dialog);
+            labels = ReadLabels(dialog);
+            bones = ReadList(dialog, 1008);
+            textures = ReadList(dialog, 1007);
+            sequences = ReadList(dialog, 1006);
+            SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        },
+        ImportDialogProc, module);
+    standin::UnregisterDialogTemplates(module);
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(filled, 0);
+    EXPECT_EQ(labels, (std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}));
+    EXPECT_EQ(bones.items.size(), 3u);
+    EXPECT_TRUE(textures.items.empty());
+    EXPECT_TRUE(sequences.items.empty());
+    EXPECT_EQ(FillImportDialog(nullptr), 0);
+}
+
+// The dialog centres itself on the screen when it opens.
+TEST_F(ImportDialogTest, OpensCentredOnTheScreen) {
+    standin::SetScreenSize(1280, 1024);
+    RECT rect{};
+    RunDialog([&](HWND dialog) { GetWindowRect(dialog, &rect); });
+    const LONG w = rect.right - rect.left;
+    const LONG h = rect.bottom - rect.top;
+    EXPECT_EQ(rect.left, (1280 - w) / 2);
+    EXPECT_EQ(rect.top, (1024 - h) / 2);
+}
+
+struct PlacementCase {
+    const char* what;
+    int screenWidth, screenHeight;
+    RECT over; // screen rectangle of the window centred over
+    int width, height;
+    LONG x, y;
+};
+
+TEST(CenterWindowOverTest, PlacesTheWindowByTheTable) {
+    const PlacementCase cases[] = {
+        {"centred on the screen", 1024, 768, {0, 0, 1024, 768}, 287, 344, 368, 212},
+        {"centred over a window", 1024, 768, {100, 50, 500, 350}, 200, 100, 200, 150},
+        {"odd difference truncates", 1024, 768, {0, 0, 301, 303}, 200, 200, 50, 51},
+        {"negative half truncates toward zero",
+         1024,
+         768,
+         {500, 400, 600, 500},
+         201,
+         201,
+         450,
+         350},
+        {"off the left and top edges", 1024, 768, {-300, -200, -100, -100}, 100, 50, 0, 0},
+        {"off the right and bottom edges", 1024, 768, {900, 700, 1100, 800}, 300, 200, 724, 568},
+        {"exactly fits", 300, 200, {0, 0, 300, 200}, 300, 200, 0, 0},
+        {"wider than the screen, centred on it", 800, 600, {0, 0, 800, 600}, 1000, 100, 0, 250},
+        {"wider than the screen, over a window to the right",
+         800,
+         600,
+         {300, 0, 900, 600},
+         1000,
+         100,
+         -200,
+         250},
+        {"taller than the screen, over a window below",
+         800,
+         600,
+         {0, 300, 800, 700},
+         100,
+         700,
+         350,
+         -100},
+    };
+    for (const PlacementCase& c : cases) {
+        standin::Reset();
+        standin::SetScreenSize(c.screenWidth, c.screenHeight);
+        const HWND over =
+            standin::CreateTopLevelWindow("Owner", "", c.over.left, c.over.top,
+                                          c.over.right - c.over.left, c.over.bottom - c.over.top);
+        const HWND window = standin::CreateTopLevelWindow("Moved", "", 7, 9, c.width, c.height);
+        EXPECT_EQ(CenterWindowOver(window, over), TRUE) << c.what;
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        EXPECT_EQ(placed.left, c.x) << c.what;
+        EXPECT_EQ(placed.top, c.y) << c.what;
+        EXPECT_EQ(placed.right - placed.left, c.width) << c.what;
+        EXPECT_EQ(placed.bottom - placed.top, c.height) << c.what;
+        EXPECT_FALSE(standin::ZOrderChanged(window)) << c.what;
+        EXPECT_EQ(standin::OpenDeviceContexts(), 0) << c.what << ": the context is released";
+    }
+    standin::Reset();
+}
+
+TEST(CenterWindowOverTest, NullWindowMovesNothing) {
+    standin::Reset();
+    const HWND window = standin::CreateTopLevelWindow("Moved", "", 7, 9, 10, 10);
+    EXPECT_EQ(CenterWindowOver(window, nullptr), 0);
+    EXPECT_EQ(CenterWindowOver(nullptr, GetDesktopWindow()), 0);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 7);
+    EXPECT_EQ(rect.top, 9);
+    standin::Reset();
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The stand-in behaves like user32 where the plug-in and the host rely on it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/dialog/dialog_test_support.h"
+
+namespace {
+
+using dialog_test::RunDialog;
+using dialog_test::TextOf;
+
+INT_PTR CALLBACK IgnoringProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+INT_PTR CALLBACK EndsAtOnceProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, 42);
+    return TRUE;
+}
+
+INT_PTR CALLBACK EndsOnCancelProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) EndDialog(dialog, 7);
+    return message == WM_COMMAND;
+}
+
+class StandInTest : public ::testing::Test {
+  protected:
+    void SetUp() override { standin::Reset(); }
+    void TearDown() override { standin::Reset(); }
+};
+
+// Template units become pixels at 6/4 across and 13/8 down; the dialog's frame and caption lie
+// outside its client area, and controls are placed in the client area.
+TEST_F(StandInTest, DialogGeometryFollowsTheBaseUnits) {
+    const HWND owner = standin::CreateTopLevelWindow("Owner", "host", 40, 30, 800, 600);
+    RECT dialogRect{}, importRect{}, listRect{};
+    HWND dialogSeen = nullptr, parentOfImport = nullptr, parentOfDialog = nullptr;
+    HWND unnamed = nullptr;
+    char className[32] = {};
+    RunDialog(
+        [&](HWND dialog) {
+            dialogSeen = dialog;
+            GetWindowRect(dialog, &dialogRect);
+            GetWindowRect(GetDlgItem(dialog, IDOK), &importRect);
+            GetWindowRect(GetDlgItem(dialog, 1007), &listRect);
+            parentOfImport = GetParent(GetDlgItem(dialog, IDOK));
+            parentOfDialog = GetParent(dialog);
+            unnamed = GetDlgItem(dialog, 0xFFFF); // a classic template keeps -1 in 16 bits
+            GetClassNameA(dialog, className, sizeof className);
+            EXPECT_EQ(TextOf(unnamed), "Info");
+            EXPECT_EQ(GetDlgCtrlID(unnamed), 0xFFFF);
+        },
+        EndsOnCancelProc, dialog_test::PluginModule(), owner);
+    // 187 x 196 units: 281 x 319 pixels of client area in a 3-pixel frame under a 19-pixel
+    // caption, at the template's 0,0 in the owner's client area.
+    EXPECT_EQ(dialogRect.left, 40);
+    EXPECT_EQ(dialogRect.top, 30);
+    EXPECT_EQ(dialogRect.right - dialogRect.left, 281 + 3 + 3);
+    EXPECT_EQ(dialogRect.bottom - dialogRect.top, 319 + 22 + 3);
+    // Import at 130,15 size 50 x 14 units: 195,24 size 75 x 23 pixels in the client area.
+    EXPECT_EQ(importRect.left, 40 + 3 + 195);
+    EXPECT_EQ(importRect.top, 30 + 22 + 24);
+    EXPECT_EQ(importRect.right - importRect.left, 75);
+    EXPECT_EQ(importRect.bottom - importRect.top, 23);
+    // A combo box's height includes its drop-down list: 130 units, 211 pixels.
+    EXPECT_EQ(listRect.bottom - listRect.top, 211);
+    EXPECT_EQ(parentOfImport, dialogSeen);
+    EXPECT_EQ(parentOfDialog, owner);
+    EXPECT_STREQ(className, "#32770");
+    EXPECT_FALSE(IsWindow(unnamed)); // destroyed with its dialog
+}
+
+TEST_F(StandInTest, DialogEndsHoweverItsProcedureBehaves) {
+    bool driven = false;
+    // Ended while opening: the loop never runs, so neither does the driver.
+    EXPECT_EQ(RunDialog([&](HWND) { driven = true; }, EndsAtOnceProc), 42);
+    EXPECT_FALSE(driven);
+    // Left open by the driver: closed from the title bar, which reaches the procedure as IDCANCEL.
+    EXPECT_EQ(RunDialog([](HWND) {}, EndsOnCancelProc), 7);
+    // A procedure that never ends its dialog cannot be closed; the stand-in gives up with -1.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunDialog([](HWND) {}, IgnoringProc), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("did not end"), std::string::npos);
+    // An owner that is no window fails the creation.
+    EXPECT_EQ(RunDialog([](HWND) {}, EndsOnCancelProc, dialog_test::PluginModule(),
+                        reinterpret_cast<HWND>(0x4)),
+              -1);
+}
+
+// A combo box as the dialog's lists use it: appended in order unless it sorts, indexes out of
+// range answer CB_ERR and leave no selection.
+TEST_F(StandInTest, ComboBoxMessages) {
+    static const standin::DialogControl controls[] = {
+        {10, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 50, 50},
+        {11, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 50, 50},
+    };
+    static const standin::DialogTemplate lists = {100, WS_POPUP, "lists",  8, "MS Sans Serif", 0, 0,
+                                                  60,  60,       controls, 2};
+    static int moduleTag;
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
+    standin::RegisterDialogTemplates(module, &lists, 1);
+    RunDialog(
+        [](HWND dialog) {
+            const HWND plain = GetDlgItem(dialog, 10);
+            const HWND sorted = GetDlgItem(dialog, 11);
+            auto add = [](HWND list, const char* text) {
+                return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+            };
+            EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), CB_ERR);
+            EXPECT_EQ(add(plain, "walk"), 0);
+            EXPECT_EQ(add(plain, "Attack"), 1);
+            EXPECT_EQ(add(sorted, "walk"), 0);
+            EXPECT_EQ(add(sorted, "Attack"), 0);
+            EXPECT_EQ(add(sorted, "stand"), 1);
+            EXPECT_EQ(dialog_test::ReadList(dialog, 11).items,
+                      (std::vector<std::string>{"Attack", "stand", "walk"}));
+
+            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, 1, 0), 1);
+            EXPECT_EQ(TextOf(plain), "Attack"); // a drop-down list shows its selection
+            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, 2, 0), CB_ERR);
+            EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), CB_ERR);
+            EXPECT_EQ(TextOf(plain), "");
+            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, WPARAM(-1), 0), CB_ERR);
+
+            char item[16] = "untouched";
+            EXPECT_EQ(SendMessageA(plain, CB_GETLBTEXTLEN, 2, 0), CB_ERR);
+            EXPECT_EQ(SendMessageA(plain, CB_GETLBTEXT, WPARAM(-1), LPARAM(item)), CB_ERR);
+            EXPECT_STREQ(item, "untouched");
+            EXPECT_EQ(SendMessageA(plain, CB_GETLBTEXT, 0, LPARAM(item)), 4);
+            EXPECT_STREQ(item, "walk");
+
+            SendMessageA(plain, CB_SETCURSEL, 0, 0);
+            EXPECT_EQ(SendMessageA(plain, CB_RESETCONTENT, 0, 0), CB_OKAY);
+            EXPECT_EQ(SendMessageA(plain, CB_GETCOUNT, 0, 0), 0);
+            EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), CB_ERR);
+            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, 0, 0), CB_ERR);
+            EndDialog(dialog, 1);
+        },
+        IgnoringProc, module);
+    standin::UnregisterDialogTemplates(module);
+}
+
+TEST_F(StandInTest, TextCallsCopyAtMostTheBufferAndAlwaysTerminate) {
+    const HWND window = standin::CreateTopLevelWindow("Owner", "abcdef", 0, 0, 1, 1);
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(GetWindowTextA(window, buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(GetWindowTextLengthA(window), 6);
+    EXPECT_EQ(GetClassNameA(window, buffer, 3), 2);
+    EXPECT_STREQ(buffer, "Ow");
+    EXPECT_EQ(GetWindowTextA(reinterpret_cast<HWND>(0x4), buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(SetWindowTextA(window, "new"), TRUE);
+    EXPECT_EQ(TextOf(window), "new");
+    EXPECT_EQ(SetDlgItemTextA(window, 5, "none"), FALSE);
+}
+
+// Windows takes either separator; a Windows-shaped path with backslashes reaches the same
+// directory as its slashed form.
+TEST_F(StandInTest, CurrentDirectoryTakesEitherSeparator) {
+    char original[4096] = {};
+    ASSERT_NE(getcwd(original, sizeof original), nullptr);
+    char base[] = "/tmp/tarnvel-cwd-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string sub = std::string(base) + "/models";
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+
+    const std::string windowsShaped = std::string(base) + "\\models\\";
+    EXPECT_EQ(SetCurrentDirectoryA(windowsShaped.c_str()), TRUE);
+    char now[4096] = {};
+    const DWORD length = GetCurrentDirectoryA(sizeof now, now);
+    EXPECT_EQ(std::string(now), sub);
+    EXPECT_EQ(length, sub.size());
+    // Too small a buffer: the size it needs, NUL included, and the buffer untouched.
+    char small[4] = "abc";
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof small, small), sub.size() + 1);
+    EXPECT_STREQ(small, "abc");
+
+    EXPECT_EQ(SetCurrentDirectoryA((std::string(base) + "\\missing").c_str()), FALSE);
+    EXPECT_EQ(SetCurrentDirectoryA(""), FALSE);
+    EXPECT_EQ(SetCurrentDirectoryA(nullptr), FALSE);
+    EXPECT_EQ(std::string(getcwd(now, sizeof now)), sub); // failures leave it where it was
+
+    ASSERT_EQ(chdir(original), 0);
+    rmdir(sub.c_str());
+    rmdir(base);
+}
+
+TEST_F(StandInTest, ScreenDeviceContext) {
+    standin::SetScreenSize(1920, 1080);
+    const HDC dc = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1920);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 1080);
+    EXPECT_EQ(standin::OpenDeviceContexts(), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, dc), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, dc), 0);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 0); // released
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop.right, 1920);
+    EXPECT_EQ(desktop.bottom, 1080);
+}
+
+int gInThisProgram = 0;
+
+TEST_F(StandInTest, ModuleOfAddressIsTheBaseOfTheModuleHoldingIt) {
+    const HINSTANCE self = standin::ModuleOfAddress(&gInThisProgram);
+    EXPECT_NE(self, nullptr);
+    EXPECT_EQ(standin::ModuleOfAddress(reinterpret_cast<const void*>(&RunDialog)), self);
+    const HINSTANCE libc = standin::ModuleOfAddress(stdout); // the stream object lives in libc
+    EXPECT_NE(libc, nullptr);
+    EXPECT_NE(libc, self);
+    EXPECT_EQ(standin::ModuleOfAddress(nullptr), nullptr);
+}
+
+} // namespace
