@@ -1,0 +1,230 @@
+#include "tests/mdx/parse_fixture.h"
+
+namespace {
+
+MdxGeoset& FullGeoset(MdxWriter& w) {
+    MdxGeoset& g = w.Geoset();
+    g.Vertices({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {-1, -2, -3}});
+    g.Normals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    g.FaceTypes({4});
+    g.FaceGroups({6});
+    g.Triangles({0, 1, 2, 2, 3, 0xFFFF});
+    g.VertexGroups({0, 1, 1, 0});
+    g.MatrixGroups({1, 2});
+    g.MatrixIndices({0, 0, 1}, 0, {{1, {0, 0, 0}, {1, 1, 1}}, {2, {0, 0, 0}, {2, 2, 2}}});
+    g.TexCoordSets(1);
+    g.TexCoords({{0, 0}, {1, 0}, {0, 1}, {0.5f, 0.25f}});
+    return g;
+}
+
+TEST(Geosets, EverySubChunkLandsInItsField) {
+    MdxWriter w;
+    FullGeoset(w);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.geosetCount, 1);
+    const GeosetRecord& g = parsed.model.geosets[0];
+
+    ASSERT_EQ(g.vertexCount, 4);
+    EXPECT_EQ(g.vertices[1].position.y, 5.0f);
+    EXPECT_EQ(g.vertices[3].position.z, -3.0f);
+    ASSERT_EQ(g.triangleCount, 2);
+    EXPECT_EQ(g.triangles[0].cornerCount, 3);
+    EXPECT_EQ(g.triangles[1].corners[0], 2u);
+    EXPECT_EQ(g.triangles[1].corners[2], 0xFFFFu); // zero-extended
+    ASSERT_EQ(g.vertexGroupCount, 4);
+    EXPECT_EQ(g.vertexGroups[1], 1u);
+    ASSERT_EQ(g.matrixGroupCount, 2);
+    EXPECT_EQ(g.matrixGroupSizes[1], 2u);
+    ASSERT_EQ(g.matrixIndexCount, 3);
+    EXPECT_EQ(g.matrixIndices[2], 1u);
+    EXPECT_EQ(g.materialId, 0);
+    ASSERT_EQ(g.texCoordCount, 4);
+    EXPECT_EQ(g.texCoords[3].u, 0.5f);
+    EXPECT_EQ(g.texCoords[3].v, 0.25f);
+    EXPECT_EQ(g.name[0], '\0');
+}
+
+TEST(Geosets, SubChunksInAnyOrderGiveTheSameRecord) {
+    MdxWriter w;
+    w.Geoset()
+        .TexCoords({{1, 2}})
+        .MatrixIndices({7}, 0)
+        .Triangles({0, 0, 0})
+        .Vertices({{3, 3, 3}})
+        .MatrixGroups({1})
+        .VertexGroups({0});
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    const GeosetRecord& g = parsed.model.geosets[0];
+    EXPECT_EQ(g.vertexCount, 1);
+    EXPECT_EQ(g.triangleCount, 1);
+    EXPECT_EQ(g.texCoordCount, 1);
+    EXPECT_EQ(g.matrixIndexCount, 1);
+    EXPECT_EQ(g.matrixGroupCount, 1);
+    EXPECT_EQ(g.vertexGroupCount, 1);
+}
+
+TEST(Geosets, IndexRunsThatFormNoWholeTriangleAreSteppedOver) {
+    struct Case {
+        std::vector<uint16_t> indices;
+        int32_t triangles;
+    } cases[] = {{{0, 1, 2, 3, 4, 5, 6}, 2}, {{0}, 0}, {{0, 1}, 0}, {{}, 0}};
+    for (const Case& c : cases) {
+        MdxWriter w;
+        // The next sub-chunk must be found right after the last index.
+        w.Geoset().Triangles(c.indices).Vertices({{1, 1, 1}});
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1) << c.indices.size();
+        const GeosetRecord& g = parsed.model.geosets[0];
+        EXPECT_EQ(g.triangleCount, c.triangles);
+        EXPECT_EQ(g.triangles == nullptr, c.triangles == 0);
+        EXPECT_EQ(g.vertexCount, 1);
+    }
+}
+
+// A repeated sub-chunk replaces the earlier array (which is released), one with count 0
+// leaves it as it was.
+TEST(Geosets, RepeatedSubChunksReplaceAndEmptyOnesKeep) {
+    MdxWriter w;
+    w.Geoset()
+        .TexCoordSets(2)
+        .TexCoords({{1, 1}, {2, 2}})
+        .TexCoords({{3, 3}})
+        .Vertices({{1, 1, 1}, {2, 2, 2}})
+        .Vertices({})
+        .MatrixGroups({4})
+        .MatrixGroups({5, 6});
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    const GeosetRecord& g = parsed.model.geosets[0];
+    ASSERT_EQ(g.texCoordCount, 1);
+    EXPECT_EQ(g.texCoords[0].u, 3.0f);
+    EXPECT_EQ(g.vertexCount, 2);
+    ASSERT_EQ(g.matrixGroupCount, 2);
+    EXPECT_EQ(g.matrixGroupSizes[0], 5u);
+}
+
+// A size word below 4 ends the geoset at once; it still counts, and the next geoset starts
+// right after the size word.
+TEST(Geosets, SizeBelowFourGivesAnEmptyGeoset) {
+    for (uint32_t size : {0u, 3u}) {
+        MdxWriter w;
+        w.Geoset().Size(size);
+        w.Geoset().Vertices({{1, 1, 1}});
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1) << size;
+        ASSERT_EQ(parsed.model.geosetCount, 2);
+        EXPECT_EQ(parsed.model.geosets[0].vertexCount, 0);
+        EXPECT_EQ(parsed.model.geosets[1].vertexCount, 1);
+    }
+}
+
+TEST(Geosets, MaterialIdIsCheckedAgainstTheMaterials) {
+    struct Case {
+        bool mats;
+        uint32_t stored;
+        int32_t kept;
+    } cases[] = {{false, 0, 0}, {true, 1, 1}, {true, 2, -1}, {true, 0xFFFFFFFFu, -1}};
+    for (const Case& c : cases) {
+        MdxWriter w;
+        w.Material().Layer(0);
+        w.Material().Layer(0);
+        MdxGeoset& g = AddMinimalGeoset(w);
+        if (c.mats) g.MatrixIndices({}, c.stored);
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1);
+        EXPECT_EQ(parsed.model.geosets[0].materialId, c.kept) << c.stored;
+    }
+}
+
+TEST(Geosets, UnknownOrBrokenSubChunksFailTheParse) {
+    struct Case {
+        const char* what;
+        void (*build)(MdxGeoset&);
+    } cases[] = {
+        {"unknown tag", [](MdxGeoset& g) { g.SubChunk("VRTZ", ByteWriter().U32(0)); }},
+        {"tag in lower case", [](MdxGeoset& g) { g.SubChunk("vrtx", ByteWriter().U32(0)); }},
+        {"extent count beyond the file",
+         [](MdxGeoset& g) { g.SubChunk("MATS", ByteWriter().U32(0).Zeros(40).U32(0x10000000u)); }},
+        {"geoset size covering bytes that form no sub-chunk",
+         [](MdxGeoset& g) {
+             g.Vertices({{1, 1, 1}}).Size(4 + 20 + 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        MdxWriter w;
+        c.build(w.Geoset());
+        AddMinimalGeoset(w);
+        EXPECT_EQ(ParsedFile(w).result, 0) << c.what;
+    }
+}
+
+// With two chunks, the last one's count stands; the first chunk's geosets beyond it are
+// dropped, and its geoset 0 is filled again by the second chunk.
+TEST(Geosets, TwoChunksKeepTheLastCountAndDropTheSurplus) {
+    MdxWriter w;
+    w.Geoset().Vertices({{1, 1, 1}}).TexCoords({{1, 1}});
+    w.Geoset().Vertices({{2, 2, 2}});
+    w.NextChunk().Geoset().Vertices({{3, 3, 3}, {4, 4, 4}});
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.geosetCount, 1);
+    const GeosetRecord& g = parsed.model.geosets[0];
+    ASSERT_EQ(g.vertexCount, 2);
+    EXPECT_EQ(g.vertices[0].position.x, 3.0f);
+    EXPECT_EQ(g.texCoordCount, 1); // from the first chunk: the second has none
+}
+
+// Entries are walked by their declared size, whatever tracks they hold; a size too small to
+// move on, or one that ends past the chunk, ends the walk with success.
+TEST(GeosetAnimations, EntriesAreWalkedByTheirDeclaredSize) {
+    struct Case {
+        const char* what;
+        void (*build)(MdxWriter&);
+    } cases[] = {
+        {"no track", [](MdxWriter& w) { w.GeosetAnimation(0); }},
+        {"alpha and colour tracks, Hermite",
+         [](MdxWriter& w) {
+             w.GeosetAnimation(0).AlphaTrack(2, {{0, 1}, {10, 0}}).ColorTrack(3, {{0, {1, 0, 0}}});
+             w.GeosetAnimation(1).ColorTrack(1, {{5, {0, 1, 0}}});
+         }},
+        {"size below 4",
+         [](MdxWriter& w) {
+             w.GeosetAnimation(0).Size(2);
+             w.GeosetAnimation(1);
+         }},
+        {"size past the chunk end",
+         [](MdxWriter& w) {
+             w.GeosetAnimation(0);
+             w.GeosetAnimation(1).Size(1000);
+         }},
+        {"empty chunk", [](MdxWriter& w) { w.Chunk("GEOA", ByteWriter()); }},
+    };
+    for (const Case& c : cases) {
+        MdxWriter w;
+        c.build(w);
+        w.Material().Layer(3); // read after the walk: it resumed at the chunk end
+        AddMinimalGeoset(w);
+        ParsedFile parsed(w);
+        ASSERT_EQ(parsed.result, 1) << c.what;
+        EXPECT_EQ(parsed.model.materials[0].textureIds[0], 3) << c.what;
+    }
+}
+
+// The walk fails only where a read it makes would pass the end of the file.
+TEST(GeosetAnimations, FailsOnlyWhereItsReadsLeaveTheFile) {
+    MdxWriter w;
+    AddMinimalGeoset(w);
+    w.GeosetAnimation(0);
+    w.ChunkSize(28 + 28); // a second entry whose size word is not in the file
+    EXPECT_EQ(ParsedFile(w).result, 0);
+
+    MdxWriter unread;
+    AddMinimalGeoset(unread);
+    unread.GeosetAnimation(0).Size(1000);
+    unread.ChunkSize(1000); // the entry's unread bytes need not be in the file
+    EXPECT_EQ(ParsedFile(unread).result, 1);
+}
+
+} // namespace
