@@ -41,13 +41,14 @@ inline int SkipBytes(ByteCursor& cursor, uint32_t n) {
     return 1;
 }
 
-inline int SkipU32(ByteCursor& cursor) { return SkipBytes(cursor, 4); }
+inline int SkipU32(ByteCursor& cursor) {
+    return SkipBytes(cursor, 4);
+}
 
 // Bytes left after the position (0 when the position lies beyond the end).
 inline uint32_t RemainingBytes(const ByteCursor& cursor) {
-    return cursor.data != nullptr && cursor.position <= cursor.size
-               ? cursor.size - cursor.position
-               : 0;
+    return cursor.data != nullptr && cursor.position <= cursor.size ? cursor.size - cursor.position
+                                                                    : 0;
 }
 
 void FreeBuffer(ByteCursor& cursor);

@@ -12,9 +12,13 @@ struct alignas(std::max_align_t) BlockHeader {
 };
 } // namespace
 
-AllocationStats& GetAllocationStats() { return gStats; }
+AllocationStats& GetAllocationStats() {
+    return gStats;
+}
 
-void ResetAllocationStats() { gStats = AllocationStats{}; }
+void ResetAllocationStats() {
+    gStats = AllocationStats{};
+}
 #endif
 
 void* AllocateZeroed(int64_t count, size_t elementSize) {

@@ -25,10 +25,10 @@ void ReleaseArray(T*& array) {
 #if defined(TARNVEL_ALLOCATION_HOOKS)
 // Test builds only: observe and fail the plug-in's allocations.
 struct AllocationStats {
-    uint64_t calls;        // allocation requests seen
-    uint64_t liveBytes;    // bytes currently held
-    uint64_t peakBytes;    // most bytes held at once
-    uint64_t failAtCall;   // 1-based request number to fail; 0 for none
+    uint64_t calls;      // allocation requests seen
+    uint64_t liveBytes;  // bytes currently held
+    uint64_t peakBytes;  // most bytes held at once
+    uint64_t failAtCall; // 1-based request number to fail; 0 for none
 };
 AllocationStats& GetAllocationStats();
 void ResetAllocationStats();

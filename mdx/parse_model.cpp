@@ -19,7 +19,9 @@ struct ChunkKind {
 };
 
 // "VERS" and "GLBS" only need their first word to be in the file.
-int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) { return HasBytes(cursor, 4); }
+int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) {
+    return HasBytes(cursor, 4);
+}
 
 int ReadVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
     return ReadU32(cursor, model.version);
@@ -104,7 +106,9 @@ int CountChunks(ByteCursor& cursor, ParsedModel& model) {
     return WalkChunks(cursor, model, kCount);
 }
 
-int ReadChunks(ByteCursor& cursor, ParsedModel& model) { return WalkChunks(cursor, model, kRead); }
+int ReadChunks(ByteCursor& cursor, ParsedModel& model) {
+    return WalkChunks(cursor, model, kRead);
+}
 
 int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     if (cursor.data == nullptr || cursor.size < 4) return 0;
@@ -115,7 +119,8 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     cursor.position = kFirstChunk;
     if (!CountChunks(cursor, model)) return 0;
     if (model.geosetCount == 0) {
-        if (host != nullptr) std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
+        if (host != nullptr)
+            std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
         return 0;
     }
     if (model.materialCount == 0) model.materialCount = 1;

@@ -27,7 +27,8 @@ void ReleaseNodes(int32_t count, Node*& nodes) {
 
 void ReleaseGeoset(GeosetRecord& geoset) {
     if (geoset.vertices != nullptr) {
-        for (int32_t v = 0; v < geoset.vertexCount; ++v) ReleaseArray(geoset.vertices[v].influences);
+        for (int32_t v = 0; v < geoset.vertexCount; ++v)
+            ReleaseArray(geoset.vertices[v].influences);
         ReleaseArray(geoset.vertices);
     }
     ReleaseArray(geoset.triangles);
@@ -62,7 +63,8 @@ void ReleaseParsedModel(ParsedModel& model) {
     ReleaseNodes(model.boneCount, model.bones);
     ReleaseNodes(model.helperCount, model.helpers);
     if (model.geosets != nullptr) {
-        for (int32_t g = 0; g < model.geosetCount; ++g) ReleaseGeoset(model.geosets[g]);
+        for (int32_t g = 0; g < model.geosetCount; ++g)
+            ReleaseGeoset(model.geosets[g]);
         ReleaseArray(model.geosets);
     }
     std::memset(&model, 0, sizeof model);

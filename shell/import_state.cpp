@@ -47,7 +47,9 @@ int LoadFile(ByteCursor& cursor, const char* path) {
 
 } // namespace
 
-ImportState& TheImportState() { return gHolder.state; }
+ImportState& TheImportState() {
+    return gHolder.state;
+}
 
 void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path) {
     if (capacity == 0) return;

@@ -1,0 +1,204 @@
+// The import state's life: what the read and import commands leave behind, whatever happens.
+#include "shell/import_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/dialog_hook.h"
+#include "host/dialog_reader.h"
+#include "host/plugin_loader.h"
+#include "host/reference_host.h"
+#include "mdx/model_memory.h"
+#include "platform/standin/standin_control.h"
+#include "shell/plugin_entry.h"
+#include "tests/support/mdx_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool StateIsEmpty() {
+    const ImportState& state = TheImportState();
+    const ParsedModel& p = state.parsed;
+    return state.cursor.data == nullptr && state.cursor.size == 0 && state.cursor.position == 0 &&
+           p.geosets == nullptr && p.geosetCount == 0 && p.materials == nullptr &&
+           p.materialCount == 0 && p.textures == nullptr && p.sequences == nullptr &&
+           p.bones == nullptr && p.helpers == nullptr && p.pivots == nullptr && p.version == 0 &&
+           state.filePath[0] == '\0' && state.fileName[0] == '\0';
+}
+
+std::vector<uint8_t> SmallModel() {
+    MdxWriter w;
+    w.Version(800);
+    w.Texture("Textures\\Skin.blp");
+    w.Material().Layer(0);
+    w.Bone("Root", 0);
+    w.Sequence("Stand", 0, 1000);
+    w.Pivot({0, 0, 0});
+    w.Geoset()
+        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        .Triangles({0, 1, 2})
+        .VertexGroups({0, 0, 0})
+        .MatrixGroups({1})
+        .MatrixIndices({0})
+        .TexCoordSets(1)
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    return w.Bytes();
+}
+
+int PressButton = IDOK;
+
+void PressConfiguredButton(HWND dialog, void*) {
+    PressDialogButton(dialog, PressButton);
+}
+
+class ImportStateLife : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        standin::Reset();
+        ReleaseAll();
+        dir_ = fs::temp_directory_path() /
+               ("tarnvel-state-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir_);
+        PressButton = IDOK;
+        InstallDialogHook(PressConfiguredButton, nullptr);
+    }
+    void TearDown() override {
+        RemoveDialogHook();
+        ReleaseAll();
+        standin::Reset();
+        fs::remove_all(dir_);
+    }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path.string();
+    }
+
+    int32_t Read(ReferenceHostModel& host, const std::string& path) {
+        EXPECT_TRUE(host.SetPath(path.c_str()));
+        return PluginCommandProc(kCommandRead, host.model(), 0);
+    }
+
+    int32_t Import(ReferenceHostModel& host) {
+        return PluginCommandProc(kCommandImport, host.model(), ModuleHandleOf(PluginProc));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ImportStateLife, FailedReadsLeaveTheStateEmpty) {
+    const std::vector<std::vector<uint8_t>> files = {
+        {}, {'M', 'D', 'L'}, {'M', 'D', 'L', 'X'}, {'X', 'X', 'X', 'X', 0, 0, 0, 0}};
+    ReferenceHostModel first;
+    ASSERT_EQ(Read(first, Write("good.mdx", SmallModel())), 1);
+    for (size_t i = 0; i < files.size(); ++i) {
+        ReferenceHostModel host;
+        EXPECT_EQ(Read(host, Write("bad" + std::to_string(i) + ".mdx", files[i])), 0) << i;
+        EXPECT_TRUE(StateIsEmpty()) << i;
+    }
+    ReferenceHostModel missing;
+    EXPECT_EQ(Read(missing, (dir_ / "missing.mdx").string()), 0);
+    EXPECT_TRUE(StateIsEmpty());
+    ReferenceHostModel directory;
+    EXPECT_EQ(Read(directory, dir_.string()), 0);
+    EXPECT_TRUE(StateIsEmpty());
+}
+
+TEST_F(ImportStateLife, SuccessfulReadKeepsTheModelAndPathsButNotTheFile) {
+    ReferenceHostModel host;
+    const std::string path = Write("unit.mdx", SmallModel());
+    ASSERT_EQ(Read(host, path), 1);
+    const ImportState& state = TheImportState();
+    EXPECT_EQ(state.cursor.data, nullptr);
+    EXPECT_EQ(state.cursor.size, 0u);
+    EXPECT_EQ(state.parsed.geosetCount, 1);
+    EXPECT_EQ(std::string(state.filePath), path);
+    EXPECT_STREQ(state.fileName, "unit.mdx");
+}
+
+TEST_F(ImportStateLife, SecondReadFreesTheFirstModel) {
+    const std::string path = Write("unit.mdx", SmallModel());
+    ReferenceHostModel host;
+    ResetAllocationStats();
+    ASSERT_EQ(Read(host, path), 1);
+    const uint64_t oneModel = GetAllocationStats().liveBytes;
+    ASSERT_GT(oneModel, 0u);
+    ASSERT_EQ(Read(host, path), 1);
+    EXPECT_EQ(GetAllocationStats().liveBytes, oneModel);
+    ReleaseAll();
+    EXPECT_EQ(GetAllocationStats().liveBytes, 0u);
+}
+
+TEST_F(ImportStateLife, EveryCheckedImportEndsEmpty) {
+    struct Case {
+        const char* what;
+        int button;
+        bool creationFails;
+        int failMaterial; // AddMaterial call to fail, 0 for none
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"import", IDOK, false, 0, 1},
+        {"cancel", IDCANCEL, false, 0, 2},
+        {"dialog cannot open", IDOK, true, 0, 2},
+        {"builder fails", IDOK, false, 1, 0},
+    };
+    const std::string path = Write("unit.mdx", SmallModel());
+    for (const Case& c : cases) {
+        ReferenceHostModel host;
+        ASSERT_EQ(Read(host, path), 1) << c.what;
+        PressButton = c.button;
+        standin::SetDialogCreationFails(c.creationFails);
+        if (c.failMaterial != 0) host.FailAt(HostOp::AddMaterial, c.failMaterial);
+        EXPECT_EQ(Import(host), c.answer) << c.what;
+        EXPECT_TRUE(StateIsEmpty()) << c.what;
+        standin::SetDialogCreationFails(false);
+    }
+}
+
+TEST_F(ImportStateLife, FailedArgumentChecksReleaseNothing) {
+    ReferenceHostModel host;
+    ASSERT_EQ(Read(host, Write("unit.mdx", SmallModel())), 1);
+    EXPECT_EQ(PluginCommandProc(kCommandImport, host.model(), 0), 0);
+    EXPECT_EQ(PluginCommandProc(kCommandImport, nullptr, ModuleHandleOf(PluginProc)), 0);
+    EXPECT_EQ(PluginCommandProc(kCommandRead, nullptr, 0), 0);
+    EXPECT_EQ(ReadModelFile(nullptr), 0);
+    EXPECT_EQ(ImportModel(host.model(), 0), 0);
+    EXPECT_EQ(TheImportState().parsed.geosetCount, 1);
+    EXPECT_EQ(Import(host), 1);
+}
+
+TEST_F(ImportStateLife, ImportWithoutAReadShowsZerosAndBuildsNothing) {
+    ReferenceHostModel host;
+    host.AddExistingVertex(1, 2, 3);
+    EXPECT_EQ(Import(host), 1);
+    EXPECT_TRUE(host.calls().empty());
+    EXPECT_TRUE(StateIsEmpty());
+}
+
+TEST(LastPathComponent, TakesTheTextAfterTheLastSeparatorOrDrive) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\art\\units\\footman.mdx", "footman.mdx"},
+        {"/tmp/models/a/b.mdx", "b.mdx"},
+        {"art/units\\mixed.mdx", "mixed.mdx"},
+        {"footman.mdx", "footman.mdx"},
+        {"C:footman.mdx", "footman.mdx"},
+        {"C:\\art\\", ""},
+        {"", ""},
+    };
+    for (const auto& [path, expected] : cases) {
+        char name[256] = "junk";
+        CopyLastPathComponent(name, sizeof name, path);
+        EXPECT_STREQ(name, expected) << path;
+    }
+}
+
+} // namespace
