@@ -1,0 +1,129 @@
+#include "tests/builder/builder_fixture.h"
+
+#include <cstring>
+
+#include "mdx/model_memory.h"
+
+namespace {
+
+void CopyText(char* field, size_t capacity, const std::string& text) {
+    std::memset(field, 0, capacity);
+    std::memcpy(field, text.data(), text.size() < capacity ? text.size() : capacity - 1);
+}
+
+template <typename Node>
+void FillNodes(const std::vector<NodeSpec>& specs, int32_t& count, Node*& nodes) {
+    count = static_cast<int32_t>(specs.size());
+    nodes = AllocateArray<Node>(count);
+    for (size_t i = 0; i < specs.size(); ++i) {
+        CopyText(nodes[i].name, sizeof nodes[i].name, specs[i].name);
+        nodes[i].objectId = specs[i].objectId;
+        nodes[i].parentId = specs[i].parentId;
+    }
+}
+
+} // namespace
+
+ModelFixture::ModelFixture() : state_(std::make_unique<ImportState>()) {
+    std::memset(static_cast<void*>(state_.get()), 0, sizeof *state_);
+}
+
+ModelFixture::~ModelFixture() {
+    ReleaseParsedModel(state_->parsed);
+}
+
+void ModelFixture::SetPath(const std::string& filePath, const std::string& fileName) {
+    CopyText(state_->filePath, sizeof state_->filePath, filePath);
+    CopyText(state_->fileName, sizeof state_->fileName, fileName);
+}
+
+void ModelFixture::SetMaterials(const std::vector<std::array<int32_t, 2>>& textureIds) {
+    ParsedModel& model = parsed();
+    model.materialCount = static_cast<int32_t>(textureIds.size());
+    model.materials = AllocateArray<MaterialRecord>(model.materialCount);
+    for (size_t i = 0; i < textureIds.size(); ++i) {
+        // What the reader left in the name is overwritten by the builder.
+        CopyText(model.materials[i].name, sizeof model.materials[i].name, "from the file");
+        model.materials[i].textureIds[0] = textureIds[i][0];
+        model.materials[i].textureIds[1] = textureIds[i][1];
+    }
+}
+
+void ModelFixture::SetTextures(const std::vector<std::string>& imageNames) {
+    ParsedModel& model = parsed();
+    model.textureCount = static_cast<int32_t>(imageNames.size());
+    model.textures = AllocateArray<TextureRecord>(model.textureCount);
+    for (size_t i = 0; i < imageNames.size(); ++i)
+        CopyText(model.textures[i].imageName, sizeof model.textures[i].imageName, imageNames[i]);
+}
+
+void ModelFixture::SetGeosets(const std::vector<GeosetSpec>& geosets) {
+    ParsedModel& model = parsed();
+    model.geosetCount = static_cast<int32_t>(geosets.size());
+    model.geosets = AllocateArray<GeosetRecord>(model.geosetCount);
+    for (size_t g = 0; g < geosets.size(); ++g) {
+        const GeosetSpec& spec = geosets[g];
+        GeosetRecord& geoset = model.geosets[g];
+        CopyText(geoset.name, sizeof geoset.name, "from the file");
+        geoset.materialId = spec.materialId;
+        geoset.vertexCount = static_cast<int32_t>(spec.positions.size());
+        geoset.vertices = AllocateArray<GeosetVertex>(geoset.vertexCount);
+        for (size_t v = 0; v < spec.positions.size(); ++v) {
+            GeosetVertex& vertex = geoset.vertices[v];
+            vertex.position = spec.positions[v];
+            if (v >= spec.influences.size() || spec.influences[v].empty()) continue;
+            vertex.influenceCount = static_cast<int32_t>(spec.influences[v].size());
+            vertex.influences = AllocateArray<VertexInfluence>(vertex.influenceCount);
+            for (size_t k = 0; k < spec.influences[v].size(); ++k)
+                vertex.influences[k] = spec.influences[v][k];
+        }
+        geoset.triangleCount = static_cast<int32_t>(spec.triangles.size());
+        geoset.triangles = AllocateArray<GeosetTriangle>(geoset.triangleCount);
+        for (size_t f = 0; f < spec.triangles.size(); ++f) {
+            geoset.triangles[f].cornerCount = 3;
+            for (size_t k = 0; k < 3; ++k)
+                geoset.triangles[f].corners[k] = spec.triangles[f][k];
+        }
+        geoset.texCoordCount = spec.texCoordCount < 0 ? geoset.vertexCount : spec.texCoordCount;
+        geoset.texCoords = AllocateArray<TexCoord>(geoset.texCoordCount);
+        for (int32_t t = 0; t < geoset.texCoordCount; ++t)
+            geoset.texCoords[t] = TexCoord{0.25f * static_cast<float>(t) + 0.125f,
+                                           1.0f - 0.25f * static_cast<float>(t)};
+    }
+}
+
+void ModelFixture::SetBones(const std::vector<NodeSpec>& bones) {
+    FillNodes(bones, parsed().boneCount, parsed().bones);
+}
+
+void ModelFixture::SetHelpers(const std::vector<NodeSpec>& helpers) {
+    FillNodes(helpers, parsed().helperCount, parsed().helpers);
+}
+
+void ModelFixture::SetPivots(const std::vector<Vec3>& pivots) {
+    ParsedModel& model = parsed();
+    model.pivotCount = static_cast<int32_t>(pivots.size());
+    model.pivots = AllocateArray<PivotPoint>(model.pivotCount);
+    for (size_t i = 0; i < pivots.size(); ++i)
+        model.pivots[i] = pivots[i];
+}
+
+std::vector<std::string> CallLog(const ReferenceHostModel& host) {
+    std::vector<std::string> log;
+    for (const HostCall& call : host.calls()) {
+        std::string line = call.failed ? "!" : "";
+        line += HostOpName(call.op);
+        if (call.target >= 0) line += "@" + std::to_string(call.target);
+        if (!call.text.empty()) line += " " + call.text;
+        for (int32_t arg : call.args)
+            line += " " + std::to_string(arg);
+        log.push_back(line);
+    }
+    return log;
+}
+
+uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}

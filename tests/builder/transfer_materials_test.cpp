@@ -1,0 +1,158 @@
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "builder/build_host_model.h"
+#include "platform/win32.h"
+#include "tests/builder/builder_fixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The process's current directory is put back after each test: the builder changes it.
+class TransferMaterialsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(nullptr, getcwd(saved_, sizeof saved_)); }
+    void TearDown() override { ASSERT_EQ(0, chdir(saved_)); }
+
+    ModelFixture fixture;
+    ReferenceHostModel host;
+
+  private:
+    char saved_[4096];
+};
+
+TEST_F(TransferMaterialsTest, DirectoryOfTheModelPrefixesEveryTexturePath) {
+    struct Case {
+        const char* filePath;
+        const char* fileName;
+        const char* texturePath;
+    };
+    const Case cases[] = {
+        {"D:\\art\\unit.mdx", "unit.mdx", "D:\\art\\skin.blp"},
+        {"/tmp/art/unit.mdx", "unit.mdx", "/tmp/art\\skin.blp"}, // only a backslash is appended
+        {"D:\\art/unit.mdx", "unit.mdx", "D:\\art\\skin.blp"},
+        {"unit.mdx", "unit.mdx", "unit.mdx\\skin.blp"}, // no directory: nothing is cut
+        {"a.mdx", "longer-than-the-path.mdx", "a.mdx\\skin.blp"},
+        {"", "", "skin.blp"},
+        {"D:\\art\\", "", "D:\\art\\skin.blp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filePath);
+        ModelFixture model;
+        model.SetPath(c.filePath, c.fileName);
+        model.SetMaterials({{0, -1}});
+        model.SetTextures({"skin.blp"});
+        ReferenceHostModel target;
+        ASSERT_EQ(1, TransferMaterials(model.state(), target.model()));
+        ASSERT_EQ(1u, target.materials().size());
+        ASSERT_EQ(1u, target.materials()[0].textures.size());
+        EXPECT_EQ(c.texturePath, target.materials()[0].textures[0].path);
+    }
+}
+
+TEST_F(TransferMaterialsTest, LayersGiveTexturesInOrderAndSkipWhatNamesNoFile) {
+    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetMaterials({
+        {-1, -1}, // no textures at all
+        {1, 1},   // two layers naming one texture: two calls, one path each
+        {0, 2},   // blank in any case is skipped
+        {3, 4},   // blank.blp is a file; 4 is out of range
+        {-7, 3},
+    });
+    fixture.SetTextures({"BLANK", "a.blp", "Blank", "blank.blp"});
+    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+
+    EXPECT_EQ((Log{"AddMaterial Mat0", "AddMaterial Mat1", "AddTexture@1 0 1", "AddTexture@1 0 1",
+                   "AddMaterial Mat2", "AddMaterial Mat3", "AddTexture@3 0 1", "AddMaterial Mat4",
+                   "AddTexture@4 0 1"}),
+              CallLog(host));
+    const std::vector<RefMaterial> materials = host.materials();
+    ASSERT_EQ(5u, materials.size());
+    EXPECT_TRUE(materials[0].textures.empty());
+    ASSERT_EQ(2u, materials[1].textures.size());
+    for (const RefTexture& texture : materials[1].textures) {
+        EXPECT_EQ("D:\\m\\a.blp", texture.path);
+        EXPECT_EQ(kHostMadeTextureFlags | 1u, texture.flags); // bit 0 set, the host's bits kept
+    }
+    EXPECT_TRUE(materials[2].textures.empty());
+    ASSERT_EQ(1u, materials[3].textures.size());
+    EXPECT_EQ("D:\\m\\blank.blp", materials[3].textures[0].path);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ("Mat" + std::to_string(i), std::string(fixture.parsed().materials[i].name));
+}
+
+TEST_F(TransferMaterialsTest, WithoutATexturesArrayNoTextureIsAdded) {
+    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetMaterials({{0, 1}});
+    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    EXPECT_EQ((Log{"AddMaterial Mat0"}), CallLog(host));
+}
+
+TEST_F(TransferMaterialsTest, PathLongerThan255CharactersIsSkippedNotCut) {
+    // The directory takes 201 characters with its backslash; names of 54 and 55 characters
+    // make paths of exactly 255 and 256.
+    const std::string directory = std::string(200, 'd');
+    fixture.SetPath(directory + "\\m.mdx", "m.mdx");
+    fixture.SetMaterials({{0, 1}});
+    const std::string fits = std::string(50, 'f') + ".blp";
+    const std::string tooLong = std::string(51, 'g') + ".blp";
+    fixture.SetTextures({fits, tooLong});
+    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    EXPECT_EQ((Log{"AddMaterial Mat0", "AddTexture@0 0 1"}), CallLog(host));
+    ASSERT_EQ(1u, host.materials()[0].textures.size());
+    EXPECT_EQ(255u, host.materials()[0].textures[0].path.size());
+    EXPECT_EQ(directory + "\\" + fits, host.materials()[0].textures[0].path);
+}
+
+TEST_F(TransferMaterialsTest, FailedAddTextureSkipsOnlyThatTexture) {
+    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetMaterials({{0, 1}});
+    fixture.SetTextures({"a.blp", "b.blp"});
+    host.FailAt(HostOp::AddTexture, 1);
+    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1u, host.materials()[0].textures.size());
+    EXPECT_EQ("D:\\m\\b.blp", host.materials()[0].textures[0].path);
+}
+
+TEST_F(TransferMaterialsTest, FailedAddMaterialKeepsWhatCameBefore) {
+    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetMaterials({{0, -1}, {0, -1}, {0, -1}});
+    fixture.SetTextures({"a.blp"});
+    host.FailAt(HostOp::AddMaterial, 2);
+    EXPECT_EQ(0, TransferMaterials(fixture.state(), host.model()));
+    EXPECT_EQ((Log{"AddMaterial Mat0", "AddTexture@0 0 1", "!AddMaterial Mat1"}), CallLog(host));
+    ASSERT_EQ(1u, host.materials().size());
+    EXPECT_EQ(1u, host.materials()[0].textures.size());
+}
+
+TEST_F(TransferMaterialsTest, ModelDirectoryBecomesCurrentWhateverTheOutcome) {
+    char temp[] = "/tmp/tarnvel-builder-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(temp));
+    const std::string directory = temp;
+    fixture.SetPath(directory + "\\unit.mdx", "unit.mdx");
+    fixture.SetMaterials({{-1, -1}});
+    host.FailAt(HostOp::AddMaterial, 1);
+    EXPECT_EQ(0, BuildHostModel(fixture.state(), host.model()));
+    char current[4096] = {};
+    ASSERT_NE(nullptr, getcwd(current, sizeof current));
+    EXPECT_EQ(directory, std::string(current));
+    ASSERT_EQ(0, chdir("/"));
+    rmdir(temp);
+}
+
+TEST_F(TransferMaterialsTest, WithoutMaterialsNothingHappens) {
+    fixture.SetPath("/nonexistent-dir\\x.mdx", "x.mdx");
+    char before[4096] = {};
+    ASSERT_NE(nullptr, getcwd(before, sizeof before));
+    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    EXPECT_TRUE(host.calls().empty());
+    char after[4096] = {};
+    ASSERT_NE(nullptr, getcwd(after, sizeof after));
+    EXPECT_STREQ(before, after);
+}
+
+} // namespace
