@@ -4,7 +4,7 @@ set -euo pipefail
 dll=${1:?usage: check-dll.sh tarnvel.dll}
 dump=$(i686-w64-mingw32-objdump -p "$dll")
 
-exports=$(printf '%s\n' "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{on=1;next} on&&/^\s*\[/{print $NF;next} on&&!/^\s*\[/{on=0}')
+exports=$(printf '%s\n' "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{on=1;next} on&&/^[[:space:]]*\[/{print $NF;next} on&&!/^[[:space:]]*\[/{on=0}')
 if [ "$exports" != "PluginProc" ]; then
   echo "FAIL: $dll exports: ${exports:-nothing} (expected only PluginProc)" >&2
   exit 1

@@ -58,8 +58,10 @@ void CopyLastPathComponent(char* destination, uint32_t capacity, const char* pat
         if (*p == '\\' || *p == '/') last = p + 1;
     }
     if (last == path && path[0] != '\0' && path[1] == ':') last = path + 2;
-    std::strncpy(destination, last, capacity - 1);
-    destination[capacity - 1] = '\0';
+    size_t length = std::strlen(last);
+    if (length > capacity - 1) length = capacity - 1;
+    std::memcpy(destination, last, length);
+    destination[length] = '\0';
 }
 
 int ReadModelFile(HostModel* model) {
