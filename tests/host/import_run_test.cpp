@@ -1,0 +1,122 @@
+// One whole run through the host in this process: registration, the read command, the dialog as
+// the host reads it back from its controls, and the import command's answer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/import_run.h"
+#include "host/plugin_loader.h"
+#include "platform/standin/standin_control.h"
+#include "shell/plugin_entry.h"
+#include "tests/support/mdx_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImportRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        standin::Reset();
+        path_ =
+            fs::temp_directory_path() /
+            ("tarnvel-import-run-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mdx");
+    }
+    void TearDown() override {
+        standin::Reset();
+        fs::remove(path_);
+    }
+
+    RunOutcome Run(const MdxWriter& writer, ReferenceHostModel& host, bool cancel = false) {
+        std::vector<uint8_t> bytes = writer.Bytes();
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(host.SetPath(path_.string().c_str()));
+        RunOptions options;
+        options.cancel = cancel;
+        return RunImport(PluginProc, ModuleHandleOf(PluginProc), host, options);
+    }
+
+    fs::path path_;
+};
+
+MdxWriter Triangle() {
+    MdxWriter writer;
+    writer.Version(800);
+    writer.Geoset()
+        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        .Triangles({0, 1, 2})
+        .VertexGroups({0, 0, 0})
+        .MatrixGroups({1})
+        .MatrixIndices({0})
+        .TexCoordSets(1)
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    return writer;
+}
+
+TEST_F(ImportRun, DialogIsReadBackThroughItsControls) {
+    MdxWriter writer = Triangle();
+    writer.Sequence("Stand", 0, 1000).Sequence("Walk", 1000, 2000);
+    writer.Texture("Textures\\Skin.blp").Texture("");
+    writer.Bone("Root", 0);
+    writer.Bone("Arm", 1, 0);
+    writer.Helper("Mount \xe9", 2);
+    ReferenceHostModel host;
+    RunOutcome outcome = Run(writer, host);
+    EXPECT_TRUE(Registered(outcome)) << outcome.registerProblem;
+    EXPECT_EQ(outcome.read, 1);
+    ASSERT_TRUE(outcome.dialogShown);
+    EXPECT_EQ(outcome.dialog.caption, "Import WarCraft 3 Model");
+    // version, geosets, materials (raised to 1), textures, bones, helpers, sequences
+    EXPECT_EQ(outcome.dialog.labels,
+              (std::array<std::string, 7>{"800", "1", "1", "2", "2", "1", "2"}));
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(outcome.dialog.lists[0], (Items{"Skin.blp", "blank"}));
+    EXPECT_EQ(outcome.dialog.lists[1], (Items{"Root", "Arm"}));
+    EXPECT_EQ(outcome.dialog.lists[2], (Items{"Mount \xe9"}));
+    EXPECT_EQ(outcome.dialog.lists[3], (Items{"Stand", "Walk"}));
+    EXPECT_EQ(outcome.dialog.selections, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(outcome.import, 1);
+    EXPECT_EQ(host.vertices().size(), 3u);
+    EXPECT_EQ(host.joints().size(), 3u);
+}
+
+TEST_F(ImportRun, EmptyListsHaveNoSelection) {
+    ReferenceHostModel host;
+    RunOutcome outcome = Run(Triangle(), host);
+    ASSERT_TRUE(outcome.dialogShown);
+    EXPECT_EQ(outcome.dialog.labels[3], "0");
+    for (size_t i = 0; i < outcome.dialog.lists.size(); ++i) {
+        EXPECT_TRUE(outcome.dialog.lists[i].empty()) << kDialogListNames[i];
+        EXPECT_EQ(outcome.dialog.selections[i], -1) << kDialogListNames[i];
+    }
+}
+
+TEST_F(ImportRun, CancelOrNoDialogAnswersTwoAndTouchesNothing) {
+    for (bool creationFails : {false, true}) {
+        standin::SetDialogCreationFails(creationFails);
+        ReferenceHostModel host;
+        RunOutcome outcome = Run(Triangle(), host, /*cancel=*/true);
+        EXPECT_EQ(outcome.read, 1);
+        EXPECT_EQ(outcome.dialogShown, !creationFails);
+        EXPECT_EQ(outcome.import, 2);
+        EXPECT_TRUE(host.calls().empty());
+    }
+}
+
+TEST_F(ImportRun, FailedReadStopsBeforeTheImportCommand) {
+    MdxWriter writer;
+    writer.Version(800);
+    ReferenceHostModel host;
+    RunOutcome outcome = Run(writer, host);
+    EXPECT_EQ(outcome.read, 0);
+    EXPECT_EQ(outcome.message, "No geometry found.");
+    EXPECT_FALSE(outcome.dialogShown);
+    EXPECT_EQ(outcome.import, kNotRun);
+}
+
+} // namespace
