@@ -1,0 +1,269 @@
+#include <functional>
+
+#include "tests/mdx/parse_fixture.h"
+
+namespace {
+
+// A file with every chunk kind the reader knows, plus some it passes over.
+MdxWriter EveryChunkKind() {
+    MdxWriter w;
+    w.Version(800);
+    w.Model("Knight");
+    w.Sequence("Stand", 0, 1000).Sequence("Walk", 1100, 2000);
+    w.GlobalSequences({500, 1000});
+    MdxMaterial& m = w.Material();
+    m.Layer(0, 0.5f).AlphaTrack(1, {{0, 1.0f}, {500, 0.0f}});
+    m.Layer(1).TextureTrack(0, {{0, 1}});
+    w.Material().Layer(1);
+    w.Texture("Textures\\Knight.blp")
+        .Texture("")
+        .Texture("ReplaceableTextures/TeamColor/TeamColor00.blp", 1);
+    MdxGeoset& a = w.Geoset();
+    a.Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Normals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    a.FaceTypes({4}).FaceGroups({3}).Triangles({0, 1, 2}).VertexGroups({0, 0, 1});
+    a.MatrixGroups({1, 2}).MatrixIndices({1, 1, 7}, 1).TexCoordSets(1);
+    a.TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    MdxGeoset& b = w.Geoset();
+    b.Vertices({{5, 5, 5}}).Triangles({0, 0, 0}).VertexGroups({0}).MatrixGroups({1});
+    b.MatrixIndices({7}, 5);
+    w.GeosetAnimation(0).AlphaTrack(2, {{0, 1.0f, 0.5f, 0.5f}});
+    w.GeosetAnimation(1);
+    w.Chunk("ATCH", ByteWriter().U32(12).Zeros(8));
+    w.Bone("Root", 1, -1)
+        .Translation(0, {{0, {0, 0, 1}}})
+        .Rotation(3, {{0, {0, 0, 0, 1}}})
+        .Trailer(0, 0);
+    w.Bone("Arm", 2, 1).Trailer(0xFFFFFFFFu, 0xFFFFFFFFu);
+    w.Chunk("CAMS", ByteWriter());
+    w.Helper("Origin", 7).Scaling(0, {{10, {2, 2, 2}}});
+    w.Chunk("EVTS", ByteWriter().Zeros(5));
+    w.Pivot({0, 0, 0}).Pivot({0, 0, 50}).Pivot({1, 2, 3});
+    w.Chunk("TXAN", ByteWriter().U32(0));
+    w.Chunk("XYZW", ByteWriter().Zeros(3));
+    return w;
+}
+
+TEST(WholeFile, EveryChunkKindEndsUpInTheModel) {
+    ParsedFile parsed(EveryChunkKind());
+    ASSERT_EQ(parsed.result, 1);
+    const ParsedModel& m = parsed.model;
+
+    EXPECT_EQ(m.version, 800u);
+    EXPECT_EQ(Text(m.modelName), "Knight");
+    ASSERT_EQ(m.sequenceCount, 2);
+    EXPECT_EQ(Text(m.sequences[1].name), "Walk");
+    EXPECT_EQ(m.sequences[1].intervalEnd, 2000u);
+
+    ASSERT_EQ(m.materialCount, 2);
+    EXPECT_EQ(m.materials[0].textureIds[0], 0);
+    EXPECT_EQ(m.materials[0].textureIds[1], 1);
+    EXPECT_EQ(m.materials[0].alpha, 0.5f);
+    EXPECT_EQ(m.materials[1].textureIds[0], 1);
+    EXPECT_EQ(m.materials[1].textureIds[1], -1);
+    EXPECT_EQ(m.materials[0].name[0], '\0');
+
+    ASSERT_EQ(m.textureCount, 3);
+    EXPECT_EQ(Text(m.textures[0].imageName), "Knight.blp");
+    EXPECT_EQ(Text(m.textures[1].imageName), "blank");
+    EXPECT_EQ(Text(m.textures[2].imageName), "TeamColor00.blp");
+    EXPECT_EQ(Text(m.textures[2].imagePath), "ReplaceableTextures/TeamColor/TeamColor00.blp");
+
+    ASSERT_EQ(m.geosetCount, 2);
+    const GeosetRecord& a = m.geosets[0];
+    EXPECT_EQ(a.vertexCount, 3);
+    EXPECT_EQ(a.triangleCount, 1);
+    EXPECT_EQ(a.texCoordCount, 3);
+    EXPECT_EQ(a.materialId, 1);
+    EXPECT_EQ(m.geosets[1].materialId, -1); // 5 is not below the material count
+    EXPECT_EQ(m.geosets[1].vertices[0].position.x, 5.0f);
+
+    // Nodes: bones 1 and 2 are nodes 0 and 1, helper 7 is node 2.
+    ASSERT_EQ(a.vertices[0].influenceCount, 1);
+    EXPECT_EQ(a.vertices[0].influences[0].node, 0);
+    EXPECT_EQ(a.vertices[0].influences[0].weight, 1.0f);
+    ASSERT_EQ(a.vertices[2].influenceCount, 2);
+    EXPECT_EQ(a.vertices[2].influences[0].node, 0);
+    EXPECT_EQ(a.vertices[2].influences[1].node, 2);
+    EXPECT_EQ(a.vertices[2].influences[1].weight, 0.5f);
+    ASSERT_EQ(m.geosets[1].vertices[0].influenceCount, 1);
+    EXPECT_EQ(m.geosets[1].vertices[0].influences[0].node, 2);
+
+    ASSERT_EQ(m.boneCount, 2);
+    EXPECT_EQ(Text(m.bones[0].name), "Root");
+    EXPECT_EQ(m.bones[0].translationKeyCount, 1);
+    EXPECT_EQ(m.bones[0].rotationKeyCount, 1);
+    EXPECT_EQ(m.bones[0].rotationKeys[0].value.w, 1.0f);
+    EXPECT_EQ(m.bones[1].parentId, 1);
+    EXPECT_EQ(m.bones[1].geosetId, 0xFFFFFFFFu);
+    ASSERT_EQ(m.helperCount, 1);
+    EXPECT_EQ(Text(m.helpers[0].name), "Origin");
+    ASSERT_EQ(m.helpers[0].scalingKeyCount, 1);
+    EXPECT_EQ(m.helpers[0].scalingKeys[0].value.y, 2.0f);
+    ASSERT_EQ(m.pivotCount, 3);
+    EXPECT_EQ(m.pivots[1].z, 50.0f);
+}
+
+// Every allocation of a parse fails in turn: each answers 0 and the release frees the rest.
+TEST(WholeFile, AnyFailedAllocationFailsTheParseCleanly) {
+    const std::vector<uint8_t> bytes = EveryChunkKind().Bytes();
+    GetAllocationStats().calls = 0;
+    uint64_t calls = 0;
+    {
+        ParsedFile parsed(bytes);
+        ASSERT_EQ(parsed.result, 1);
+        calls = GetAllocationStats().calls;
+    }
+    ASSERT_GT(calls, 20u);
+    for (uint64_t failAt = 1; failAt <= calls; ++failAt) {
+        GetAllocationStats().calls = 0;
+        GetAllocationStats().failAtCall = failAt;
+        ParsedFile parsed(bytes);
+        GetAllocationStats().failAtCall = 0;
+        EXPECT_EQ(parsed.result, 0) << failAt;
+    }
+}
+
+// A file cut short anywhere inside a chunk whose bytes the reader takes fails; cut right
+// before the chunk it parses. Each case puts that chunk after a geoset.
+TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
+    struct Case {
+        const char* what;
+        std::function<void(MdxWriter&)> build;
+    } cases[] = {
+        {"MODL", [](MdxWriter& w) { w.Model("m"); }},
+        {"SEQS", [](MdxWriter& w) { w.Sequence("a", 1, 2).Sequence("b", 3, 4); }},
+        {"PIVT",
+         [](MdxWriter& w) {
+             w.Pivot({1, 2, 3}).Pivot({4, 5, 6});
+         }},
+        {"MTLS",
+         [](MdxWriter& w) {
+             w.Material().Layer(1);
+             w.Material().Layer(2);
+             w.Material().Layer(3);
+         }},
+        {"TEXS", [](MdxWriter& w) { w.Texture("a.blp").Texture("b.blp"); }},
+        {"GEOS",
+         [](MdxWriter& w) {
+             w.NextChunk();
+             w.Geoset()
+                 .Vertices({{1, 1, 1}})
+                 .Normals({{0, 0, 1}})
+                 .FaceTypes({4})
+                 .FaceGroups({3})
+                 .Triangles({0, 0, 0, 0})
+                 .VertexGroups({0})
+                 .MatrixGroups({1})
+                 .MatrixIndices({0}, 0, {{}})
+                 .TexCoordSets(1)
+                 .TexCoords({{0, 0}});
+         }},
+        {"BONE",
+         [](MdxWriter& w) {
+             w.Bone("a", 0).Translation(2, {{0, {1, 1, 1}}}).Rotation(0, {{0, {0, 0, 0, 1}}});
+             w.Bone("b", 1).Scaling(1, {{0, {1, 1, 1}}});
+         }},
+        {"HELP",
+         [](MdxWriter& w) {
+             w.Helper("a", 0).Rotation(3, {{0, {0, 0, 0, 1}}});
+         }},
+    };
+    for (const Case& c : cases) {
+        MdxWriter w;
+        AddMinimalGeoset(w);
+        const size_t before = w.Bytes().size();
+        c.build(w);
+        const std::vector<uint8_t> whole = w.Bytes();
+        ASSERT_EQ(ParsedFile(whole).result, 1) << c.what;
+        ASSERT_EQ(ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + before)).result,
+                  1);
+        for (size_t length = before + 1; length < whole.size(); ++length) {
+            ParsedFile parsed(std::vector<uint8_t>(whole.begin(), whole.begin() + length));
+            EXPECT_EQ(parsed.result, 0) << c.what << " cut at " << length << " of " << whole.size();
+        }
+    }
+}
+
+// Counts taken from the file never allocate more than the file's bytes can back: either the
+// parse fails before allocating, or it allocates a small multiple of the file's size.
+TEST(WholeFile, HostileCountsAllocateNoMoreThanTheFileBacks) {
+    struct Case {
+        const char* what;
+        std::function<void(MdxWriter&)> build;
+        int result;
+    } cases[] = {
+        {"VRTX count 0x7fffffff",
+         [](MdxWriter& w) { w.Geoset().SubChunk("VRTX", ByteWriter().U32(0x7FFFFFFF).Zeros(120)); },
+         0},
+        {"UVBS count 0xffffffff",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w).SubChunk("UVBS", ByteWriter().U32(0xFFFFFFFFu).Zeros(64));
+         },
+         0},
+        {"PVTX count 0xffffffff",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w).SubChunk("PVTX", ByteWriter().U32(0xFFFFFFFFu).Zeros(64));
+         },
+         0},
+        {"GNDX count 0x7fffffff",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w).SubChunk("GNDX", ByteWriter().U32(0x7FFFFFFF).Zeros(64));
+         },
+         0},
+        {"MTGC group size 0x7fffffff for every vertex",
+         [](MdxWriter& w) {
+             w.Bone("b", 0);
+             std::vector<Vec3> vertices(200);
+             w.Geoset()
+                 .Vertices(vertices)
+                 .VertexGroups(std::vector<uint8_t>(200, 0))
+                 .MatrixGroups({0x7FFFFFFF})
+                 .MatrixIndices({0, 0, 0, 0});
+         },
+         1},
+        {"key count 0xffffffff",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w);
+             w.Bone("b", 0).RawTrack(
+                 ByteWriter().Tag("KGTR").U32(0xFFFFFFFFu).U32(0).U32(0).Zeros(64));
+         },
+         0},
+        {"Hermite key count 0x0fffffff",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w);
+             w.Helper("h", 0).RawTrack(
+                 ByteWriter().Tag("KGRT").U32(0x0FFFFFFF).U32(2).U32(0).Zeros(64));
+         },
+         0},
+        {"layer count 0xffffffff",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w);
+             MdxMaterial& m = w.Material();
+             m.Layer(0);
+             m.LayerCount(0xFFFFFFFFu);
+         },
+         0},
+        {"extent count 0xffffffff",
+         [](MdxWriter& w) {
+             w.Geoset()
+                 .Vertices({{0, 0, 0}})
+                 .SubChunk("MATS", ByteWriter().U32(0).Zeros(40).U32(0xFFFFFFFFu).Zeros(56));
+         },
+         0},
+        {"chunk and geoset sizes near 2^32",
+         [](MdxWriter& w) {
+             AddMinimalGeoset(w).Size(0xFFFFFFF0u);
+             w.ChunkSize(0xFFFFFFF0u);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        MdxWriter w;
+        c.build(w);
+        ParsedFile parsed(w);
+        EXPECT_EQ(parsed.result, c.result) << c.what;
+        EXPECT_LE(parsed.peakBytes, 16 * parsed.FileSize() + 4096) << c.what;
+    }
+}
+
+} // namespace
