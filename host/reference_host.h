@@ -79,6 +79,12 @@ struct RefJoint {
     std::array<float, 4> rotation;
 };
 
+// The host model. Its operations as the plug-in sees them: AllocVertices resizes the vertex array
+// into a new allocation (vertices already held keep their place up to the new count, new ones are
+// host-made without influences); AllocInfluences replaces one vertex's list; AllocFaces replaces a
+// mesh's faces, each with three vertex indices and channel 0 of three entries; AddMaterial,
+// AddTexture, AddGroup, AddJoint and AddMesh append. Counts of 0 or less, an unknown vertex and
+// a null name answer null or 0.
 class ReferenceHostModel {
   public:
     ReferenceHostModel();
