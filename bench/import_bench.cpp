@@ -1,0 +1,391 @@
+// tarnvel-bench [benchmark flags] [--once] MODEL.mdx...
+//
+// For every model file, in one run on the same bytes: the two physical baselines (reading the
+// file into a fresh buffer, one memcpy of its bytes), the read command (file to parsed model),
+// the builder into the reference host on a freshly parsed model, and both together. Afterwards
+// it prints one table row per file with throughput, ratios to the baselines, cost per vertex and
+// the read command's peak memory, then the goals the import is held to.
+//
+// --once runs every benchmark for one iteration (a smoke run; the timings mean nothing then).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "builder/build_host_model.h"
+#include "host/reference_host.h"
+#include "mdx/model_memory.h"
+#include "shell/import_state.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ModelFile {
+    std::string path; // absolute: the builder changes the current directory
+    std::string label;
+    std::vector<uint8_t> bytes;
+    int64_t vertices = 0;
+    uint64_t peakBytes = 0;   // most plug-in bytes live at once during the read command
+    uint64_t allocations = 0; // plug-in allocations of one read command
+};
+
+double Seconds(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double>(end - start).count();
+}
+
+bool LoadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long length = ok ? std::ftell(file) : -1;
+    ok = ok && length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(length));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// Parses the file once outside any timing: checks that it reads, counts its vertices and takes
+// the allocation figures of the read command.
+bool Survey(ModelFile& model) {
+    ReferenceHostModel host;
+    if (!host.SetPath(model.path.c_str())) return false;
+    ResetAllocationStats();
+    const int read = ReadModelFile(host.model());
+    model.peakBytes = GetAllocationStats().peakBytes;
+    model.allocations = GetAllocationStats().calls;
+    const ParsedModel& parsed = TheImportState().parsed;
+    for (int32_t g = 0; read && g < parsed.geosetCount; ++g)
+        model.vertices += parsed.geosets[g].vertexCount;
+    ReleaseAll();
+    return read == 1;
+}
+
+// The file read as the plug-in does it: open, size, one fresh buffer, one read, close.
+void FileReadBaseline(benchmark::State& state, const ModelFile* model) {
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(model->path.c_str(), "rb");
+        std::fseek(file, 0, SEEK_END);
+        const long length = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        auto* buffer = static_cast<uint8_t*>(std::calloc(1, size_t(length)));
+        const size_t got = std::fread(buffer, 1, size_t(length), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(buffer);
+        benchmark::DoNotOptimize(got);
+        std::free(buffer);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+void MemcpyBaseline(benchmark::State& state, const ModelFile* model) {
+    std::vector<uint8_t> target(model->bytes.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), model->bytes.data(), model->bytes.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+// Not one of the two baselines but what explains much of the gap to them: getting as many
+// fresh zeroed bytes from the system as the read command holds at its peak, touching each page.
+void FreshMemory(benchmark::State& state, const ModelFile* model) {
+    const size_t bytes = size_t(std::max<uint64_t>(model->peakBytes, 1));
+    for (auto _ : state) {
+        auto* block = static_cast<volatile uint8_t*>(std::calloc(1, bytes));
+        for (size_t i = 0; i < bytes; i += 4096)
+            block[i] = 1;
+        std::free(const_cast<uint8_t*>(block));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+// The read command on the plug-in's one state; the release of the parsed model is not timed.
+void ReadCommand(benchmark::State& state, const ModelFile* model) {
+    ReferenceHostModel host;
+    host.SetPath(model->path.c_str());
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const int read = ReadModelFile(host.model());
+        const Clock::time_point end = Clock::now();
+        ReleaseAll();
+        if (read != 1) {
+            state.SkipWithError("the read command failed");
+            break;
+        }
+        state.SetIterationTime(Seconds(start, end));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+// The builder alone: each round parses afresh and builds into a new reference host, and only
+// BuildHostModel is timed.
+void Builder(benchmark::State& state, const ModelFile* model) {
+    for (auto _ : state) {
+        auto host = std::make_unique<ReferenceHostModel>();
+        host->SetPath(model->path.c_str());
+        if (ReadModelFile(host->model()) != 1) {
+            state.SkipWithError("the read command failed");
+            break;
+        }
+        const Clock::time_point start = Clock::now();
+        const int built = BuildHostModel(TheImportState(), host->model());
+        const Clock::time_point end = Clock::now();
+        ReleaseAll();
+        host.reset();
+        if (built != 1) {
+            state.SkipWithError("the builder failed");
+            break;
+        }
+        state.SetIterationTime(Seconds(start, end));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+// Read command and builder back to back, as an import without its dialog.
+void ReadAndBuild(benchmark::State& state, const ModelFile* model) {
+    for (auto _ : state) {
+        auto host = std::make_unique<ReferenceHostModel>();
+        host->SetPath(model->path.c_str());
+        const Clock::time_point start = Clock::now();
+        const int read = ReadModelFile(host->model());
+        const int built = read == 1 ? BuildHostModel(TheImportState(), host->model()) : 0;
+        const Clock::time_point end = Clock::now();
+        ReleaseAll();
+        host.reset();
+        if (built != 1) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+        state.SetIterationTime(Seconds(start, end));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+// Keeps the console output and remembers seconds per iteration of every benchmark, by kind and
+// file label (the name is "Kind/label[/...]").
+class TableReporter : public benchmark::ConsoleReporter {
+  public:
+    explicit TableReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string name = run.benchmark_name();
+            const size_t first = name.find('/');
+            if (first == std::string::npos) continue;
+            const size_t second = name.find('/', first + 1);
+            const std::string kind = name.substr(0, first);
+            const std::string label = name.substr(first + 1, second - first - 1);
+            Entry& entry = seconds[label][kind];
+            if (entry.fromMedian && !median) continue;
+            entry.value = run.GetAdjustedRealTime() * Scale(run.time_unit);
+            entry.fromMedian = median;
+        }
+    }
+
+    // Seconds per iteration, or 0 when the benchmark did not run.
+    double Get(const std::string& label, const std::string& kind) const {
+        auto byLabel = seconds.find(label);
+        if (byLabel == seconds.end()) return 0;
+        auto byKind = byLabel->second.find(kind);
+        return byKind == byLabel->second.end() ? 0 : byKind->second.value;
+    }
+
+  private:
+    struct Entry {
+        double value = 0;
+        bool fromMedian = false;
+    };
+    static double Scale(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kSecond:
+            return 1;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        default:
+            return 1e-9;
+        }
+    }
+    std::map<std::string, std::map<std::string, Entry>> seconds;
+};
+
+std::string SizeText(uint64_t bytes) {
+    char text[32];
+    if (bytes >= (uint64_t(1) << 20))
+        std::snprintf(text, sizeof text, "%.1f MiB", double(bytes) / (1 << 20));
+    else
+        std::snprintf(text, sizeof text, "%.1f KiB", double(bytes) / (1 << 10));
+    return text;
+}
+
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
+
+void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table) {
+    std::printf(
+        "\n%-12s %9s %9s | %9s %9s %9s | %9s %9s %9s | %9s %9s | %9s %9s | %9s | %8s %8s %8s "
+        "| %7s %7s\n",
+        "model", "size", "vertices", "file ms", "memcpy ms", "fresh ms", "read ms", "read GB/s",
+        "cpy GB/s", "read/file", "read/cpy", "build ms", "build/rd", "both ms", "rd ns/v",
+        "bd ns/v", "all ns/v", "peak/sz", "allocs");
+    for (const ModelFile& m : models) {
+        const double size = double(m.bytes.size());
+        const double file = table.Get(m.label, "FileRead");
+        const double copy = table.Get(m.label, "Memcpy");
+        const double read = table.Get(m.label, "Read");
+        const double build = table.Get(m.label, "Build");
+        const double both = table.Get(m.label, "ReadAndBuild");
+        const double v = double(std::max<int64_t>(m.vertices, 1));
+        std::printf("%-12s %9s %9lld | %9.3f %9.3f %9.3f | %9.3f %9.2f %9.2f | %9.2f %9.2f | %9.3f "
+                    "%9.2f | %9.3f | %8.1f %8.1f %8.1f | %7.2f %7llu\n",
+                    m.label.c_str(), SizeText(m.bytes.size()).c_str(), (long long)m.vertices,
+                    file * 1e3, copy * 1e3, table.Get(m.label, "FreshMemory") * 1e3, read * 1e3,
+                    Ratio(size, read) / 1e9, Ratio(size, copy) / 1e9, Ratio(read, file),
+                    Ratio(read, copy), build * 1e3, Ratio(build, read), both * 1e3, read * 1e9 / v,
+                    build * 1e9 / v, both * 1e9 / v, Ratio(double(m.peakBytes), size),
+                    (unsigned long long)m.allocations);
+    }
+}
+
+// The goals the import is held to, each with its measured value.
+void PrintGoals(const std::vector<ModelFile>& models, const TableReporter& table) {
+    const double kMiB = 1 << 20;
+    double slowestRate = 0, worstCopyRatio = 0, worstBuildRatio = 0, worstPeak = 0;
+    double lowPerVertex = 0, highPerVertex = 0;
+    bool large = false, perVertex = false;
+    for (const ModelFile& m : models) {
+        const double size = double(m.bytes.size());
+        const double read = table.Get(m.label, "Read");
+        const double build = table.Get(m.label, "Build");
+        const double both = table.Get(m.label, "ReadAndBuild");
+        if (read <= 0) continue;
+        if (size >= 10 * 1e6) {
+            const double rate = size / read;
+            slowestRate = large ? std::min(slowestRate, rate) : rate;
+            worstCopyRatio = std::max(worstCopyRatio, Ratio(read, table.Get(m.label, "Memcpy")));
+            large = true;
+        }
+        worstBuildRatio = std::max(worstBuildRatio, Ratio(build, read));
+        worstPeak = std::max(worstPeak, double(m.peakBytes) / (3 * size + 16 * kMiB));
+        if (size >= 100 * 1000 && both > 0 && m.vertices > 0) {
+            const double cost = both / double(m.vertices);
+            lowPerVertex = perVertex ? std::min(lowPerVertex, cost) : cost;
+            highPerVertex = perVertex ? std::max(highPerVertex, cost) : cost;
+            perVertex = true;
+        }
+    }
+    auto line = [](const char* goal, bool measured, bool met, const char* format, double value) {
+        std::printf("  %-58s ", goal);
+        if (!measured) {
+            std::printf("not measured\n");
+            return;
+        }
+        std::printf(format, value);
+        std::printf("  %s\n", met ? "met" : "MISSED");
+    };
+    std::printf("\ngoals:\n");
+    line("read command >= 2 GB/s on models of 10 MB and more", large, slowestRate >= 2e9,
+         "slowest %.2f GB/s", slowestRate / 1e9);
+    line("read command <= 5 x memcpy of the same bytes (10 MB and more)", large,
+         worstCopyRatio <= 5, "worst %.2f x", worstCopyRatio);
+    line("builder <= 2 x the read command", worstBuildRatio > 0, worstBuildRatio <= 2,
+         "worst %.2f x", worstBuildRatio);
+    line("read + build per vertex within 1.5 x from 100 KB up", perVertex,
+         highPerVertex <= 1.5 * lowPerVertex, "spread %.2f x", Ratio(highPerVertex, lowPerVertex));
+    line("read peak memory <= 3 x file size + 16 MiB", worstPeak > 0, worstPeak <= 1,
+         "worst %.3f of the bound", worstPeak);
+}
+
+std::string LabelOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bool once = false;
+    std::vector<ModelFile> models;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--once") == 0) {
+            once = true;
+            continue;
+        }
+        char absolute[PATH_MAX];
+        ModelFile model;
+        if (realpath(argv[i], absolute) == nullptr || !LoadBytes(absolute, model.bytes)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            return 1;
+        }
+        model.path = absolute;
+        model.label = LabelOf(model.path);
+        models.push_back(std::move(model));
+    }
+    if (models.empty()) {
+        std::fprintf(stderr, "usage: tarnvel-bench [benchmark flags] [--once] MODEL.mdx...\n");
+        return 1;
+    }
+    std::sort(models.begin(), models.end(), [](const ModelFile& a, const ModelFile& b) {
+        return a.bytes.size() < b.bytes.size();
+    });
+    for (ModelFile& model : models) {
+        if (!Survey(model)) {
+            std::fprintf(stderr, "%s does not read as a model\n", model.path.c_str());
+            return 1;
+        }
+    }
+
+    for (const ModelFile& model : models) {
+        const ModelFile* m = &model;
+        std::vector<benchmark::internal::Benchmark*> registered = {
+            benchmark::RegisterBenchmark(("FileRead/" + m->label).c_str(), FileReadBaseline, m),
+            benchmark::RegisterBenchmark(("Memcpy/" + m->label).c_str(), MemcpyBaseline, m),
+            benchmark::RegisterBenchmark(("FreshMemory/" + m->label).c_str(), FreshMemory, m),
+            benchmark::RegisterBenchmark(("Read/" + m->label).c_str(), ReadCommand, m)
+                ->UseManualTime(),
+            benchmark::RegisterBenchmark(("Build/" + m->label).c_str(), Builder, m)
+                ->UseManualTime(),
+            benchmark::RegisterBenchmark(("ReadAndBuild/" + m->label).c_str(), ReadAndBuild, m)
+                ->UseManualTime(),
+        };
+        for (benchmark::internal::Benchmark* b : registered) {
+            b->Unit(benchmark::kMicrosecond);
+            if (once) b->Iterations(1);
+        }
+    }
+
+    // Colour only on a terminal, so that a log stays plain text.
+    TableReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintTable(models, reporter);
+    if (once)
+        std::printf("\n(one iteration each: a smoke run, the timings mean nothing)\n");
+    else
+        PrintGoals(models, reporter);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (optimised), writes the synthetic models once and runs the read command,
+# the builder and both against the physical baselines, then prints the table and the goals.
+#
+#   scripts/bench.sh [SIZE...]   sizes like 10K, 1M, 200M; by default 10K to 200M
+#   scripts/bench.sh --smoke     the smallest model, every benchmark once, no timing judged
+#
+# Extra Google Benchmark flags can be passed in BENCH_FLAGS.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+smoke=0
+sizes=()
+for arg in "$@"; do
+  case "$arg" in
+    --smoke) smoke=1 ;;
+    *) sizes+=("$arg") ;;
+  esac
+done
+if [ ${#sizes[@]} -eq 0 ]; then
+  if [ $smoke -eq 1 ]; then sizes=(10K); else sizes=(10K 100K 1M 10M 50M 200M); fi
+fi
+
+scripts/install-deps.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j"$(nproc)" --target tarnvel-genmodel tarnvel-bench >/dev/null
+
+models_dir=build/bench/models
+mkdir -p "$models_dir"
+models=()
+for size in "${sizes[@]}"; do
+  model="$models_dir/model-$size.mdx"
+  # The generator is deterministic, so a model written once stays valid.
+  [ -s "$model" ] || build/bench/bench/tarnvel-genmodel "$size" "$model" >&2
+  models+=("$model")
+done
+
+if [ $smoke -eq 1 ]; then
+  exec build/bench/bench/tarnvel-bench --once "${models[@]}"
+fi
+# Three repetitions; the table takes their medians.
+exec build/bench/bench/tarnvel-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  ${BENCH_FLAGS:-} "${models[@]}"
