@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Imports each model file twice, through the native tarnvel-host and through tarnvel-host.exe
+with tarnvel.dll under Wine, and checks that both JSON outcomes are the same, floats to the last
+digit. The model's folder is the only thing allowed to differ: it is a Windows path under Wine.
+
+Expects WINEPREFIX and DISPLAY to be set up already (wine-env.sh). Writes "<passed> <failed>"
+to WORK/summary."""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+
+
+def model_files(paths):
+    files = []
+    for path in paths:
+        if os.path.isdir(path):
+            files += sorted(
+                os.path.join(path, name)
+                for name in os.listdir(path)
+                if name.lower().endswith(".mdx")
+            )
+        else:
+            files.append(path)
+    return [os.path.abspath(f) for f in files]
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def load(path):
+    # Numbers stay the text that was written, so that equal means equal to the last digit.
+    with open(path, "rb") as f:
+        return json.loads(f.read().decode("utf-8"), parse_float=str, parse_int=str)
+
+
+def neutral(value, folders):
+    """The outcome with the model's folder, in either spelling, replaced by one token."""
+    if isinstance(value, dict):
+        return {k: neutral(v, folders) for k, v in value.items()}
+    if isinstance(value, list):
+        return [neutral(v, folders) for v in value]
+    if isinstance(value, str):
+        for folder in folders:
+            if value.startswith(folder):
+                return "<model folder>" + value[len(folder) :]
+    return value
+
+
+def first_difference(a, b, where="$"):
+    if type(a) is not type(b):
+        return f"{where}: {a!r} vs {b!r}"
+    if isinstance(a, dict):
+        for key in list(a) + [k for k in b if k not in a]:
+            if key not in a or key not in b:
+                return f"{where}.{key}: only on one side"
+            found = first_difference(a[key], b[key], f"{where}.{key}")
+            if found:
+                return found
+        return None
+    if isinstance(a, list):
+        for i, (x, y) in enumerate(zip(a, b)):
+            found = first_difference(x, y, f"{where}[{i}]")
+            if found:
+                return found
+        if len(a) != len(b):
+            return f"{where}: {len(a)} vs {len(b)} items"
+        return None
+    return None if a == b else f"{where}: {a!r} vs {b!r}"
+
+
+def run(command, timeout):
+    try:
+        done = subprocess.run(
+            command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout
+        )
+        return done.returncode, done.stderr.decode("utf-8", "replace").strip()
+    except subprocess.TimeoutExpired:
+        return None, f"no answer within {timeout} s"
+
+
+def compare(index, model, args):
+    native_json = os.path.join(args.work, f"{index:04d}-native.json")
+    windows_json = os.path.join(args.work, f"{index:04d}-windows.json")
+    native_code, native_err = run(
+        [args.native, "import", model, "--quiet", "--json", native_json], 60
+    )
+    windows_code, windows_err = run(
+        ["timeout", "--kill-after=10", "90", "wine", args.windows, "import",
+         windows_path(model), "--quiet", "--json", windows_path(windows_json)],
+        120,
+    )
+    name = os.path.basename(model)
+    if native_code != windows_code:
+        return name, False, None, (
+            f"exit {native_code} natively, {windows_code} under Wine"
+            f"\n  native: {native_err}\n  wine: {windows_err}"
+        )
+    if not (os.path.exists(native_json) and os.path.exists(windows_json)):
+        return name, False, None, f"no JSON written (exit {native_code}): {windows_err}"
+    folder = os.path.dirname(model)
+    folders = [folder, windows_path(folder)]
+    native = load(native_json)
+    windows = load(windows_json)
+    # Each host names the file its own way; anything else with the folder in it is the plug-in's.
+    if native.get("file") != model or windows.get("file") != windows_path(model):
+        return name, False, None, f"file {native.get('file')!r} vs {windows.get('file')!r}"
+    native["file"] = windows["file"] = "<model>"
+    native = neutral(native, folders)
+    windows = neutral(windows, folders)
+    imported = native.get("import") == "1"
+    difference = first_difference(native, windows)
+    return name, difference is None, imported, difference
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--windows", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("models", nargs="+")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    args.windows = windows_path(os.path.abspath(args.windows))
+
+    files = model_files(args.models)
+    if not files:
+        print("compare: no model files", file=sys.stderr)
+        return 1
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        results = list(pool.map(lambda item: compare(*item, args), enumerate(files)))
+
+    same = [r for r in results if r[1]]
+    for name, equal, _, difference in results:
+        if not equal:
+            print(f"DIFFERENT {name}: {difference}", file=sys.stderr)
+    imported = sum(1 for r in same if r[2])
+    print(
+        f"compare: {len(same)} of {len(files)} files give the same JSON under Wine as natively "
+        f"({imported} of them imported)",
+        file=sys.stderr,
+    )
+    with open(os.path.join(args.work, "summary"), "w") as f:
+        f.write(f"{len(same)} {len(files) - len(same)}\n")
+    return 0 if len(same) == len(files) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs the 32-bit Windows build under Wine, headless under Xvfb, in a fresh prefix:
+#   1. the unit tests (tarnvel_tests.exe), the real dialog and the shipped DLL's resources among them;
+#   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
+#      compared with what the native build's tarnvel-host writes for the same file.
+# usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
+# Without model arguments the set is the sample model (when built) and ../shared/corpus.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+windows_build=$(cd "${1:?usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR}" && pwd)
+native_build=$(cd "${2:?usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR}" && pwd)
+shift 2
+
+"$here/install.sh"
+# shellcheck source=wine-env.sh
+source "$here/wine-env.sh"
+trap wine_teardown EXIT
+started=$SECONDS
+wine_setup
+echo "== Wine prefix and display ready in $((SECONDS - started)) s" >&2
+
+status=0
+passed=0
+failed=0
+
+echo "== 32-bit unit tests under Wine" >&2
+tests_exe="$windows_build/tests/tarnvel_tests.exe"
+report="$wine_owned_dir/gtest.xml"
+started=$SECONDS
+set +e
+(cd "$windows_build/tests" &&
+  wine_run 900 ./tarnvel_tests.exe --gtest_brief=1 "--gtest_output=xml:Z:${report//\//\\}")
+code=$?
+set -e
+echo "== unit tests under Wine took $((SECONDS - started)) s (exit $code)" >&2
+if [ -f "$report" ]; then
+  read -r t f < <(python3 - "$report" <<'PY'
+import sys, xml.etree.ElementTree as ET
+passed = failed = 0
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.find("failure") is not None or case.find("error") is not None:
+        failed += 1
+    elif case.get("status", "run") == "run" and case.get("result", "completed") == "completed":
+        passed += 1
+print(passed, failed)
+PY
+)
+  passed=$((passed + t))
+  failed=$((failed + f))
+else
+  echo "FAIL: the unit tests wrote no report (exit $code)" >&2
+  failed=$((failed + 1))
+fi
+[ $code -eq 0 ] || status=1
+
+echo "== tarnvel.dll under Wine against the native build" >&2
+models=("$@")
+if [ ${#models[@]} -eq 0 ]; then
+  [ -f "$native_build/examples/sample.mdx" ] && models+=("$native_build/examples/sample.mdx")
+  [ -d "$root/../shared/corpus" ] && models+=("$root/../shared/corpus")
+fi
+started=$SECONDS
+set +e
+python3 "$here/compare_imports.py" --jobs "$(nproc)" \
+  --native "$native_build/tarnvel-host" --windows "$windows_build/tarnvel-host.exe" \
+  --work "$wine_owned_dir/json" "${models[@]}"
+code=$?
+set -e
+echo "== comparison took $((SECONDS - started)) s (exit $code)" >&2
+if [ -f "$wine_owned_dir/json/summary" ]; then
+  read -r t f <"$wine_owned_dir/json/summary"
+  passed=$((passed + t))
+  failed=$((failed + f))
+fi
+[ $code -eq 0 ] || status=1
+
+echo "wine: $passed passed, $failed failed"
+exit $status
