@@ -4,7 +4,7 @@
 #   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
 #      compared with what the native build's tarnvel-host writes for the same file.
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
-# Without model arguments the set is the sample model (when built) and ../shared/corpus.
+# Without model arguments the set is the sample model and every file of ../shared/corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -57,7 +57,12 @@ fi
 echo "== tarnvel.dll under Wine against the native build" >&2
 models=("$@")
 if [ ${#models[@]} -eq 0 ]; then
-  [ -f "$native_build/examples/sample.mdx" ] && models+=("$native_build/examples/sample.mdx")
+  for sample in "$root/examples/sample.mdx" "$native_build/examples/sample.mdx"; do
+    if [ -f "$sample" ]; then
+      models+=("$sample")
+      break
+    fi
+  done
   [ -d "$root/../shared/corpus" ] && models+=("$root/../shared/corpus")
 fi
 started=$SECONDS
