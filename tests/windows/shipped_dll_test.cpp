@@ -243,10 +243,17 @@ void InspectDialog(HWND dialog, void* context) {
     ShownDialog& shown = *static_cast<ShownDialog*>(context);
     shown.seen = true;
     shown.style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+    // The face the text is drawn with: a font's own record keeps the name asked for even when
+    // the system stood another face in.
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-    LOGFONTA face{};
-    if (font != nullptr && GetObjectA(font, sizeof face, &face) > 0)
-        shown.fontFace = face.lfFaceName;
+    HDC dc = GetDC(dialog);
+    if (font != nullptr && dc != nullptr) {
+        HGDIOBJ previous = SelectObject(dc, font);
+        char face[LF_FACESIZE] = {};
+        if (GetTextFaceA(dc, sizeof face, face) > 0) shown.fontFace = face;
+        SelectObject(dc, previous);
+    }
+    if (dc != nullptr) ReleaseDC(dialog, dc);
     GetClientRect(dialog, &shown.client);
     shown.dialogUnits = InPixels(dialog, 0, 0, 187, 196);
     size_t index = 0;
