@@ -1,0 +1,140 @@
+// libFuzzer target: one input is one import as a host runs it, in this process, through the
+// reference host: registration, the read command on the input written to a file and, when the
+// read succeeds, the import command with the dialog accepted (or cancelled). A fault prefix
+// (fuzz_input.h) makes one host operation or one plug-in allocation fail on the way.
+//
+// Besides the sanitizers, every input is held to the plug-in's own promises: each command answers
+// one of its documented results, the import state is empty after every import and after every
+// failed read, and the plug-in's live allocations never pass 64 times the file's size plus
+// 1 MiB.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "fuzz/chunk_mutator.h"
+#include "fuzz/fuzz_input.h"
+#include "host/dialog_hook.h"
+#include "host/dialog_reader.h"
+#include "host/plugin_loader.h"
+#include "host/reference_host.h"
+#include "mdx/model_memory.h"
+#include "platform/standin/standin_control.h"
+#include "shell/plugin_entry.h"
+
+namespace {
+
+std::string gModelPath;
+std::string gWorkingDirectory;
+bool gTrace = false; // TARNVEL_FUZZ_TRACE set: one line per input with the answers
+
+[[noreturn]] void Fail(const char* what, long long value) {
+    std::fprintf(stderr, "tarnvel fuzz: %s (%lld)\n", what, value);
+    std::abort();
+}
+
+bool WriteModelFile(const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(gModelPath.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+struct DialogChoice {
+    bool cancel;
+    bool shown;
+};
+
+void DriveDialog(HWND dialog, void* context) {
+    auto& choice = *static_cast<DialogChoice*>(context);
+    choice.shown = true;
+    PressDialogButton(dialog, choice.cancel ? IDCANCEL : IDOK);
+}
+
+uint64_t LiveBytes() {
+    return GetAllocationStats().liveBytes;
+}
+
+void CheckMessage(ReferenceHostModel& host) {
+    const std::string message = host.message();
+    if (!message.empty() && message != "No geometry found.") Fail("unexpected message", 0);
+}
+
+void RunOneImport(const FuzzInput& input) {
+    ResetAllocationStats();
+    if (input.fault == FaultKind::Allocation) GetAllocationStats().failAtCall = input.callNumber;
+
+    ReferenceRegistration registration;
+    const bool hostOpFault = input.fault == FaultKind::HostOpFirst;
+    const HostOp op = HostOp(input.hostOp);
+    if (hostOpFault && op == HostOp::RegisterExtension)
+        registration.FailAt(HostOp::RegisterExtension, input.callNumber);
+    const int32_t registered = PluginProc(kMessageRegister, registration.record(), 0);
+    if (registered != 0 && registered != 1) Fail("registration answered", registered);
+    if (registered == 0) return;
+    const PluginCommandProcFn command = registration.view().commandProc;
+
+    ReferenceHostModel host;
+    if (!host.SetPath(gModelPath.c_str())) Fail("model path too long", 0);
+    if (hostOpFault && op != HostOp::RegisterExtension) host.FailAt(op, input.callNumber);
+
+    const int32_t read = command(kCommandRead, host.model(), 0);
+    int32_t imported = -1;
+    if (read != 0 && read != 1) Fail("read command answered", read);
+    CheckMessage(host);
+    if (read == 0) {
+        if (LiveBytes() != 0) Fail("failed read left bytes allocated", int64_t(LiveBytes()));
+    } else {
+        DialogChoice choice{input.fault == FaultKind::CancelDialog, false};
+        InstallDialogHook(DriveDialog, &choice);
+        imported = command(kCommandImport, host.model(), ModuleHandleOf(PluginProc));
+        RemoveDialogHook();
+        if (!choice.shown) Fail("import without the dialog", imported);
+        if (imported != 0 && imported != 1 && imported != 2) Fail("import answered", imported);
+        if (choice.cancel && imported != 2) Fail("cancelled import answered", imported);
+        if (LiveBytes() != 0) Fail("import left bytes allocated", int64_t(LiveBytes()));
+    }
+
+    const uint64_t bound = 64 * uint64_t(input.fileSize) + (uint64_t(1) << 20);
+    if (gTrace) {
+        std::fprintf(stderr, "read %d import %d peak %llu of %llu allocations %llu\n", read,
+                     imported, (unsigned long long)GetAllocationStats().peakBytes,
+                     (unsigned long long)bound, (unsigned long long)GetAllocationStats().calls);
+    }
+    if (GetAllocationStats().peakBytes > bound)
+        Fail("live allocations passed 64 x file size + 1 MiB",
+             int64_t(GetAllocationStats().peakBytes));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) Fail("no working directory", 0);
+    gWorkingDirectory = cwd;
+    // One file per process, in memory where the system has it; parallel jobs must not share it.
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    gModelPath = std::string(base) + "/tarnvel-fuzz-" + std::to_string(getpid()) + ".mdx";
+    standin::Reset();
+    gTrace = std::getenv("TARNVEL_FUZZ_TRACE") != nullptr;
+    std::atexit([] { std::remove(gModelPath.c_str()); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzInput input = SplitFuzzInput(data, size);
+    if (!WriteModelFile(input.file, input.fileSize)) Fail("cannot write the model file", 0);
+    RunOneImport(input);
+    // The import makes the model's folder the current directory; libFuzzer's own paths are
+    // relative to where it started.
+    if (chdir(gWorkingDirectory.c_str()) != 0) Fail("cannot return to the working directory", 0);
+    return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned int seed) {
+    return MutateModelInput(data, size, maxSize, seed, LLVMFuzzerMutate);
+}

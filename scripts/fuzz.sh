@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The fuzz target: build it, replay the committed inputs, or run a campaign.
+#
+#   scripts/fuzz.sh build                 clang build with ASan+UBSan in build/fuzz
+#   scripts/fuzz.sh replay                every committed input once (fuzz/corpus, fuzz/regression)
+#   scripts/fuzz.sh run SECONDS [JOBS]    a campaign of SECONDS with JOBS parallel processes
+#                                         (default 1); corpus in build/fuzz/corpus, findings in
+#                                         build/fuzz/findings
+#   scripts/fuzz.sh merge                 minimise the campaign corpus into fuzz/corpus
+#
+# Every input is one whole import through the reference host; see fuzz/import_fuzzer.cpp for
+# what is checked beyond the sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=$root/build/fuzz
+fuzzer=$build/fuzz/tarnvel_fuzz
+cc=${TARNVEL_FUZZ_CC:-clang-14}
+cxx=${TARNVEL_FUZZ_CXX:-clang++-14}
+# The largest input a campaign makes; a linear parse of it under the sanitizers takes well under
+# a millisecond, so a timeout of seconds only catches work that grows faster than the input.
+max_len=65536
+timeout=10
+
+build() {
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DTARNVEL_SANITIZE=ON -DTARNVEL_BUILD_FUZZ=ON -DTARNVEL_BUILD_TESTS=ON \
+    -DTARNVEL_BUILD_HOST=ON >/dev/null
+  cmake --build "$build" --target tarnvel_fuzz tarnvel_fuzz_seeds -j"$(nproc)" >/dev/null
+}
+
+seeds() {
+  local folder=$build/seeds
+  rm -rf "$folder" && mkdir -p "$folder"
+  "$build/fuzz/tarnvel_fuzz_seeds" "$folder"
+  [ -f examples/sample.mdx ] && cp examples/sample.mdx "$folder/sample.mdx"
+  echo "$folder"
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+common=(-dict="$root/fuzz/mdx.dict" -max_len=$max_len -timeout=$timeout -rss_limit_mb=2048
+        -print_final_stats=1)
+
+case "${1:-}" in
+  build)
+    build
+    ;;
+  replay)
+    build
+    # Every file once, in a fixed order: deterministic, and a failure names its input.
+    mapfile -t inputs < <(find "$root/fuzz/corpus" "$root/fuzz/regression" "$(seeds)" \
+                            -type f ! -name '*.md' 2>/dev/null | sort)
+    "$fuzzer" "${common[@]}" -runs=1 "${inputs[@]}" 2>"$build/replay.log" \
+      || { tail -n 40 "$build/replay.log" >&2; exit 1; }
+    echo "fuzz replay: ${#inputs[@]} inputs, no failure" >&2
+    ;;
+  run)
+    seconds=${2:?seconds}
+    jobs=${3:-1}
+    build
+    corpus=$build/corpus
+    findings=$build/findings
+    mkdir -p "$corpus" "$findings"
+    seed_folder=$(seeds)
+    fork=()
+    [ "$jobs" -gt 1 ] && fork=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    "$fuzzer" "${common[@]}" "${fork[@]}" -max_total_time="$seconds" \
+      -artifact_prefix="$findings/" "$corpus" "$seed_folder" "$root/fuzz/corpus" \
+      "$root/fuzz/regression"
+    ;;
+  merge)
+    [ -d "$build/corpus" ] || { echo "no campaign corpus in $build/corpus" >&2; exit 1; }
+    mkdir -p "$root/fuzz/corpus"
+    "$fuzzer" "${common[@]}" -merge=1 "$root/fuzz/corpus" "$build/corpus"
+    ;;
+  *)
+    sed -n '2,10p' "$0" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,123 @@
+#include "tests/robustness/robustness_fixtures.h"
+
+MdxWriter SkinnedModel() {
+    MdxWriter w;
+    w.Version(800);
+    w.Model("Sentinel");
+    w.Sequence("Stand", 0, 1000).Sequence("Walk", 1000, 2000).Sequence("Death", 2000, 3500);
+    w.GlobalSequences({1000});
+    MdxMaterial& skin = w.Material();
+    skin.Layer(0, 1.0f).AlphaTrack(1, {{0, 1.0f}, {500, 0.25f}});
+    skin.Layer(1, 0.5f).TextureTrack(0, {{0, 1}, {100, 2}});
+    w.Material().Layer(2).FilterMode(2);
+    w.Material().NoLayerList();
+    w.Texture("Textures\\Sentinel.blp")
+        .Texture("ReplaceableTextures\\TeamColor\\TeamColor00.blp", 1)
+        .Texture("");
+    MdxGeoset& body = w.Geoset();
+    body.Vertices({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}, {10, 10, 10}});
+    body.Normals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    body.FaceTypes({4}).FaceGroups({6}).Triangles({0, 1, 2, 2, 3, 4});
+    body.VertexGroups({0, 0, 1, 1, 2}).MatrixGroups({1, 2, 3});
+    body.MatrixIndices({0, 0, 1, 0, 1, 2}, 0, {{5, {0, 0, 0}, {10, 10, 10}}});
+    body.TexCoordSets(1).TexCoords({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5f, 0.5f}});
+    MdxGeoset& cape = w.Geoset();
+    cape.Vertices({{0, 0, 20}, {5, 0, 20}, {0, 5, 20}}).Triangles({0, 1, 2});
+    cape.VertexGroups({0, 0, 0}).MatrixGroups({1}).MatrixIndices({3}, 1);
+    cape.TexCoordSets(2).TexCoords({{0, 0}, {1, 0}, {0, 1}}).TexCoords({{1, 1}, {0, 1}, {1, 0}});
+    w.GeosetAnimation(0).AlphaTrack(1, {{0, 1.0f}, {1000, 0.0f}});
+    w.GeosetAnimation(1)
+        .ColorTrack(2, {{0, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}}})
+        .AlphaTrack(0, {{0, 1.0f}});
+    w.Bone("Root", 0, -1)
+        .Translation(0, {{0, {0, 0, 0}}, {1000, {0, 0, 5}}})
+        .Rotation(1, {{0, {0, 0, 0, 1}}})
+        .Scaling(2, {{0, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}}})
+        .Trailer(0, 0xFFFFFFFFu);
+    w.Bone("Spine", 1, 0).Rotation(3, {{0, {0, 0, 0.7071f, 0.7071f}}}).Trailer(0, 0);
+    w.Bone("Head", 2, 1).Trailer(0xFFFFFFFFu, 0xFFFFFFFFu);
+    w.Helper("Cape Anchor", 3, 1).Translation(3, {{0, {0, 0, 20}}});
+    w.Helper("Origin Ref", 4);
+    w.Chunk("ATCH", ByteWriter().U32(8).Zeros(4));
+    w.Chunk("EVTS", ByteWriter());
+    w.Pivot({0, 0, 0}).Pivot({0, 0, 10}).Pivot({0, 0, 18}).Pivot({0, 0, 20}).Pivot({0, 0, 0});
+    w.Chunk("CAMS", ByteWriter().Zeros(16));
+    w.Chunk("TXAN", ByteWriter().U32(0));
+    return w;
+}
+
+MdxWriter TriangleModel() {
+    MdxWriter w;
+    w.Version(800);
+    w.Geoset()
+        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        .Triangles({0, 1, 2})
+        .VertexGroups({0, 0, 0})
+        .MatrixGroups({1})
+        .MatrixIndices({0})
+        .TexCoordSets(1)
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    w.Bone("Root", 0).Trailer(0, 0);
+    return w;
+}
+
+MdxWriter RepeatedChunksModel() {
+    MdxWriter w;
+    w.Version(700).Version(800);
+    w.Sequence("A", 0, 1).Sequence("B", 1, 2).NextChunk().Sequence("C", 2, 3);
+    w.Material().Layer(0);
+    w.Material().Layer(0);
+    w.NextChunk().Material().Layer(0);
+    w.Texture("a.blp").Texture("b.blp").NextChunk().Texture("c.blp");
+    w.Geoset().Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Triangles({0, 1, 2});
+    w.Geoset().Vertices({{0, 0, 1}}).VertexGroups({0}).MatrixGroups({1}).MatrixIndices({1});
+    w.NextChunk()
+        .Geoset()
+        .Vertices({{2, 2, 2}, {3, 2, 2}, {2, 3, 2}})
+        .Triangles({2, 1, 0})
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    w.Bone("A", 0).Translation(0, {{0, {1, 1, 1}}}).Trailer(0, 0);
+    w.Bone("B", 1, 0).Trailer(0, 0);
+    w.NextChunk().Bone("C", 2).Rotation(0, {{0, {0, 0, 0, 1}}}).Trailer(0, 0);
+    w.Helper("H1", 3).Scaling(0, {{0, {1, 1, 1}}});
+    w.Helper("H2", 4);
+    w.NextChunk().Helper("H3", 5);
+    w.Pivot({0, 0, 0}).Pivot({1, 1, 1}).NextChunk().Pivot({2, 2, 2});
+    return w;
+}
+
+MdxWriter RepeatedArraysModel() {
+    MdxWriter w;
+    w.Version(800);
+    MdxGeoset& g = w.Geoset();
+    g.Vertices({{0, 0, 0}}).Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    g.Triangles({0, 0, 0}).Triangles({0, 1, 2, 2, 1, 0, 1});
+    g.VertexGroups({0}).VertexGroups({0, 1, 0}).MatrixGroups({2}).MatrixGroups({1, 1});
+    g.MatrixIndices({0}).MatrixIndices({0, 1}, 0);
+    g.TexCoords({{0, 0}}).TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    w.Bone("Twice", 0)
+        .Translation(0, {{0, {1, 0, 0}}})
+        .Translation(1, {{0, {2, 0, 0}}, {10, {3, 0, 0}}})
+        .Rotation(0, {{0, {0, 0, 0, 1}}})
+        .Rotation(2, {{5, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}})
+        .Trailer(0, 0);
+    w.Helper("Keyless", 1).Scaling(0, {});
+    return w;
+}
+
+std::vector<NamedModel> RobustnessFixtures() {
+    std::vector<NamedModel> models = {
+        {"skinned", SkinnedModel().Bytes()},
+        {"triangle", TriangleModel().Bytes()},
+        {"repeated-chunks", RepeatedChunksModel().Bytes()},
+        {"repeated-arrays", RepeatedArraysModel().Bytes()},
+        {"magic-only", MdxWriter().Bytes()},
+    };
+    MdxWriter noGeometry;
+    noGeometry.Version(800).Model("Empty").Bone("Lonely", 0).Trailer(0, 0);
+    models.push_back({"no-geometry", noGeometry.Bytes()});
+    std::vector<uint8_t> cut = SkinnedModel().Bytes();
+    cut.resize(cut.size() / 2);
+    models.push_back({"cut-in-half", cut});
+    return models;
+}
