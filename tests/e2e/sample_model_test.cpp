@@ -1,0 +1,81 @@
+// The sample model's description and the committed examples/sample.mdx: the file is exactly what
+// the description gives, and a faulty description is refused at the line that holds the fault.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "examples/sample_model.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SampleModel, CommittedFileIsWhatTheDescriptionGives) {
+    const std::string description = ReadFile(TARNVEL_SOURCE_DIR "/examples/sample_model.txt");
+    const std::string committed = ReadFile(TARNVEL_SOURCE_DIR "/examples/sample.mdx");
+    ASSERT_FALSE(description.empty());
+    ASSERT_FALSE(committed.empty());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(BuildSampleModel(description, &bytes, &error)) << error;
+    const std::string written(bytes.begin(), bytes.end());
+    size_t first = 0;
+    while (first < written.size() && first < committed.size() && written[first] == committed[first])
+        ++first;
+    EXPECT_TRUE(written == committed)
+        << "examples/sample.mdx holds " << committed.size() << " bytes, the description gives "
+        << written.size() << ", first difference at byte " << first
+        << "; rebuild the file with the sample-model target";
+}
+
+TEST(SampleModel, FaultyDescriptionIsRefusedAtItsLine) {
+    struct Case {
+        const char* description;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"version 800\nmodel M\nsequnce Stand 0 1", "line 3: unknown statement sequnce"},
+        {"version 800\nlayer 0", "line 2: layer comes before any material"},
+        {"version eight", "line 1: expected a version number, found eight"},
+        {"version 800 900", "line 1: unexpected 900"},
+        {"texture \"Textures\\A.blp", "line 1: a quoted text is not closed"},
+        {"bone A id 0 parent -1 pivot 0 0", "line 1: expected a pivot coordinate"},
+        {"bone A id 0 parent -1 pivot 0 0 0\nkey 0 1 1 1", "line 2: key comes before any track"},
+        {"bone A id 0 parent -1 pivot 0 0 0\n  rotation cubic", "line 2: unknown interpolation"},
+        {"material\n  layer 0\n  translation linear", "line 3: translation belongs to a bone"},
+        {"bone A id 0 parent -1 pivot 0 0 0\n rotation hermite\n  key 0 0 0 0 1",
+         "line 3: expected in"},
+        // References, checked once the whole description is read.
+        {"model M", "no version"},
+        {"version 800\nbone A id 0 parent -1 pivot 0 0 0\nbone B id 0 parent 0 pivot 0 0 0",
+         "line 3: object id 0 is taken"},
+        {"version 800\nbone A id 0 parent -1 pivot 0 0 0\nhelper B id 2 parent 0 pivot 0 0 0",
+         "object ids must run from 0"},
+        {"version 800\nbone A id 0 parent 7 pivot 0 0 0", "line 2: no node has the parent"},
+        {"version 800\nmaterial\n  layer 1\ntexture a.blp", "line 3: no such texture"},
+        {"version 800\ntexture a.blp\nmaterial\n layer 0\ngeoset 0\n  vertex 0 0 0 0 0 0",
+         "line 6: no such matrix group"},
+        {"version 800\ntexture a.blp\nmaterial\n layer 0\ngeoset 0\n  matrices 0\n"
+         "  vertex 0 0 0 0 0 0\n  triangle 0 0 1\nbone A id 0 parent -1 pivot 0 0 0",
+         "line 8: no such vertex"},
+        {"version 800\nbone A id 0 parent -1 pivot 0 0 0\n  rotation linear global 0",
+         "line 3: no such global sequence"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes{1};
+        std::string error;
+        EXPECT_FALSE(BuildSampleModel(c.description, &bytes, &error)) << c.description;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error << "\nfor: " << c.description;
+        EXPECT_TRUE(bytes.empty()) << c.description;
+    }
+}
+
+} // namespace
