@@ -17,8 +17,9 @@ wine_owned_dir=""
 
 wine_log() { echo "wine-env: $*" >&2; }
 
-# The prefix's registry: dialogs close at once without a window manager (Managed=N), and an
-# unhandled exception exits with code 5 instead of opening the crash dialog and hanging the run.
+# The prefix's registry: dialogs close at once without a window manager (Managed=N) and still get
+# the title bar with its close box drawn by Wine (Decorated=Y), and an unhandled exception exits
+# with code 5 instead of opening the crash dialog and hanging the run.
 wine_configure_prefix() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d Y /f >/dev/null
