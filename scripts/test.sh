@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/install-deps.sh
+scripts/wine/install.sh
 
 echo "== native build and tests" >&2
 cmake --preset native >/dev/null
@@ -16,3 +17,6 @@ echo "== 32-bit Windows build" >&2
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 scripts/check-dll.sh build/windows/tarnvel.dll
+
+echo "== 32-bit Windows tests under Wine" >&2
+scripts/wine/run-windows-tests.sh build/windows build/native

@@ -1,5 +1,5 @@
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,17 +12,14 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// The process's current directory is put back after each test: the builder changes it.
+namespace fs = std::filesystem;
+
+// The builder changes the process's current directory; the test program puts it back after
+// every test.
 class TransferMaterialsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_NE(nullptr, getcwd(saved_, sizeof saved_)); }
-    void TearDown() override { ASSERT_EQ(0, chdir(saved_)); }
-
     ModelFixture fixture;
     ReferenceHostModel host;
-
-  private:
-    char saved_[4096];
 };
 
 TEST_F(TransferMaterialsTest, DirectoryOfTheModelPrefixesEveryTexturePath) {
@@ -130,29 +127,25 @@ TEST_F(TransferMaterialsTest, FailedAddMaterialKeepsWhatCameBefore) {
 }
 
 TEST_F(TransferMaterialsTest, ModelDirectoryBecomesCurrentWhateverTheOutcome) {
-    char temp[] = "/tmp/tarnvel-builder-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(temp));
-    const std::string directory = temp;
-    fixture.SetPath(directory + "\\unit.mdx", "unit.mdx");
+    const fs::path directory = fs::temp_directory_path() / "tarnvel-builder-current";
+    fs::create_directories(directory);
+    // The plug-in composes the directory with a backslash in front of the file name, on every
+    // platform.
+    fixture.SetPath(directory.string() + "\\unit.mdx", "unit.mdx");
     fixture.SetMaterials({{-1, -1}});
     host.FailAt(HostOp::AddMaterial, 1);
     EXPECT_EQ(0, BuildHostModel(fixture.state(), host.model()));
-    char current[4096] = {};
-    ASSERT_NE(nullptr, getcwd(current, sizeof current));
-    EXPECT_EQ(directory, std::string(current));
-    ASSERT_EQ(0, chdir("/"));
-    rmdir(temp);
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), directory));
+    fs::current_path(fs::temp_directory_path());
+    fs::remove(directory);
 }
 
 TEST_F(TransferMaterialsTest, WithoutMaterialsNothingHappens) {
     fixture.SetPath("/nonexistent-dir\\x.mdx", "x.mdx");
-    char before[4096] = {};
-    ASSERT_NE(nullptr, getcwd(before, sizeof before));
+    const fs::path before = fs::current_path();
     ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
     EXPECT_TRUE(host.calls().empty());
-    char after[4096] = {};
-    ASSERT_NE(nullptr, getcwd(after, sizeof after));
-    EXPECT_STREQ(before, after);
+    EXPECT_EQ(before, fs::current_path());
 }
 
 } // namespace
