@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,49 @@ void Builder(benchmark::State& state, const ModelFile* model) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
 }
 
+// What the builder's time owes to the host alone: the bulk of the host calls that the builder
+// makes (vertices, influence lists, groups, meshes with their faces, joints), with the same
+// counts, and nothing written into what they hand out.
+void HostCalls(benchmark::State& state, const ModelFile* model) {
+    for (auto _ : state) {
+        auto host = std::make_unique<ReferenceHostModel>();
+        host->SetPath(model->path.c_str());
+        if (ReadModelFile(host->model()) != 1) {
+            state.SkipWithError("the read command failed");
+            break;
+        }
+        const ParsedModel& parsed = TheImportState().parsed;
+        HostModel* h = host->model();
+        const Clock::time_point start = Clock::now();
+        int32_t total = 0;
+        for (int32_t g = 0; g < parsed.geosetCount; ++g)
+            total += parsed.geosets[g].vertexCount;
+        if (total > 0) h->ops->AllocVertices(h, total);
+        int32_t s = 0;
+        for (int32_t g = 0; g < parsed.geosetCount; ++g) {
+            const GeosetRecord& geoset = parsed.geosets[g];
+            for (int32_t v = 0; v < geoset.vertexCount; ++v, ++s) {
+                if (geoset.vertices[v].influenceCount > 0)
+                    h->ops->AllocInfluences(h, s, geoset.vertices[v].influenceCount);
+            }
+        }
+        for (int32_t g = 0; g < parsed.geosetCount; ++g)
+            h->ops->AddGroup(h, "Geoset");
+        for (int32_t g = 0; g < parsed.geosetCount; ++g) {
+            HostMesh* mesh = h->ops->AddMesh(h);
+            if (parsed.geosets[g].triangleCount > 0)
+                mesh->ops->AllocFaces(mesh, parsed.geosets[g].triangleCount);
+        }
+        for (int32_t j = 0; j < parsed.boneCount + parsed.helperCount; ++j)
+            h->ops->AddJoint(h, "Joint", -1);
+        const Clock::time_point end = Clock::now();
+        ReleaseAll();
+        host.reset();
+        state.SetIterationTime(Seconds(start, end));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
 // Read command and builder back to back, as an import without its dialog.
 void ReadAndBuild(benchmark::State& state, const ModelFile* model) {
     for (auto _ : state) {
@@ -176,7 +220,7 @@ void ReadAndBuild(benchmark::State& state, const ModelFile* model) {
 }
 
 // Keeps the console output and remembers seconds per iteration of every benchmark, by kind and
-// file label (the name is "Kind/label[/...]").
+// file label (the name is "Kind/label").
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     explicit TableReporter(OutputOptions options) : ConsoleReporter(options) {}
@@ -187,12 +231,11 @@ class TableReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string name = run.benchmark_name();
-            const size_t first = name.find('/');
-            if (first == std::string::npos) continue;
-            const size_t second = name.find('/', first + 1);
-            const std::string kind = name.substr(0, first);
-            const std::string label = name.substr(first + 1, second - first - 1);
+            const std::string& name = run.run_name.function_name;
+            const size_t slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            const std::string kind = name.substr(0, slash);
+            const std::string label = name.substr(slash + 1);
             Entry& entry = seconds[label][kind];
             if (entry.fromMedian && !median) continue;
             entry.value = run.GetAdjustedRealTime() * Scale(run.time_unit);
@@ -243,11 +286,11 @@ double Ratio(double a, double b) {
 
 void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table) {
     std::printf(
-        "\n%-12s %9s %9s | %9s %9s %9s | %9s %9s %9s | %9s %9s | %9s %9s | %9s | %8s %8s %8s "
+        "\n%-12s %9s %9s | %9s %9s %9s | %9s %9s %9s | %9s %9s | %9s %9s %9s | %9s | %8s %8s %8s "
         "| %7s %7s\n",
         "model", "size", "vertices", "file ms", "memcpy ms", "fresh ms", "read ms", "read GB/s",
-        "cpy GB/s", "read/file", "read/cpy", "build ms", "build/rd", "both ms", "rd ns/v",
-        "bd ns/v", "all ns/v", "peak/sz", "allocs");
+        "cpy GB/s", "read/file", "read/cpy", "build ms", "build/rd", "host ms", "both ms",
+        "rd ns/v", "bd ns/v", "all ns/v", "peak/sz", "allocs");
     for (const ModelFile& m : models) {
         const double size = double(m.bytes.size());
         const double file = table.Get(m.label, "FileRead");
@@ -257,11 +300,12 @@ void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table
         const double both = table.Get(m.label, "ReadAndBuild");
         const double v = double(std::max<int64_t>(m.vertices, 1));
         std::printf("%-12s %9s %9lld | %9.3f %9.3f %9.3f | %9.3f %9.2f %9.2f | %9.2f %9.2f | %9.3f "
-                    "%9.2f | %9.3f | %8.1f %8.1f %8.1f | %7.2f %7llu\n",
+                    "%9.2f %9.3f | %9.3f | %8.1f %8.1f %8.1f | %7.2f %7llu\n",
                     m.label.c_str(), SizeText(m.bytes.size()).c_str(), (long long)m.vertices,
                     file * 1e3, copy * 1e3, table.Get(m.label, "FreshMemory") * 1e3, read * 1e3,
                     Ratio(size, read) / 1e9, Ratio(size, copy) / 1e9, Ratio(read, file),
-                    Ratio(read, copy), build * 1e3, Ratio(build, read), both * 1e3, read * 1e9 / v,
+                    Ratio(read, copy), build * 1e3, Ratio(build, read),
+                    table.Get(m.label, "HostCalls") * 1e3, both * 1e3, read * 1e9 / v,
                     build * 1e9 / v, both * 1e9 / v, Ratio(double(m.peakBytes), size),
                     (unsigned long long)m.allocations);
     }
@@ -282,7 +326,8 @@ void PrintGoals(const std::vector<ModelFile>& models, const TableReporter& table
         if (size >= 10 * 1e6) {
             const double rate = size / read;
             slowestRate = large ? std::min(slowestRate, rate) : rate;
-            worstCopyRatio = std::max(worstCopyRatio, Ratio(read, table.Get(m.label, "Memcpy")));
+            const double copy = table.Get(m.label, "Memcpy");
+            worstCopyRatio = copy > 0 ? std::max(worstCopyRatio, read / copy) : INFINITY;
             large = true;
         }
         worstBuildRatio = std::max(worstBuildRatio, Ratio(build, read));
@@ -367,6 +412,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("Read/" + m->label).c_str(), ReadCommand, m)
                 ->UseManualTime(),
             benchmark::RegisterBenchmark(("Build/" + m->label).c_str(), Builder, m)
+                ->UseManualTime(),
+            benchmark::RegisterBenchmark(("HostCalls/" + m->label).c_str(), HostCalls, m)
                 ->UseManualTime(),
             benchmark::RegisterBenchmark(("ReadAndBuild/" + m->label).c_str(), ReadAndBuild, m)
                 ->UseManualTime(),

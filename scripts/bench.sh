@@ -5,7 +5,9 @@
 #   scripts/bench.sh [SIZE...]   sizes like 10K, 1M, 200M; by default 10K to 200M
 #   scripts/bench.sh --smoke     the smallest model, every benchmark once, no timing judged
 #
-# Extra Google Benchmark flags can be passed in BENCH_FLAGS.
+# Extra Google Benchmark flags can be passed in BENCH_FLAGS. BENCH_HUGEPAGES=1 lets the C library
+# back large blocks with transparent huge pages: on machines where a page fault is dear (virtual
+# machines), that separates the cost of fresh memory from the cost of the import itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +37,10 @@ for size in "${sizes[@]}"; do
   models+=("$model")
 done
 
+if [ "${BENCH_HUGEPAGES:-0}" = 1 ]; then
+  export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
+  echo "large blocks on transparent huge pages" >&2
+fi
 if [ $smoke -eq 1 ]; then
   exec build/bench/bench/tarnvel-bench --once "${models[@]}"
 fi
