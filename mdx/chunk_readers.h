@@ -47,8 +47,10 @@ int ReadTranslationTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
 int ReadScalingTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
 int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& keys);
 
-// Vertex influences, derived after the reading pass.
-int BuildVertexInfluences(ParsedModel& model);
+// Vertex influences, derived after the reading pass. Answers 0 when a list cannot be allocated,
+// and before making any list when the lists would take the plug-in's live memory (the file's
+// buffer of fileSize bytes included) past 64 times fileSize plus 1 MiB.
+int BuildVertexInfluences(ParsedModel& model, uint64_t fileSize);
 // Node number of an object id: first bone with that id, else boneCount plus the first helper
 // with it, else -1 (also for a negative id).
 int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId);

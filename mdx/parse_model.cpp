@@ -131,5 +131,5 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
 
     ClampMaterialIds(model);
     NameBlankTextures(model);
-    return BuildVertexInfluences(model);
+    return BuildVertexInfluences(model, cursor.size);
 }

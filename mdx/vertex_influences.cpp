@@ -5,12 +5,58 @@
 //
 // The work stays linear in the file: the groups' starting indices are summed once per geoset,
 // and object ids are looked up in a sorted table built once.
+//
+// The lists are the one part of the model that can grow faster than the file: every vertex of a
+// group gets the group's entries, so a few thousand vertices in a group of a few thousand ids
+// ask for millions of entries from a small file. Real models have a handful per vertex. The
+// lists are counted first, and a file whose lists would take the plug-in's live memory past
+// kBytesPerFileByte times its size plus kMemorySlack is refused before any list is made.
 #include <algorithm>
 
 #include "mdx/chunk_readers.h"
 #include "mdx/model_memory.h"
 
 namespace {
+
+constexpr uint64_t kBytesPerFileByte = 64;
+constexpr uint64_t kMemorySlack = uint64_t(1) << 20;
+
+template <typename T>
+uint64_t ArrayBytes(const T* array, int32_t count) {
+    return array != nullptr && count > 0 ? uint64_t(count) * sizeof(T) : 0;
+}
+
+template <typename Node>
+uint64_t NodeBytes(const Node* nodes, int32_t count) {
+    uint64_t bytes = ArrayBytes(nodes, count);
+    for (int32_t i = 0; nodes != nullptr && i < count; ++i) {
+        bytes += ArrayBytes(nodes[i].translationKeys, nodes[i].translationKeyCount) +
+                 ArrayBytes(nodes[i].scalingKeys, nodes[i].scalingKeyCount) +
+                 ArrayBytes(nodes[i].rotationKeys, nodes[i].rotationKeyCount);
+    }
+    return bytes;
+}
+
+// What the parsed model holds before the lists are made: every array it owns.
+uint64_t HeldBytes(const ParsedModel& model) {
+    uint64_t bytes = ArrayBytes(model.geosets, model.geosetCount) +
+                     ArrayBytes(model.sequences, model.sequenceCount) +
+                     ArrayBytes(model.materials, model.materialCount) +
+                     ArrayBytes(model.textures, model.textureCount) +
+                     ArrayBytes(model.pivots, model.pivotCount) +
+                     NodeBytes(model.bones, model.boneCount) +
+                     NodeBytes(model.helpers, model.helperCount);
+    for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
+        const GeosetRecord& geoset = model.geosets[g];
+        bytes += ArrayBytes(geoset.vertices, geoset.vertexCount) +
+                 ArrayBytes(geoset.triangles, geoset.triangleCount) +
+                 ArrayBytes(geoset.texCoords, geoset.texCoordCount) +
+                 ArrayBytes(geoset.vertexGroups, geoset.vertexGroupCount) +
+                 ArrayBytes(geoset.matrixGroupSizes, geoset.matrixGroupCount) +
+                 ArrayBytes(geoset.matrixIndices, geoset.matrixIndexCount);
+    }
+    return bytes;
+}
 
 struct NodeId {
     int32_t objectId;
@@ -55,45 +101,103 @@ int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
     return 1;
 }
 
-int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
-    if (geoset.vertices == nullptr || geoset.vertexGroups == nullptr ||
-        geoset.matrixGroupSizes == nullptr || geoset.matrixGroupCount <= 0) {
-        return 1;
-    }
-    // firstIndex[g]: where group g starts in the matrix indices, the groups laid end to end.
+// Whether any vertex of the geoset can get a list: it needs vertices, vertex groups and matrix
+// groups.
+bool GivesLists(const GeosetRecord& geoset) {
+    return geoset.vertices != nullptr && geoset.vertexGroups != nullptr &&
+           geoset.matrixGroupSizes != nullptr && geoset.matrixGroupCount > 0;
+}
+
+// Where each matrix group starts in the matrix indices, the groups laid end to end; null when
+// the allocation fails.
+uint64_t* GroupStarts(const GeosetRecord& geoset) {
     uint64_t* firstIndex = AllocateArray<uint64_t>(geoset.matrixGroupCount);
-    if (firstIndex == nullptr) return 0;
     uint64_t sum = 0;
-    for (int32_t g = 0; g < geoset.matrixGroupCount; ++g) {
+    for (int32_t g = 0; firstIndex != nullptr && g < geoset.matrixGroupCount; ++g) {
         firstIndex[g] = sum;
         sum += geoset.matrixGroupSizes[g];
     }
-    const int32_t covered = std::min(geoset.vertexCount, geoset.vertexGroupCount);
+    return firstIndex;
+}
+
+// The part of the matrix indices that a vertex's list is made from.
+struct GroupSpan {
+    uint64_t first;    // where the vertex's group starts
+    uint64_t entries;  // the group's ids that the indices hold
+    int32_t groupSize; // n: each entry weighs 1/n
+};
+
+GroupSpan SpanOf(const GeosetRecord& geoset, const uint64_t* firstIndex, int32_t v) {
+    const int32_t g = int32_t(geoset.vertexGroups[v]);
+    if (g < 0 || g >= geoset.matrixGroupCount) return GroupSpan{};
+    const int32_t n = int32_t(geoset.matrixGroupSizes[g]);
     const uint64_t indexCount = geoset.matrixIndices != nullptr && geoset.matrixIndexCount > 0
-                                    ? geoset.matrixIndexCount
+                                    ? uint64_t(geoset.matrixIndexCount)
                                     : 0;
+    if (n <= 0 || firstIndex[g] >= indexCount) return GroupSpan{};
+    return GroupSpan{firstIndex[g], std::min<uint64_t>(uint64_t(n), indexCount - firstIndex[g]), n};
+}
+
+int32_t CoveredVertices(const GeosetRecord& geoset) {
+    return std::min(geoset.vertexCount, geoset.vertexGroupCount);
+}
+
+// Adds the bytes of a geoset's lists to total, stopping once it passes limit. Answers 0 when the
+// group starts cannot be allocated.
+int AddListBytes(const GeosetRecord& geoset, uint64_t limit, uint64_t& total) {
+    if (!GivesLists(geoset)) return 1;
+    uint64_t* firstIndex = GroupStarts(geoset);
+    if (firstIndex == nullptr) return 0;
+    const int32_t covered = CoveredVertices(geoset);
+    for (int32_t v = 0; v < covered && total <= limit; ++v) {
+        total += SpanOf(geoset, firstIndex, v).entries * sizeof(VertexInfluence);
+    }
+    ReleaseArray(firstIndex);
+    return 1;
+}
+
+// Whether every list fits in what the memory bound leaves beside the file's buffer, the parsed
+// model, the lookup table and, while a geoset's lists are made, its group starts. Answers 0 as
+// well when the group starts cannot be allocated.
+int ListsFitTheBound(const ParsedModel& model, uint64_t fileSize, const NodeLookup& lookup) {
+    const uint64_t bound = kBytesPerFileByte * fileSize + kMemorySlack;
+    const uint64_t held = fileSize + HeldBytes(model) + uint64_t(lookup.count) * sizeof(NodeId);
+    if (held >= bound) return 0;
+    const uint64_t limit = bound - held;
+    uint64_t lists = 0;
+    for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
+        const GeosetRecord& geoset = model.geosets[g];
+        if (!AddListBytes(geoset, limit, lists)) return 0;
+        const uint64_t starts =
+            GivesLists(geoset) ? uint64_t(geoset.matrixGroupCount) * sizeof(uint64_t) : 0;
+        if (lists + starts > limit) return 0;
+    }
+    return 1;
+}
+
+int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
+    if (!GivesLists(geoset)) return 1;
+    uint64_t* firstIndex = GroupStarts(geoset);
+    if (firstIndex == nullptr) return 0;
+    const int32_t covered = CoveredVertices(geoset);
     for (int32_t v = 0; v < covered; ++v) {
-        GeosetVertex& vertex = geoset.vertices[v];
-        const int32_t g = int32_t(geoset.vertexGroups[v]);
-        if (g < 0 || g >= geoset.matrixGroupCount) continue;
-        const int32_t n = int32_t(geoset.matrixGroupSizes[g]);
-        const uint64_t first = firstIndex[g];
-        if (n <= 0 || first >= indexCount) continue;
-        // Only the entries that matrix indices back; each still weighs 1/n of the whole group.
-        const uint64_t entries = std::min<uint64_t>(uint64_t(n), indexCount - first);
-        VertexInfluence* list = AllocateArray<VertexInfluence>(int64_t(entries));
+        const GroupSpan span = SpanOf(geoset, firstIndex, v);
+        if (span.entries == 0) continue;
+        VertexInfluence* list = AllocateArray<VertexInfluence>(int64_t(span.entries));
         if (list == nullptr) {
             ReleaseArray(firstIndex);
             return 0;
         }
-        const float weight = 1.0f / float(n);
-        for (uint64_t k = 0; k < entries; ++k) {
-            list[k].node = lookup.Find(int32_t(geoset.matrixIndices[first + k]));
+        // Only the entries that matrix indices back; each still weighs 1/n of the whole group.
+        const float weight = 1.0f / float(span.groupSize);
+        for (uint64_t k = 0; k < span.entries; ++k) {
+            list[k].node = lookup.Find(int32_t(geoset.matrixIndices[span.first + k]));
             list[k].weight = weight;
         }
+        GeosetVertex& vertex = geoset.vertices[v];
         ReleaseArray(vertex.influences);
         vertex.influences = list;
-        vertex.influenceCount = int32_t(entries);
+        vertex.influenceCount = int32_t(span.entries);
     }
     ReleaseArray(firstIndex);
     return 1;
@@ -101,10 +205,10 @@ int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
 
 } // namespace
 
-int BuildVertexInfluences(ParsedModel& model) {
+int BuildVertexInfluences(ParsedModel& model, uint64_t fileSize) {
     NodeLookup lookup;
     if (!BuildNodeLookup(model, lookup)) return 0;
-    int result = 1;
+    int result = ListsFitTheBound(model, fileSize, lookup);
     for (int32_t g = 0; result && model.geosets != nullptr && g < model.geosetCount; ++g) {
         result = BuildGeosetInfluences(model.geosets[g], lookup);
     }
