@@ -1,0 +1,74 @@
+// Damaged copies of the sample model: cut at every byte, and every count and size field with
+// each of its bits flipped in turn. Whatever the damage, the read command answers 0 or 1, an
+// import that follows answers 0 or 1, the plug-in stays within its memory bound and holds
+// nothing afterwards. Run under the sanitizers, this is also the test that nothing is read out
+// of bounds.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fuzz/chunk_mutator.h"
+#include "tests/robustness/import_harness.h"
+#include "tests/robustness/robustness_fixtures.h"
+
+namespace {
+
+// Empty when the run kept every promise, else what it broke.
+std::string Broken(const std::vector<uint8_t>& bytes) {
+    const ImportRecord run = ImportBytes(bytes);
+    const int32_t read = run.outcome.read;
+    const int32_t imported = run.outcome.import;
+    if (read != 0 && read != 1) return "read answered " + std::to_string(read);
+    if (read == 1 && imported != 0 && imported != 1)
+        return "import answered " + std::to_string(imported);
+    if (read == 0 && imported != kNotRun) return "import ran after a failed read";
+    if (!run.stateEmpty) return "import state not empty";
+    if (run.liveBytesAfter != 0) return std::to_string(run.liveBytesAfter) + " bytes still held";
+    if (run.peakBytes > MemoryBound(bytes.size()))
+        return "held " + std::to_string(run.peakBytes) + " bytes at once";
+    return "";
+}
+
+TEST(HostileFiles, EveryPrefixOfTheSample) {
+    const std::vector<uint8_t> sample = SampleModelBytes();
+    ASSERT_FALSE(sample.empty());
+    std::vector<std::string> broken;
+    for (size_t length = 0; length <= sample.size(); ++length) {
+        const std::vector<uint8_t> prefix(sample.begin(), sample.begin() + long(length));
+        const std::string what = Broken(prefix);
+        if (!what.empty()) broken.push_back("cut at " + std::to_string(length) + ": " + what);
+    }
+    EXPECT_EQ(broken, std::vector<std::string>{});
+}
+
+TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
+    const std::vector<NamedModel> models = {{"sample", SampleModelBytes()},
+                                            {"skinned", SkinnedModel().Bytes()}};
+    for (const NamedModel& model : models) {
+        SCOPED_TRACE(model.name);
+        ASSERT_FALSE(model.bytes.empty());
+        const std::vector<ModelField> fields =
+            FindModelFields(model.bytes.data(), model.bytes.size());
+        // The walk must have found the fields inside the chunks, not only the chunk sizes.
+        std::set<FieldKind> kinds;
+        for (const ModelField& field : fields)
+            kinds.insert(field.kind);
+        EXPECT_EQ(kinds.size(), 5u);
+
+        std::vector<std::string> broken;
+        for (const ModelField& field : fields) {
+            for (int bit = 0; bit < 32; ++bit) {
+                std::vector<uint8_t> flipped = model.bytes;
+                flipped[field.offset + bit / 8] ^= uint8_t(1u << (bit % 8));
+                const std::string what = Broken(flipped);
+                if (!what.empty()) {
+                    broken.push_back("offset " + std::to_string(field.offset) + " bit " +
+                                     std::to_string(bit) + ": " + what);
+                }
+            }
+        }
+        EXPECT_EQ(broken, std::vector<std::string>{});
+    }
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "tests/robustness/import_harness.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "host/plugin_loader.h"
+#include "mdx/model_memory.h"
+#include "shell/import_state.h"
+#include "shell/plugin_entry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool StateIsEmpty() {
+    const ImportState& state = TheImportState();
+    static const ParsedModel kEmpty{};
+    return state.cursor.data == nullptr && state.cursor.size == 0 && state.cursor.position == 0 &&
+           std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) == 0 && state.filePath[0] == '\0' &&
+           state.fileName[0] == '\0';
+}
+
+// One file per test: the tests of a run may go in parallel processes.
+std::string ModelPath() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test != nullptr ? test->name() : "outside-a-test";
+    return (fs::temp_directory_path() / ("tarnvel-robustness-" + name + ".mdx")).string();
+}
+
+} // namespace
+
+uint64_t MemoryBound(uint64_t fileSize) {
+    return 64 * fileSize + (uint64_t(1) << 20);
+}
+
+ImportRecord ImportBytes(const std::vector<uint8_t>& bytes, const Fault& fault, bool cancel) {
+    const std::string path = ModelPath();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const fs::path workingDirectory = fs::current_path();
+
+    ReferenceHostModel host;
+    host.SetPath(path.c_str());
+    if (fault.hostOp) host.FailAt(fault.op, fault.callNumber);
+    ResetAllocationStats();
+    GetAllocationStats().failAtCall = fault.allocationCall;
+
+    ImportRecord record;
+    RunOptions options;
+    options.cancel = cancel;
+    record.outcome = RunImport(PluginProc, ModuleHandleOf(PluginProc), host, options);
+    record.allocations = GetAllocationStats().calls;
+    record.peakBytes = GetAllocationStats().peakBytes;
+    record.liveBytesAfter = GetAllocationStats().liveBytes;
+    record.stateEmpty = StateIsEmpty();
+    record.calls = host.calls();
+    GetAllocationStats().failAtCall = 0;
+
+    fs::current_path(workingDirectory);
+    fs::remove(path);
+    return record;
+}
+
+int CallsOf(const ImportRecord& record, HostOp op) {
+    int count = 0;
+    for (const HostCall& call : record.calls)
+        count += call.op == op;
+    return count;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint8_t> SampleModelBytes() {
+    return ReadFileBytes(std::string(TARNVEL_SOURCE_DIR) + "/examples/sample.mdx");
+}

@@ -1,0 +1,93 @@
+// The plug-in's own live allocations stay below 64 times the file's size plus 1 MiB, whatever
+// the file holds. Influence lists are the one part of a model that could grow faster than the
+// file: a file whose lists would pass the bound is refused before any list is made.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/robustness/import_harness.h"
+#include "tests/robustness/robustness_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// vertices vertices, all in one matrix group of groupSize object ids.
+std::vector<uint8_t> OneBigGroup(int vertices, int groupSize) {
+    MdxWriter w;
+    w.Version(800);
+    w.Bone("Root", 0).Trailer(0, 0);
+    std::vector<uint32_t> ids(size_t(groupSize), 0);
+    w.Geoset()
+        .Vertices(std::vector<Vec3>(size_t(vertices), Vec3{1, 2, 3}))
+        .Triangles({0, 1, 2})
+        .VertexGroups(std::vector<uint8_t>(size_t(vertices), 0))
+        .MatrixGroups({uint32_t(groupSize)})
+        .MatrixIndices(ids)
+        .TexCoords(std::vector<TexCoord>(size_t(vertices), TexCoord{0, 0}));
+    return w.Bytes();
+}
+
+TEST(MemoryBound, QuadraticInfluenceListsAreRefusedBeforeTheyAreMade) {
+    // 3000 vertices in a group of 3000 ids would ask for 72 MB of lists from a file of 84 KB.
+    const std::vector<uint8_t> hostile = OneBigGroup(3000, 3000);
+    const ImportRecord refused = ImportBytes(hostile);
+    EXPECT_EQ(refused.outcome.read, 0);
+    EXPECT_EQ(refused.outcome.message, "");
+    EXPECT_TRUE(refused.stateEmpty);
+    EXPECT_LE(refused.peakBytes, MemoryBound(hostile.size()));
+
+    // The same vertices with a handful of ids each, as real models have them, import.
+    const ImportRecord real = ImportBytes(OneBigGroup(3000, 4));
+    EXPECT_EQ(real.outcome.read, 1);
+    EXPECT_EQ(real.outcome.import, 1);
+}
+
+TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
+    // Growing the group of 1000 vertices: the files parse up to some size and are refused from
+    // there on, and the bound holds on both sides.
+    int lastRead = 0;
+    int firstRefused = 0;
+    for (int groupSize = 1; groupSize <= 400; groupSize += 3) {
+        const std::vector<uint8_t> bytes = OneBigGroup(1000, groupSize);
+        const ImportRecord run = ImportBytes(bytes);
+        SCOPED_TRACE("group of " + std::to_string(groupSize));
+        EXPECT_LE(run.peakBytes, MemoryBound(bytes.size()));
+        EXPECT_EQ(run.liveBytesAfter, 0u);
+        if (run.outcome.read == 1) {
+            EXPECT_EQ(firstRefused, 0) << "parsed after a smaller group was refused";
+            lastRead = groupSize;
+        } else if (firstRefused == 0) {
+            firstRefused = groupSize;
+        }
+    }
+    EXPECT_GT(lastRead, 100);
+    EXPECT_GT(firstRefused, lastRead);
+    // Refused only once the lists come near the bound: 1000 lists of the first refused size
+    // would take more than half of it.
+    const uint64_t refusedLists = uint64_t(1000) * uint64_t(firstRefused) * 8;
+    EXPECT_GT(refusedLists * 2, MemoryBound(OneBigGroup(1000, firstRefused).size()));
+}
+
+TEST(MemoryBound, HoldsForFixturesTheSampleAndTheRealFiles) {
+    std::vector<NamedModel> files = RobustnessFixtures();
+    files.push_back({"sample", SampleModelBytes()});
+    const fs::path corpus = TARNVEL_CORPUS_DIR;
+    if (fs::is_directory(corpus)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+            if (entry.path().extension() == ".mdx")
+                files.push_back({entry.path().filename().string(), ReadFileBytes(entry.path())});
+        }
+    }
+    for (const NamedModel& file : files) {
+        SCOPED_TRACE(file.name);
+        const ImportRecord run = ImportBytes(file.bytes);
+        EXPECT_LE(run.peakBytes, MemoryBound(file.bytes.size()));
+        EXPECT_EQ(run.liveBytesAfter, 0u);
+        // Every allocation is backed by a count or size word of the file, or is one vertex's
+        // list: the number of them grows with the file, not faster.
+        EXPECT_LE(run.allocations, file.bytes.size() / 4 + 8);
+    }
+}
+
+} // namespace

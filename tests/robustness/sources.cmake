@@ -1,0 +1,11 @@
+# Test sources of this folder: fault injection, hostile files and the memory bound. Thousands of
+# whole imports each, so native only: under Wine every dialog takes a real window.
+if(NOT WIN32)
+  list(APPEND TARNVEL_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/robustness_fixtures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import_harness.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/memory_bound_test.cpp
+    ${TARNVEL_ROOT}/fuzz/chunk_mutator.cpp)
+endif()
