@@ -40,16 +40,18 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
         if (size < kMaterialHeaderSize) return 0;
         MaterialRecord* material =
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
+        const uint64_t materialEnd = uint64_t(materialStart) + uint32_t(size);
         if (size > kMaterialHeaderSize) {
             uint32_t layerCount = 0;
             if (!SkipU32(cursor) || !ReadU32(cursor, layerCount)) return 0;
-            // Each layer moves on by at least 28 bytes, so a huge count soon meets the file's end.
-            for (uint32_t i = 0; i < layerCount; ++i) {
+            // The layers lie inside their material. A count that runs past the material's end
+            // would have every later material's layers read again, so the walk stops there: the
+            // work stays linear in the file, and the material size still places the next one.
+            for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
                 if (!WalkLayer(cursor, material, i)) return 0;
             }
         }
         ++k;
-        const uint64_t materialEnd = uint64_t(materialStart) + uint32_t(size);
         if (materialEnd >= chunkEnd) break;
         MoveTo(cursor, materialEnd);
     }

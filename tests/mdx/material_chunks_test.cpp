@@ -78,14 +78,64 @@ TEST(Materials, BadSizesFailTheParse) {
     }
 }
 
-// A layer count that the file cannot hold fails when a layer no longer fits.
+// Layers lie inside their material: a layer count beyond what the material holds ends the walk
+// at the material's end, and the next material is read where the size puts it.
+TEST(Materials, LayerCountBeyondTheMaterialStopsAtItsEnd) {
+    MdxWriter w;
+    AddMinimalGeoset(w);
+    MdxMaterial& first = w.Material();
+    first.Layer(1);
+    first.LayerCount(0xFFFFFFFFu);
+    w.Material().Layer(2);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.materialCount, 2);
+    EXPECT_EQ(parsed.model.materials[0].textureIds[0], 1);
+    EXPECT_EQ(parsed.model.materials[0].textureIds[1], -1);
+    EXPECT_EQ(parsed.model.materials[1].textureIds[0], 2);
+}
+
+// A material that declares more bytes than the file holds reads its layers until one no longer
+// fits, and that read fails.
 TEST(Materials, LayerCountBeyondTheFileFails) {
     MdxWriter w;
     AddMinimalGeoset(w);
     MdxMaterial& m = w.Material();
     m.Layer(1);
     m.LayerCount(0xFFFFFFFFu);
+    m.Size(0x7FFFFFF0u);
     EXPECT_EQ(ParsedFile(w).result, 0);
+}
+
+// Materials one after the other whose layer counts each reach to the end of the file: every
+// layer is read once, within its own material, and no material takes the next one's bytes for
+// its second layer.
+TEST(Materials, OverlappingLayerListsAreNotWalkedAgain) {
+    MdxWriter w;
+    AddMinimalGeoset(w);
+    ByteWriter body;
+    const uint32_t materials = 2000;
+    for (uint32_t j = 0; j < materials; ++j)
+        body.U32(48)
+            .U32(0)
+            .U32(0)
+            .Tag("LAYS")
+            .U32(materials - j)
+            .U32(28)
+            .U32(0)
+            .U32(0)
+            .I32(int32_t(j))
+            .U32(0)
+            .U32(0)
+            .F32(1.0f);
+    w.Chunk("MTLS", body);
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(parsed.model.materialCount, int32_t(materials));
+    for (uint32_t j : {0u, 1u, materials - 1}) {
+        EXPECT_EQ(parsed.model.materials[j].textureIds[0], int32_t(j)) << j;
+        EXPECT_EQ(parsed.model.materials[j].textureIds[1], -1) << j;
+    }
 }
 
 // A material whose size reaches past the chunk end is counted, and the chunk ends with it.

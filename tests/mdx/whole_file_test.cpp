@@ -242,7 +242,7 @@ TEST(WholeFile, HostileCountsAllocateNoMoreThanTheFileBacks) {
              m.Layer(0);
              m.LayerCount(0xFFFFFFFFu);
          },
-         0},
+         1},
         {"extent count 0xffffffff",
          [](MdxWriter& w) {
              w.Geoset()
