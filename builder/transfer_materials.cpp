@@ -36,10 +36,9 @@ void ComposeModelDirectory(const ImportState& state, char (&directory)[kPathCapa
     const size_t pathLength = BoundedLength(state.filePath, kPathCapacity - 1);
     std::memcpy(directory, state.filePath, pathLength);
     const size_t nameLength = BoundedLength(state.fileName, sizeof state.fileName - 1);
-    // Cutting at the separator in front of the file name removes both; a file name as long as
-    // the path (no directory at all) leaves the path whole.
-    // Everything from the cut on is cleared, so that the separator appended below is followed
-    // by a terminator and not by the rest of the file name.
+    // Cutting at the separator in front of the file name removes both, and everything from the
+    // cut on is cleared so that the separator appended below ends the text; a file name as long
+    // as the path (no directory at all) leaves the path whole.
     if (pathLength > 0 && nameLength < pathLength) {
         const size_t cut = pathLength - nameLength - 1;
         std::memset(directory + cut, 0, sizeof directory - cut);

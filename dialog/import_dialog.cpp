@@ -13,8 +13,8 @@ void SetNumberLabel(HWND dialog, int id, int32_t value) {
     SetDlgItemTextA(dialog, id, text);
 }
 
-// Empties a list, adds count names in order and selects the first. The name is found at the same
-// offset in every record, so one loop serves every kind of record.
+// Empties a list, adds count names in order and selects the first: one loop for every kind of
+// record, given the member that holds the name.
 template <typename Record, size_t N>
 int FillList(HWND dialog, int id, const Record* records, int32_t count, char (Record::*name)[N]) {
     const HWND list = GetDlgItem(dialog, id);

@@ -5,6 +5,7 @@
 
 #include "builder/build_host_model.h"
 #include "dialog/import_dialog.h"
+#include "dialog/resource_ids.h"
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "platform/win32.h"
@@ -19,8 +20,6 @@ struct StateHolder {
 };
 
 StateHolder gHolder;
-
-const int kImportDialogId = 100;
 
 // Reads the whole file into one buffer of exactly its length, held by the cursor.
 int LoadFile(ByteCursor& cursor, const char* path) {
@@ -57,7 +56,9 @@ void CopyLastPathComponent(char* destination, uint32_t capacity, const char* pat
     for (const char* p = path; *p != '\0'; ++p) {
         if (*p == '\\' || *p == '/') last = p + 1;
     }
-    if (last == path && path[0] != '\0' && path[1] == ':') last = path + 2;
+    const bool driveLetter =
+        (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (last == path && driveLetter && path[1] == ':') last = path + 2;
     size_t length = std::strlen(last);
     if (length > capacity - 1) length = capacity - 1;
     std::memcpy(destination, last, length);
@@ -92,7 +93,7 @@ int ImportModel(HostModel* model, uintptr_t moduleHandle) {
     const HWND owner = static_cast<HWND>(model->ops->GetParentWindow(model));
     const INT_PTR result =
         DialogBoxParamA(reinterpret_cast<HINSTANCE>(moduleHandle),
-                        MAKEINTRESOURCEA(kImportDialogId), owner, ImportDialogProc, 0);
+                        MAKEINTRESOURCEA(IDD_IMPORT_MODEL), owner, ImportDialogProc, 0);
     if (result == 0 || result == 2 || result == -1) {
         ReleaseImportState();
         return 2;

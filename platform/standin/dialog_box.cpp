@@ -88,14 +88,18 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner, DLGPROC proced
 }
 
 HWND FirstTabStop(HWND dialog) {
-    for (HWND child : FindWindowObject(dialog)->children) {
+    const Window* window = FindWindowObject(dialog);
+    if (window == nullptr) return nullptr;
+    for (HWND child : window->children) {
         if ((FindWindowObject(child)->style & WS_TABSTOP) != 0) return child;
     }
     return nullptr;
 }
 
+// A dialog that its procedure or a driver destroyed counts as ended.
 bool Ended(HWND dialog) {
-    return FindWindowObject(dialog)->ended;
+    const Window* window = FindWindowObject(dialog);
+    return window == nullptr || window->ended;
 }
 
 // Without a driver: show the dialog as text and press Import, as a person accepting it would.
@@ -160,7 +164,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     standin::DialogState& state = standin::TheDialogState();
     const standin::DialogTemplate* dialog = standin::FindTemplate(instance, templateName);
     if (state.creationFails || dialog == nullptr || procedure == nullptr) return -1;
-    if (owner != nullptr && !IsWindow(owner)) return -1;
+    // As on Windows, an owner that is not a window is answered with 0, not -1.
+    if (owner != nullptr && !IsWindow(owner)) return 0;
 
     const HWND window = standin::CreateDialogWindow(*dialog, owner, procedure);
     procedure(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(standin::FirstTabStop(window)),
@@ -175,8 +180,13 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     // The loop would go on until the dialog ends; a driver that left it open closes it.
     if (!standin::Ended(window)) standin::CloseFromTitleBar(window);
     INT_PTR result = -1;
-    if (standin::Ended(window)) {
-        result = standin::FindWindowObject(window)->result;
+    const standin::Window* ended = standin::FindWindowObject(window);
+    if (ended == nullptr) {
+        std::fputs("stand-in: the dialog was destroyed instead of ended\n", stderr);
+        return -1;
+    }
+    if (ended->ended) {
+        result = ended->result;
     } else {
         std::fputs("stand-in: the dialog procedure did not end the dialog when closed\n", stderr);
     }

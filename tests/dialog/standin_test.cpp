@@ -87,10 +87,14 @@ TEST_F(StandInTest, DialogEndsHoweverItsProcedureBehaves) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunDialog([](HWND) {}, IgnoringProc), -1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("did not end"), std::string::npos);
-    // An owner that is no window fails the creation.
+    // An owner that is no window: nothing is created, and the answer is 0 as on Windows.
     EXPECT_EQ(RunDialog([](HWND) {}, EndsOnCancelProc, dialog_test::PluginModule(),
                         reinterpret_cast<HWND>(0x4)),
-              -1);
+              0);
+    // A dialog destroyed instead of ended answers -1.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunDialog([](HWND dialog) { DestroyWindow(dialog); }, IgnoringProc), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("destroyed"), std::string::npos);
 }
 
 // A combo box as the dialog's lists use it: appended in order unless it sorts, indexes out of

@@ -191,6 +191,7 @@ TEST(LastPathComponent, TakesTheTextAfterTheLastSeparatorOrDrive) {
         {"art/units\\mixed.mdx", "mixed.mdx"},
         {"footman.mdx", "footman.mdx"},
         {"C:footman.mdx", "footman.mdx"},
+        {"1:footman.mdx", "1:footman.mdx"},
         {"C:\\art\\", ""},
         {"", ""},
     };
