@@ -7,7 +7,9 @@
 #                                         (default 1); corpus in build/fuzz/corpus, findings in
 #                                         build/fuzz/findings
 #   scripts/fuzz.sh merge                 minimise the campaign corpus into fuzz/corpus
+#   scripts/fuzz.sh ci                    replay, then a campaign of one minute on 4 processes
 #
+# run and ci fail when the campaign wrote a finding (crash, leak, timeout, out-of-memory).
 # Every input is one whole import through the reference host; see fuzz/import_fuzzer.cpp for
 # what is checked beyond the sanitizers.
 set -euo pipefail
@@ -67,9 +69,22 @@ case "${1:-}" in
     seed_folder=$(seeds)
     fork=()
     [ "$jobs" -gt 1 ] && fork=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    before=$(find "$findings" -type f | wc -l)
+    status=0
     "$fuzzer" "${common[@]}" "${fork[@]}" -max_total_time="$seconds" \
       -artifact_prefix="$findings/" "$corpus" "$seed_folder" "$root/fuzz/corpus" \
-      "$root/fuzz/regression"
+      "$root/fuzz/regression" || status=$?
+    after=$(find "$findings" -type f | wc -l)
+    if [ "$status" -ne 0 ] || [ "$after" -gt "$before" ]; then
+      echo "fuzz campaign found $((after - before)) new input(s) in $findings:" >&2
+      ls -t "$findings" | head -n $((after - before + 1)) >&2
+      exit 1
+    fi
+    ;;
+  ci)
+    "$0" replay
+    "$0" run 60 4 2>"$build/ci-campaign.log" || { tail -n 60 "$build/ci-campaign.log" >&2; exit 1; }
+    grep -E '^#[0-9]+' "$build/ci-campaign.log" | tail -n 1 >&2
     ;;
   merge)
     [ -d "$build/corpus" ] || { echo "no campaign corpus in $build/corpus" >&2; exit 1; }
@@ -77,7 +92,7 @@ case "${1:-}" in
     "$fuzzer" "${common[@]}" -merge=1 "$root/fuzz/corpus" "$build/corpus"
     ;;
   *)
-    sed -n '2,10p' "$0" >&2
+    sed -n '2,14p' "$0" >&2
     exit 2
     ;;
 esac
