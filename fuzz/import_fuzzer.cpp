@@ -21,6 +21,7 @@
 #include "host/reference_host.h"
 #include "mdx/model_memory.h"
 #include "platform/standin/standin_control.h"
+#include "shell/import_state.h"
 #include "shell/plugin_entry.h"
 
 namespace {
@@ -56,6 +57,18 @@ uint64_t LiveBytes() {
     return GetAllocationStats().liveBytes;
 }
 
+// The import state as the library loaded it, and nothing allocated.
+void CheckNothingHeld(const char* after) {
+    const ImportState& state = TheImportState();
+    static const ParsedModel kEmpty{};
+    if (state.cursor.data != nullptr || state.cursor.size != 0 ||
+        std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) != 0 || state.filePath[0] != '\0' ||
+        state.fileName[0] != '\0') {
+        Fail(after, 0);
+    }
+    if (LiveBytes() != 0) Fail(after, int64_t(LiveBytes()));
+}
+
 void CheckMessage(ReferenceHostModel& host) {
     const std::string message = host.message();
     if (!message.empty() && message != "No geometry found.") Fail("unexpected message", 0);
@@ -84,7 +97,7 @@ void RunOneImport(const FuzzInput& input) {
     if (read != 0 && read != 1) Fail("read command answered", read);
     CheckMessage(host);
     if (read == 0) {
-        if (LiveBytes() != 0) Fail("failed read left bytes allocated", int64_t(LiveBytes()));
+        CheckNothingHeld("a failed read left the state or memory held");
     } else {
         DialogChoice choice{input.fault == FaultKind::CancelDialog, false};
         InstallDialogHook(DriveDialog, &choice);
@@ -93,7 +106,7 @@ void RunOneImport(const FuzzInput& input) {
         if (!choice.shown) Fail("import without the dialog", imported);
         if (imported != 0 && imported != 1 && imported != 2) Fail("import answered", imported);
         if (choice.cancel && imported != 2) Fail("cancelled import answered", imported);
-        if (LiveBytes() != 0) Fail("import left bytes allocated", int64_t(LiveBytes()));
+        CheckNothingHeld("the import left the state or memory held");
     }
 
     const uint64_t bound = 64 * uint64_t(input.fileSize) + (uint64_t(1) << 20);
