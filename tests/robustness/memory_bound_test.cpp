@@ -12,20 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// vertices vertices, all in one matrix group of groupSize object ids.
 std::vector<uint8_t> OneBigGroup(int vertices, int groupSize) {
-    MdxWriter w;
-    w.Version(800);
-    w.Bone("Root", 0).Trailer(0, 0);
-    std::vector<uint32_t> ids(size_t(groupSize), 0);
-    w.Geoset()
-        .Vertices(std::vector<Vec3>(size_t(vertices), Vec3{1, 2, 3}))
-        .Triangles({0, 1, 2})
-        .VertexGroups(std::vector<uint8_t>(size_t(vertices), 0))
-        .MatrixGroups({uint32_t(groupSize)})
-        .MatrixIndices(ids)
-        .TexCoords(std::vector<TexCoord>(size_t(vertices), TexCoord{0, 0}));
-    return w.Bytes();
+    return OneBigGroupModel(vertices, groupSize).Bytes();
 }
 
 TEST(MemoryBound, QuadraticInfluenceListsAreRefusedBeforeTheyAreMade) {

@@ -105,6 +105,20 @@ MdxWriter RepeatedArraysModel() {
     return w;
 }
 
+MdxWriter OneBigGroupModel(int vertices, int groupSize) {
+    MdxWriter w;
+    w.Version(800);
+    w.Bone("Root", 0).Trailer(0, 0);
+    w.Geoset()
+        .Vertices(std::vector<Vec3>(size_t(vertices), Vec3{1, 2, 3}))
+        .Triangles({0, 1, 2})
+        .VertexGroups(std::vector<uint8_t>(size_t(vertices), 0))
+        .MatrixGroups({uint32_t(groupSize)})
+        .MatrixIndices(std::vector<uint32_t>(size_t(groupSize), 0))
+        .TexCoords(std::vector<TexCoord>(size_t(vertices), TexCoord{0, 0}));
+    return w;
+}
+
 std::vector<NamedModel> RobustnessFixtures() {
     std::vector<NamedModel> models = {
         {"skinned", SkinnedModel().Bytes()},
@@ -119,5 +133,6 @@ std::vector<NamedModel> RobustnessFixtures() {
     std::vector<uint8_t> cut = SkinnedModel().Bytes();
     cut.resize(cut.size() / 2);
     models.push_back({"cut-in-half", cut});
+    models.push_back({"influences-past-the-bound", OneBigGroupModel(1000, 400).Bytes()});
     return models;
 }

@@ -27,5 +27,10 @@ MdxWriter RepeatedChunksModel();
 // Repeated sub-chunks and tracks inside one geoset and one node, which replace earlier arrays.
 MdxWriter RepeatedArraysModel();
 
-// Every fixture above, and a few edge files (magic only, no geometry, a cut file).
+// vertices vertices, all in one matrix group of groupSize object ids: every vertex gets the
+// whole group as its influence list.
+MdxWriter OneBigGroupModel(int vertices, int groupSize);
+
+// Every fixture above, and a few edge files (magic only, no geometry, a cut file, influence
+// lists that would take 3 MB from a file of 15 KB).
 std::vector<NamedModel> RobustnessFixtures();
