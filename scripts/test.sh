@@ -13,6 +13,9 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
+echo "== benchmarks, one smoke pass (no timing judged)" >&2
+scripts/bench.sh --smoke
+
 echo "== 32-bit Windows build" >&2
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
