@@ -26,11 +26,12 @@ void ReleaseNodes(int32_t count, Node*& nodes) {
 }
 
 void ReleaseGeoset(GeosetRecord& geoset) {
-    if (geoset.vertices != nullptr) {
-        for (int32_t v = 0; v < geoset.vertexCount; ++v)
-            ReleaseArray(geoset.vertices[v].influences);
-        ReleaseArray(geoset.vertices);
-    }
+    // The vertices go as well, so lists in a shared block need no clearing one by one.
+    if (geoset.influenceBlock != nullptr)
+        ReleaseArray(geoset.influenceBlock);
+    else
+        ReleaseInfluences(geoset);
+    ReleaseArray(geoset.vertices);
     ReleaseArray(geoset.triangles);
     ReleaseArray(geoset.texCoords);
     ReleaseArray(geoset.vertexGroups);
@@ -39,6 +40,22 @@ void ReleaseGeoset(GeosetRecord& geoset) {
 }
 
 } // namespace
+
+void ReleaseInfluences(GeosetRecord& geoset) {
+    if (geoset.influenceBlock != nullptr) {
+        ReleaseArray(geoset.influenceBlock);
+        // The vertices' lists pointed into the block; none of them is freed on its own.
+        for (int32_t v = 0; geoset.vertices != nullptr && v < geoset.vertexCount; ++v) {
+            geoset.vertices[v].influences = nullptr;
+            geoset.vertices[v].influenceCount = 0;
+        }
+        return;
+    }
+    for (int32_t v = 0; geoset.vertices != nullptr && v < geoset.vertexCount; ++v) {
+        ReleaseArray(geoset.vertices[v].influences);
+        geoset.vertices[v].influenceCount = 0;
+    }
+}
 
 int AllocateModelArrays(ParsedModel& model) {
     if (!AllocateRecords(model.geosetCount, model.geosets)) return 0;

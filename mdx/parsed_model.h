@@ -61,6 +61,9 @@ struct GeosetRecord {
     int32_t matrixIndexCount;
     uint32_t* matrixIndices;
     int32_t materialId;
+    // When present, the vertices' influence lists lie end to end in this one owned block; when
+    // absent, each vertex owns its own list.
+    VertexInfluence* influenceBlock;
 };
 
 struct Vec3Key {
@@ -126,6 +129,10 @@ struct ParsedModel {
 // Allocates every array from its count, in the order geosets, sequences, materials, textures,
 // bones, helpers, pivot points. Answers 0 at the first failed allocation; what was made stays.
 int AllocateModelArrays(ParsedModel& model);
+
+// Frees the influence lists of a geoset's vertices (their shared block, or each vertex's own
+// list) and leaves every vertex without influences.
+void ReleaseInfluences(GeosetRecord& geoset);
 
 // Frees everything the model owns and clears it to empty.
 void ReleaseParsedModel(ParsedModel& model);

@@ -4,7 +4,9 @@
 // the group's size n, its node found by object id (bones first, then helpers).
 //
 // The work stays linear in the file: the groups' starting indices are summed once per geoset,
-// and object ids are looked up in a sorted table built once.
+// object ids are looked up in a sorted table built once, each matrix index once per geoset, and
+// the lists of a geoset share one block, so the step makes a handful of allocations per geoset
+// rather than one per vertex.
 //
 // The lists are the one part of the model that can grow faster than the file: every vertex of a
 // group gets the group's entries, so a few thousand vertices in a group of a few thousand ids
@@ -108,6 +110,12 @@ bool GivesLists(const GeosetRecord& geoset) {
            geoset.matrixGroupSizes != nullptr && geoset.matrixGroupCount > 0;
 }
 
+uint64_t IndexCount(const GeosetRecord& geoset) {
+    return geoset.matrixIndices != nullptr && geoset.matrixIndexCount > 0
+               ? uint64_t(geoset.matrixIndexCount)
+               : 0;
+}
+
 // Where each matrix group starts in the matrix indices, the groups laid end to end; null when
 // the allocation fails.
 uint64_t* GroupStarts(const GeosetRecord& geoset) {
@@ -120,6 +128,23 @@ uint64_t* GroupStarts(const GeosetRecord& geoset) {
     return firstIndex;
 }
 
+// The node of every matrix index, looked up once however many vertices share it; null when the
+// allocation fails.
+int32_t* IndexNodes(const GeosetRecord& geoset, uint64_t indexCount, const NodeLookup& lookup) {
+    int32_t* nodes = AllocateArray<int32_t>(int64_t(indexCount));
+    for (uint64_t i = 0; nodes != nullptr && i < indexCount; ++i) {
+        nodes[i] = lookup.Find(int32_t(geoset.matrixIndices[i]));
+    }
+    return nodes;
+}
+
+// What making a geoset's lists needs besides the lists: its group starts and index nodes.
+uint64_t ScratchBytes(const GeosetRecord& geoset) {
+    if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 0;
+    return uint64_t(geoset.matrixGroupCount) * sizeof(uint64_t) +
+           IndexCount(geoset) * sizeof(int32_t);
+}
+
 // The part of the matrix indices that a vertex's list is made from.
 struct GroupSpan {
     uint64_t first;    // where the vertex's group starts
@@ -127,13 +152,11 @@ struct GroupSpan {
     int32_t groupSize; // n: each entry weighs 1/n
 };
 
-GroupSpan SpanOf(const GeosetRecord& geoset, const uint64_t* firstIndex, int32_t v) {
+GroupSpan SpanOf(const GeosetRecord& geoset, const uint64_t* firstIndex, uint64_t indexCount,
+                 int32_t v) {
     const int32_t g = int32_t(geoset.vertexGroups[v]);
     if (g < 0 || g >= geoset.matrixGroupCount) return GroupSpan{};
     const int32_t n = int32_t(geoset.matrixGroupSizes[g]);
-    const uint64_t indexCount = geoset.matrixIndices != nullptr && geoset.matrixIndexCount > 0
-                                    ? uint64_t(geoset.matrixIndexCount)
-                                    : 0;
     if (n <= 0 || firstIndex[g] >= indexCount) return GroupSpan{};
     return GroupSpan{firstIndex[g], std::min<uint64_t>(uint64_t(n), indexCount - firstIndex[g]), n};
 }
@@ -142,23 +165,32 @@ int32_t CoveredVertices(const GeosetRecord& geoset) {
     return std::min(geoset.vertexCount, geoset.vertexGroupCount);
 }
 
+// Entries of all the geoset's lists, counted until they pass limit.
+uint64_t ListEntries(const GeosetRecord& geoset, const uint64_t* firstIndex, uint64_t limit) {
+    const uint64_t indexCount = IndexCount(geoset);
+    const int32_t covered = CoveredVertices(geoset);
+    uint64_t entries = 0;
+    for (int32_t v = 0; v < covered && entries <= limit; ++v) {
+        entries += SpanOf(geoset, firstIndex, indexCount, v).entries;
+    }
+    return entries;
+}
+
 // Adds the bytes of a geoset's lists to total, stopping once it passes limit. Answers 0 when the
 // group starts cannot be allocated.
 int AddListBytes(const GeosetRecord& geoset, uint64_t limit, uint64_t& total) {
-    if (!GivesLists(geoset)) return 1;
+    if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 1;
     uint64_t* firstIndex = GroupStarts(geoset);
     if (firstIndex == nullptr) return 0;
-    const int32_t covered = CoveredVertices(geoset);
-    for (int32_t v = 0; v < covered && total <= limit; ++v) {
-        total += SpanOf(geoset, firstIndex, v).entries * sizeof(VertexInfluence);
-    }
+    const uint64_t room = total <= limit ? (limit - total) / sizeof(VertexInfluence) : 0;
+    total += ListEntries(geoset, firstIndex, room) * sizeof(VertexInfluence);
     ReleaseArray(firstIndex);
     return 1;
 }
 
 // Whether every list fits in what the memory bound leaves beside the file's buffer, the parsed
-// model, the lookup table and, while a geoset's lists are made, its group starts. Answers 0 as
-// well when the group starts cannot be allocated.
+// model, the lookup table and, while a geoset's lists are made, its group starts and index
+// nodes. Answers 0 as well when the group starts cannot be allocated.
 int ListsFitTheBound(const ParsedModel& model, uint64_t fileSize, const NodeLookup& lookup) {
     const uint64_t bound = kBytesPerFileByte * fileSize + kMemorySlack;
     const uint64_t held = fileSize + HeldBytes(model) + uint64_t(lookup.count) * sizeof(NodeId);
@@ -168,39 +200,49 @@ int ListsFitTheBound(const ParsedModel& model, uint64_t fileSize, const NodeLook
     for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
         const GeosetRecord& geoset = model.geosets[g];
         if (!AddListBytes(geoset, limit, lists)) return 0;
-        const uint64_t starts =
-            GivesLists(geoset) ? uint64_t(geoset.matrixGroupCount) * sizeof(uint64_t) : 0;
-        if (lists + starts > limit) return 0;
+        if (lists + ScratchBytes(geoset) > limit) return 0;
+    }
+    return 1;
+}
+
+// Lays the lists of the geoset's vertices end to end in one block that the geoset owns.
+int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
+    const uint64_t indexCount = IndexCount(geoset);
+    const uint64_t entries = ListEntries(geoset, firstIndex, UINT64_MAX);
+    if (entries == 0) return 1;
+    VertexInfluence* block = AllocateArray<VertexInfluence>(int64_t(entries));
+    if (block == nullptr) return 0;
+    geoset.influenceBlock = block;
+    VertexInfluence* list = block;
+    const int32_t covered = CoveredVertices(geoset);
+    for (int32_t v = 0; v < covered; ++v) {
+        const GroupSpan span = SpanOf(geoset, firstIndex, indexCount, v);
+        if (span.entries == 0) continue;
+        // Only the entries that matrix indices back; each still weighs 1/n of the whole group.
+        const float weight = 1.0f / float(span.groupSize);
+        const int32_t* spanNodes = nodes + span.first;
+        for (uint64_t k = 0; k < span.entries; ++k) {
+            list[k].node = spanNodes[k];
+            list[k].weight = weight;
+        }
+        GeosetVertex& vertex = geoset.vertices[v];
+        vertex.influences = list;
+        vertex.influenceCount = int32_t(span.entries);
+        list += span.entries;
     }
     return 1;
 }
 
 int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
-    if (!GivesLists(geoset)) return 1;
+    // Without matrix indices no vertex gets a list.
+    if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 1;
     uint64_t* firstIndex = GroupStarts(geoset);
-    if (firstIndex == nullptr) return 0;
-    const int32_t covered = CoveredVertices(geoset);
-    for (int32_t v = 0; v < covered; ++v) {
-        const GroupSpan span = SpanOf(geoset, firstIndex, v);
-        if (span.entries == 0) continue;
-        VertexInfluence* list = AllocateArray<VertexInfluence>(int64_t(span.entries));
-        if (list == nullptr) {
-            ReleaseArray(firstIndex);
-            return 0;
-        }
-        // Only the entries that matrix indices back; each still weighs 1/n of the whole group.
-        const float weight = 1.0f / float(span.groupSize);
-        for (uint64_t k = 0; k < span.entries; ++k) {
-            list[k].node = lookup.Find(int32_t(geoset.matrixIndices[span.first + k]));
-            list[k].weight = weight;
-        }
-        GeosetVertex& vertex = geoset.vertices[v];
-        ReleaseArray(vertex.influences);
-        vertex.influences = list;
-        vertex.influenceCount = int32_t(span.entries);
-    }
+    int32_t* nodes =
+        firstIndex != nullptr ? IndexNodes(geoset, IndexCount(geoset), lookup) : nullptr;
+    const int result = nodes != nullptr && FillInfluenceBlock(geoset, firstIndex, nodes);
+    ReleaseArray(nodes);
     ReleaseArray(firstIndex);
-    return 1;
+    return result;
 }
 
 } // namespace

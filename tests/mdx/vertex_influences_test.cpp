@@ -156,7 +156,7 @@ TEST(VertexInfluences, FailedAllocationFailsTheParse) {
         ASSERT_EQ(parsed.result, 1);
         calls = GetAllocationStats().calls;
     }
-    // The last four: node lookup, group starts, the two vertices' lists.
+    // The last four: group starts for the bound, then group starts, index nodes and the block.
     for (uint64_t failAt = calls - 3; failAt <= calls; ++failAt) {
         GetAllocationStats().failAtCall = failAt;
         GetAllocationStats().calls = 0;
@@ -164,6 +164,87 @@ TEST(VertexInfluences, FailedAllocationFailsTheParse) {
         GetAllocationStats().failAtCall = 0;
         EXPECT_EQ(parsed.result, 0) << failAt;
     }
+}
+
+// The lists of a geoset share one block: every vertex's list lies inside it, right after the
+// previous vertex's, and the step's allocations do not grow with the number of vertices.
+TEST(VertexInfluences, ListsOfAGeosetShareOneBlock) {
+    const auto model = [](int vertices) {
+        MdxWriter w = WithBones(10, 3);
+        std::vector<uint8_t> groups;
+        for (int v = 0; v < vertices; ++v)
+            groups.push_back(uint8_t(v % 4)); // sizes 1, 0, 2, 3: the second group gives none
+        w.Geoset()
+            .Vertices(std::vector<Vec3>(size_t(vertices), Vec3{0, 0, 0}))
+            .VertexGroups(groups)
+            .MatrixGroups({1, 0, 2, 3})
+            .MatrixIndices({12, 10, 11, 10, 11, 12});
+        w.Geoset().Vertices({{0, 0, 0}}).VertexGroups({0}).MatrixGroups({1}).MatrixIndices({11});
+        return w.Bytes();
+    };
+    // The reader makes one array per sub-chunk whatever it holds, so the whole parse's count of
+    // allocations shows whether the step makes any per vertex.
+    const auto allocations = [&](int vertices) {
+        const std::vector<uint8_t> bytes = model(vertices);
+        GetAllocationStats().calls = 0;
+        ParsedFile parsed(bytes);
+        EXPECT_EQ(parsed.result, 1);
+        return GetAllocationStats().calls;
+    };
+    EXPECT_EQ(allocations(4000), allocations(4));
+
+    ParsedFile parsed(model(8));
+    ASSERT_EQ(parsed.result, 1);
+    const GeosetRecord& g = parsed.model.geosets[0];
+    ASSERT_NE(g.influenceBlock, nullptr);
+    const VertexInfluence* next = g.influenceBlock;
+    const std::vector<Influence> expected[4] = {
+        {{2, 1.0f}}, {}, {{0, 0.5f}, {1, 0.5f}}, {{0, 1 / 3.0f}, {1, 1 / 3.0f}, {2, 1 / 3.0f}}};
+    for (int32_t v = 0; v < g.vertexCount; ++v) {
+        EXPECT_EQ(InfluencesOf(g.vertices[v]), expected[v % 4]) << v;
+        if (g.vertices[v].influenceCount == 0) continue;
+        EXPECT_EQ(g.vertices[v].influences, next) << v;
+        next += g.vertices[v].influenceCount;
+    }
+    const GeosetRecord& other = parsed.model.geosets[1];
+    ASSERT_NE(other.influenceBlock, nullptr);
+    EXPECT_NE(other.influenceBlock, g.influenceBlock);
+    EXPECT_EQ(other.vertices[0].influences, other.influenceBlock);
+}
+
+// Releasing a geoset's lists frees its block, or each vertex's own list where there is none,
+// and leaves every vertex without influences.
+TEST(VertexInfluences, ReleaseFreesTheBlockOrEachList) {
+    MdxWriter w = WithBones(10, 2);
+    w.Geoset()
+        .Vertices({{0, 0, 0}, {1, 1, 1}})
+        .VertexGroups({0, 1})
+        .MatrixGroups({1, 1})
+        .MatrixIndices({10, 11});
+    ParsedFile parsed(w);
+    ASSERT_EQ(parsed.result, 1);
+    GeosetRecord& g = parsed.model.geosets[0];
+    const uint64_t withBlock = GetAllocationStats().liveBytes;
+    ReleaseInfluences(g);
+    EXPECT_EQ(withBlock - GetAllocationStats().liveBytes, 2 * sizeof(VertexInfluence));
+    EXPECT_EQ(g.influenceBlock, nullptr);
+    for (int32_t v = 0; v < g.vertexCount; ++v) {
+        EXPECT_EQ(g.vertices[v].influences, nullptr);
+        EXPECT_EQ(g.vertices[v].influenceCount, 0);
+    }
+
+    // Lists made one by one, as a model put together by hand has them.
+    for (int32_t v = 0; v < g.vertexCount; ++v) {
+        g.vertices[v].influenceCount = v + 1;
+        g.vertices[v].influences = AllocateArray<VertexInfluence>(v + 1);
+    }
+    ReleaseInfluences(g);
+    EXPECT_EQ(GetAllocationStats().liveBytes, withBlock - 2 * sizeof(VertexInfluence));
+    for (int32_t v = 0; v < g.vertexCount; ++v) {
+        EXPECT_EQ(g.vertices[v].influences, nullptr);
+        EXPECT_EQ(g.vertices[v].influenceCount, 0);
+    }
+    // The fixture's release then finds nothing of the lists left to free.
 }
 
 } // namespace
