@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "tests/mdx/parse_fixture.h"
 
 namespace {
 
 // n x itemSize, kept to its low 32 bits as a 32-bit multiplication would.
-uint32_t Wrapped(uint32_t n, uint32_t itemSize) { return uint32_t(uint64_t(n) * itemSize); }
+uint32_t Wrapped(uint32_t n, uint32_t itemSize) {
+    return uint32_t(uint64_t(n) * itemSize);
+}
 
 TEST(SizeWrap, CountsWhoseByteSizeWrapsIn32BitsFail) {
     struct Case {
@@ -32,22 +35,22 @@ TEST(SizeWrap, CountsWhoseByteSizeWrapsIn32BitsFail) {
         };
     };
     const Case cases[] = {
-        {"VRTX", 0x15555556u, 12, subChunk("VRTX")},  // x 12 wraps to 8
-        {"NRMS", 0x15555556u, 12, subChunk("NRMS")},  // x 12 wraps to 8
-        {"UVBS", 0x20000001u, 8, subChunk("UVBS")},   // x 8 wraps to 8
-        {"MTGC", 0x40000002u, 4, subChunk("MTGC")},   // x 4 wraps to 8
-        {"PVTX", 0x80000004u, 2, subChunk("PVTX")},   // x 2 wraps to 8
-        {"MATS", 0x40000002u, 4, subChunk("MATS")},   // x 4 wraps to 8
-        {"KGTR", 0x10000001u, 16, track("KGTR")},     // linear keys: x 16 wraps to 16
-        {"KGRT", 0x0CCCCCCDu, 20, track("KGRT")},     // linear keys: x 20 wraps to 4
+        {"VRTX", 0x15555556u, 12, subChunk("VRTX")}, // x 12 wraps to 8
+        {"NRMS", 0x15555556u, 12, subChunk("NRMS")}, // x 12 wraps to 8
+        {"UVBS", 0x20000001u, 8, subChunk("UVBS")},  // x 8 wraps to 8
+        {"MTGC", 0x40000002u, 4, subChunk("MTGC")},  // x 4 wraps to 8
+        {"PVTX", 0x80000004u, 2, subChunk("PVTX")},  // x 2 wraps to 8
+        {"MATS", 0x40000002u, 4, subChunk("MATS")},  // x 4 wraps to 8
+        {"KGTR", 0x10000001u, 16, track("KGTR")},    // linear keys: x 16 wraps to 16
+        {"KGRT", 0x0CCCCCCDu, 20, track("KGRT")},    // linear keys: x 20 wraps to 4
     };
     for (const Case& c : cases) {
         const uint32_t wrapped = Wrapped(c.count, c.itemSize);
         ASSERT_LT(wrapped, 64u) << c.what;
         ByteWriter body;
         body.U32(c.count);
-        if (c.build.target_type() == typeid(void) || std::string(c.what).rfind("KG", 0) == 0)
-            body.U32(0).U32(0xFFFFFFFFu); // a track's interpolation type and global sequence
+        const bool track = std::string(c.what).rfind("KG", 0) == 0;
+        if (track) body.U32(0).U32(0xFFFFFFFFu); // interpolation type, global sequence
         body.Zeros(wrapped + 64);
         MdxWriter w;
         c.build(w, body);
