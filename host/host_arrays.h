@@ -1,15 +1,29 @@
-// Small helpers of the reference host: arrays that move when they grow, host-made byte patterns,
-// bounded reading of text fields and the per-operation call counter that injects failures.
+// Small helpers of the reference host: arrays that move when they grow, the vertices' influence
+// lists, host-made byte patterns, bounded reading of text fields and the per-operation call
+// counter that injects failures.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "host/reference_host.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNVEL_HOST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNVEL_HOST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(TARNVEL_HOST_ADDRESS_SANITIZER)
+#define TARNVEL_HOST_ADDRESS_SANITIZER 0
+#endif
 
 // Appends value in a new allocation and frees the old one, so that any pointer into the array
 // kept across the growth is left dangling where the sanitizers can see it.
@@ -21,6 +35,80 @@ void GrowMoved(std::vector<T>& array, const T& value) {
     next.push_back(value);
     array.swap(next);
 }
+
+// The influence lists of the host's vertices, each a fresh range of exactly its length whose
+// entries start as the host makes them. Under the address sanitizer every list is an allocation
+// of its own, freed when its vertex gets a new one, so that an overrun or a kept pointer shows.
+// Otherwise lists are carved one after another from large blocks, since an allocation per vertex
+// would cost more than the rest of an import; a replaced list then stays until the host goes.
+class InfluenceLists {
+  public:
+    size_t size() const { return lists_.size(); }
+
+    // Makes room for count vertices: those below count keep their lists, new ones have none.
+    // Throws std::bad_alloc and then changes nothing.
+    void Resize(size_t count) {
+        lists_.reserve(count);
+#if TARNVEL_HOST_ADDRESS_SANITIZER
+        owned_.reserve(count);
+        owned_.resize(count);
+#endif
+        lists_.resize(count, List{nullptr, 0});
+    }
+
+    // Gives vertex (below size()) a new list of n > 0 entries, each made, and answers its first
+    // entry. Throws std::bad_alloc and then changes nothing.
+    HostInfluence* Replace(size_t vertex, size_t n, HostInfluence made) {
+#if TARNVEL_HOST_ADDRESS_SANITIZER
+        std::unique_ptr<HostInfluence[]> list(new HostInfluence[n]);
+        HostInfluence* entries = list.get();
+        owned_[vertex] = std::move(list);
+#else
+        HostInfluence* entries = Carve(n);
+#endif
+        std::fill(entries, entries + n, made);
+        lists_[vertex] = List{entries, n};
+        return entries;
+    }
+
+    std::vector<HostInfluence> Copy(size_t vertex) const {
+        const List& list = lists_[vertex];
+        return std::vector<HostInfluence>(list.entries, list.entries + list.count);
+    }
+
+  private:
+    struct List {
+        HostInfluence* entries;
+        size_t count;
+    };
+
+#if !TARNVEL_HOST_ADDRESS_SANITIZER
+    HostInfluence* Carve(size_t n) {
+        if (n > blockLeft_) {
+            // Blocks grow with the model, so a small one stays small and a large one takes few.
+            constexpr size_t kLargestBlock = size_t(1) << 20;
+            const size_t size = std::max(n, nextBlock_);
+            std::unique_ptr<HostInfluence[]> block(new HostInfluence[size]);
+            blocks_.push_back(std::move(block));
+            blockNext_ = blocks_.back().get();
+            blockLeft_ = size;
+            nextBlock_ = std::min(kLargestBlock, 2 * nextBlock_);
+        }
+        HostInfluence* entries = blockNext_;
+        blockNext_ += n;
+        blockLeft_ -= n;
+        return entries;
+    }
+
+    std::vector<std::unique_ptr<HostInfluence[]>> blocks_;
+    HostInfluence* blockNext_ = nullptr;
+    size_t blockLeft_ = 0;
+    size_t nextBlock_ = 1024;
+#else
+    std::vector<std::unique_ptr<HostInfluence[]>> owned_; // one per vertex, beside lists_
+#endif
+    std::vector<List> lists_;
+};
 
 // Fills a plain record with the host's pattern byte before its known fields are set.
 template <typename T>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "host/host_arrays.h"
@@ -34,12 +35,24 @@ struct MaterialStore {
     std::vector<HostTexture> textures;
 };
 
-// Faces and the arrays their pointer fields lead to; replaced as a whole by AllocFaces.
+// Faces and the arrays their pointer fields lead to; replaced as a whole by AllocFaces. Each is
+// an allocation of its own, so that an overrun of one is not a write into the next.
 struct MeshStore {
-    std::vector<HostFace> faces;
-    std::vector<int32_t> vertexIndices; // three per face
-    std::vector<HostFaceUv> uvs;        // channel 0, three per face
-    std::vector<HostFaceUv*> channels;  // one channel table of one entry per face
+    size_t faceCount = 0;
+    std::unique_ptr<HostFace[]> faces;
+    std::unique_ptr<int32_t[]> vertexIndices; // three per face
+    std::unique_ptr<HostFaceUv[]> uvs;        // channel 0, three per face
+    std::unique_ptr<HostFaceUv*[]> channels;  // one channel table of one entry per face
+};
+
+// One call as it is recorded while the plug-in runs: plain data, no allocation of its own.
+struct CallRecord {
+    HostOp op;
+    int32_t target;
+    int32_t args[2];
+    int32_t argCount;
+    int32_t text; // index into the recorded texts; -1 for a call without one
+    bool failed;
 };
 
 } // namespace
@@ -51,18 +64,41 @@ struct ReferenceHostModel::Impl {
     std::vector<MeshObject> meshObjects;
     std::vector<std::unique_ptr<MeshStore>> meshStores;
     std::vector<HostVertex> vertices;
-    std::vector<std::vector<HostInfluence>> influences; // the host's own copy of each list
+    InfluenceLists influences; // the host's own record of each vertex's list
     std::vector<std::string> groups;
     std::vector<HostJoint> joints;
     std::vector<std::string> jointNames;
-    std::vector<HostCall> calls;
+    std::vector<CallRecord> calls;
+    std::vector<std::string> callTexts;
+    // The calls as HostCall values, made only when asked for: one per vertex would otherwise
+    // cost more than the vertex itself.
+    std::vector<HostCall> callView;
     HostCallGate gate;
 
     // Records the call and answers whether it is to fail by request.
-    HostCall& Begin(HostOp op, int32_t target, const char* text, std::vector<int32_t> args) {
-        bool injected = gate.Count(op);
-        calls.push_back(HostCall{op, target, text ? text : "", std::move(args), injected});
+    CallRecord& Begin(HostOp op, int32_t target, const char* text,
+                      std::initializer_list<int32_t> args) {
+        CallRecord call{op, target, {0, 0}, 0, -1, gate.Count(op)};
+        for (int32_t arg : args)
+            call.args[call.argCount++] = arg;
+        if (text != nullptr) {
+            call.text = static_cast<int32_t>(callTexts.size());
+            callTexts.emplace_back(text);
+        }
+        calls.push_back(call);
         return calls.back();
+    }
+
+    // Brings the HostCall view up to date with the recorded calls.
+    const std::vector<HostCall>& CallView() {
+        for (size_t i = callView.size(); i < calls.size(); ++i) {
+            const CallRecord& call = calls[i];
+            callView.push_back(
+                HostCall{call.op, call.target,
+                         call.text >= 0 ? callTexts[static_cast<size_t>(call.text)] : std::string(),
+                         std::vector<int32_t>(call.args, call.args + call.argCount), call.failed});
+        }
+        return callView;
     }
 
     void SyncModelFields() {
@@ -115,20 +151,19 @@ HostWindowHandle TARNVEL_MEMBER GetParentWindowOp(HostModel*) {
 
 int32_t TARNVEL_MEMBER AllocVerticesOp(HostModel* self, int32_t count) {
     ReferenceHostModel::Impl& host = Owner(self);
-    HostCall& call = host.Begin(HostOp::AllocVertices, -1, nullptr, {count});
+    CallRecord& call = host.Begin(HostOp::AllocVertices, -1, nullptr, {count});
     if (call.failed || !FitsHostArray(count, sizeof(HostVertex))) return call.failed = true, 0;
     try {
         // The array is resized into a new allocation: vertices the host held keep their place up
         // to the new count, new ones start as the host makes them.
-        std::vector<HostVertex> next(static_cast<size_t>(count), host.MadeVertex());
-        std::vector<std::vector<HostInfluence>> nextLists(static_cast<size_t>(count));
-        size_t kept = std::min(next.size(), host.vertices.size());
-        for (size_t i = 0; i < kept; ++i) {
-            next[i] = host.vertices[i];
-            nextLists[i] = std::move(host.influences[i]);
-        }
+        const size_t n = static_cast<size_t>(count);
+        const size_t kept = std::min(n, host.vertices.size());
+        std::vector<HostVertex> next;
+        next.reserve(n);
+        next.insert(next.end(), host.vertices.begin(), host.vertices.begin() + kept);
+        next.resize(n, host.MadeVertex());
+        host.influences.Resize(n);
         host.vertices.swap(next);
-        host.influences.swap(nextLists);
     } catch (const std::bad_alloc&) {
         return call.failed = true, 0;
     }
@@ -138,21 +173,21 @@ int32_t TARNVEL_MEMBER AllocVerticesOp(HostModel* self, int32_t count) {
 
 HostVertex* TARNVEL_MEMBER AllocInfluencesOp(HostModel* self, int32_t vertexIndex, int32_t n) {
     ReferenceHostModel::Impl& host = Owner(self);
-    HostCall& call = host.Begin(HostOp::AllocInfluences, -1, nullptr, {vertexIndex, n});
+    CallRecord& call = host.Begin(HostOp::AllocInfluences, -1, nullptr, {vertexIndex, n});
     if (call.failed || vertexIndex < 0 ||
         static_cast<size_t>(vertexIndex) >= host.vertices.size() ||
         !FitsHostArray(n, sizeof(HostInfluence)))
         return call.failed = true, nullptr;
+    HostInfluence* list = nullptr;
     try {
-        std::vector<HostInfluence> list(static_cast<size_t>(n),
-                                        HostInfluence{kHostMadeInt, kHostMadeFloat});
-        host.influences[static_cast<size_t>(vertexIndex)].swap(list);
+        list = host.influences.Replace(static_cast<size_t>(vertexIndex), static_cast<size_t>(n),
+                                       HostInfluence{kHostMadeInt, kHostMadeFloat});
     } catch (const std::bad_alloc&) {
         return call.failed = true, nullptr;
     }
     HostVertex& vertex = host.vertices[static_cast<size_t>(vertexIndex)];
     vertex.influenceCount = n;
-    vertex.influences = host.influences[static_cast<size_t>(vertexIndex)].data();
+    vertex.influences = list;
     return &vertex;
 }
 
@@ -162,7 +197,7 @@ const HostMaterialOps kMaterialOps = {{nullptr, nullptr, nullptr, nullptr}, AddT
 
 HostMaterial* TARNVEL_MEMBER AddMaterialOp(HostModel* self, const char* name) {
     ReferenceHostModel::Impl& host = Owner(self);
-    HostCall& call = host.Begin(HostOp::AddMaterial, -1, name, {});
+    CallRecord& call = host.Begin(HostOp::AddMaterial, -1, name, {});
     if (call.failed || name == nullptr) return call.failed = true, nullptr;
     try {
         auto store = std::make_unique<MaterialStore>();
@@ -185,7 +220,7 @@ HostMaterial* TARNVEL_MEMBER AddMaterialOp(HostModel* self, const char* name) {
 HostTexture* TARNVEL_MEMBER AddTextureOp(HostMaterial* self, int32_t a, int32_t b) {
     MaterialObject& material = *reinterpret_cast<MaterialObject*>(self);
     ReferenceHostModel::Impl& host = *material.owner;
-    HostCall& call = host.Begin(HostOp::AddTexture, material.index, nullptr, {a, b});
+    CallRecord& call = host.Begin(HostOp::AddTexture, material.index, nullptr, {a, b});
     if (call.failed) return nullptr;
     std::vector<HostTexture>& textures =
         host.materialStores[static_cast<size_t>(material.index)]->textures;
@@ -204,7 +239,7 @@ HostTexture* TARNVEL_MEMBER AddTextureOp(HostMaterial* self, int32_t a, int32_t 
 
 int32_t TARNVEL_MEMBER AddGroupOp(HostModel* self, const char* name) {
     ReferenceHostModel::Impl& host = Owner(self);
-    HostCall& call = host.Begin(HostOp::AddGroup, -1, name, {});
+    CallRecord& call = host.Begin(HostOp::AddGroup, -1, name, {});
     if (call.failed || name == nullptr) return call.failed = true, 0;
     try {
         host.groups.emplace_back(name);
@@ -217,7 +252,7 @@ int32_t TARNVEL_MEMBER AddGroupOp(HostModel* self, const char* name) {
 
 HostJoint* TARNVEL_MEMBER AddJointOp(HostModel* self, const char* name, int32_t parent) {
     ReferenceHostModel::Impl& host = Owner(self);
-    HostCall& call = host.Begin(HostOp::AddJoint, -1, name, {parent});
+    CallRecord& call = host.Begin(HostOp::AddJoint, -1, name, {parent});
     if (call.failed || name == nullptr) return call.failed = true, nullptr;
     try {
         host.jointNames.reserve(host.jointNames.size() + 1);
@@ -234,7 +269,7 @@ const HostMeshOps kMeshOps = {{nullptr, nullptr, nullptr}, AllocFacesOp};
 
 HostMesh* TARNVEL_MEMBER AddMeshOp(HostModel* self) {
     ReferenceHostModel::Impl& host = Owner(self);
-    HostCall& call = host.Begin(HostOp::AddMesh, -1, nullptr, {});
+    CallRecord& call = host.Begin(HostOp::AddMesh, -1, nullptr, {});
     if (call.failed) return nullptr;
     try {
         MeshObject object;
@@ -256,7 +291,7 @@ HostMesh* TARNVEL_MEMBER AddMeshOp(HostModel* self) {
 int32_t TARNVEL_MEMBER AllocFacesOp(HostMesh* self, int32_t count) {
     MeshObject& mesh = *reinterpret_cast<MeshObject*>(self);
     ReferenceHostModel::Impl& host = *mesh.owner;
-    HostCall& call = host.Begin(HostOp::AllocFaces, mesh.index, nullptr, {count});
+    CallRecord& call = host.Begin(HostOp::AllocFaces, mesh.index, nullptr, {count});
     constexpr size_t kFaceBytes =
         sizeof(HostFace) + 3 * sizeof(int32_t) + 3 * sizeof(HostFaceUv) + sizeof(HostFaceUv*);
     if (call.failed || !FitsHostArray(count, kFaceBytes)) return call.failed = true, 0;
@@ -270,20 +305,30 @@ int32_t TARNVEL_MEMBER AllocFacesOp(HostMesh* self, int32_t count) {
         HostFaceUv uv;
         FillHostBytes(uv);
         uv.u = uv.v = kHostMadeFloat;
-        store->faces.assign(n, face);
-        store->vertexIndices.assign(3 * n, kHostMadeInt);
-        store->uvs.assign(3 * n, uv);
-        store->channels.assign(n, nullptr);
+        store->faces.reset(new HostFace[n]);
+        store->vertexIndices.reset(new int32_t[3 * n]);
+        store->uvs.reset(new HostFaceUv[3 * n]);
+        store->channels.reset(new HostFaceUv*[n]);
+        store->faceCount = n;
+        // Every byte written once: the arrays start uninitialised.
+        for (size_t f = 0; f < n; ++f) {
+            int32_t* indices = &store->vertexIndices[3 * f];
+            HostFaceUv* corners = &store->uvs[3 * f];
+            for (size_t k = 0; k < 3; ++k) {
+                indices[k] = kHostMadeInt;
+                corners[k] = uv;
+            }
+            store->channels[f] = corners;
+            HostFace& made = store->faces[f];
+            made = face;
+            made.vertexIndices = indices;
+            made.uvChannels = &store->channels[f];
+        }
     } catch (const std::bad_alloc&) {
         return call.failed = true, 0;
     }
-    for (size_t f = 0; f < store->faces.size(); ++f) {
-        store->channels[f] = &store->uvs[3 * f];
-        store->faces[f].vertexIndices = &store->vertexIndices[3 * f];
-        store->faces[f].uvChannels = &store->channels[f];
-    }
     host.meshStores[static_cast<size_t>(mesh.index)] = std::move(store);
-    mesh.base.faces = host.meshStores[static_cast<size_t>(mesh.index)]->faces.data();
+    mesh.base.faces = host.meshStores[static_cast<size_t>(mesh.index)]->faces.get();
     return 1;
 }
 
@@ -342,7 +387,7 @@ void ReferenceHostModel::FailAt(HostOp op, int nthCall) {
 }
 
 const std::vector<HostCall>& ReferenceHostModel::calls() const {
-    return impl_->calls;
+    return impl_->CallView();
 }
 
 void ReferenceHostModel::AddExistingVertex(float x, float y, float z) {
@@ -350,8 +395,8 @@ void ReferenceHostModel::AddExistingVertex(float x, float y, float z) {
     vertex.x = x;
     vertex.y = y;
     vertex.z = z;
+    impl_->influences.Resize(impl_->vertices.size() + 1);
     GrowMoved(impl_->vertices, vertex);
-    impl_->influences.emplace_back();
     impl_->SyncModelFields();
 }
 
@@ -386,7 +431,7 @@ std::vector<RefMesh> ReferenceHostModel::meshes() const {
     std::vector<RefMesh> result;
     for (const auto& store : impl_->meshStores) {
         RefMesh mesh;
-        for (size_t f = 0; f < store->faces.size(); ++f) {
+        for (size_t f = 0; f < store->faceCount; ++f) {
             RefFace face;
             face.material = store->faces[f].materialIndex;
             face.group = store->faces[f].groupIndex;
@@ -417,7 +462,7 @@ std::vector<RefVertex> ReferenceHostModel::vertices() const {
     std::vector<RefVertex> result;
     for (size_t i = 0; i < impl_->vertices.size(); ++i) {
         const HostVertex& vertex = impl_->vertices[i];
-        result.push_back(RefVertex{{vertex.x, vertex.y, vertex.z}, impl_->influences[i]});
+        result.push_back(RefVertex{{vertex.x, vertex.y, vertex.z}, impl_->influences.Copy(i)});
     }
     return result;
 }
