@@ -49,8 +49,8 @@ TEST(SizeWrap, CountsWhoseByteSizeWrapsIn32BitsFail) {
         ASSERT_LT(wrapped, 64u) << c.what;
         ByteWriter body;
         body.U32(c.count);
-        const bool track = std::string(c.what).rfind("KG", 0) == 0;
-        if (track) body.U32(0).U32(0xFFFFFFFFu); // interpolation type, global sequence
+        const bool isTrack = std::string(c.what).rfind("KG", 0) == 0;
+        if (isTrack) body.U32(0).U32(0xFFFFFFFFu); // interpolation type, global sequence
         body.Zeros(wrapped + 64);
         MdxWriter w;
         c.build(w, body);
