@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh run SECONDS [JOBS]    a campaign of SECONDS with JOBS parallel processes
 #                                         (default 1); corpus in build/fuzz/corpus, findings in
 #                                         build/fuzz/findings
-#   scripts/fuzz.sh merge                 minimise the campaign corpus into fuzz/corpus
+#   scripts/fuzz.sh merge                 add the campaign's new coverage to fuzz/corpus
 #   scripts/fuzz.sh ci                    replay, then a campaign of one minute on 4 processes
 #
 # run and ci fail when the campaign wrote a finding (crash, leak, timeout, out-of-memory).
@@ -87,9 +87,13 @@ case "${1:-}" in
     grep -E '^#[0-9]+' "$build/ci-campaign.log" | tail -n 1 >&2
     ;;
   merge)
+    # Only inputs below 12 KB: they reach nearly every edge that larger ones do, and keep the
+    # committed corpus to a few MB.
     [ -d "$build/corpus" ] || { echo "no campaign corpus in $build/corpus" >&2; exit 1; }
-    mkdir -p "$root/fuzz/corpus"
-    "$fuzzer" "${common[@]}" -merge=1 "$root/fuzz/corpus" "$build/corpus"
+    small=$build/merge-small
+    rm -rf "$small" && mkdir -p "$small" "$root/fuzz/corpus"
+    find "$build/corpus" -type f -size -12k -exec cp {} "$small/" \;
+    "$fuzzer" "${common[@]}" -merge=1 "$root/fuzz/corpus" "$small"
     ;;
   *)
     sed -n '2,14p' "$0" >&2
