@@ -43,8 +43,10 @@ seeds() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# TARNVEL_FUZZ_FLAGS adds libFuzzer flags, for instance -use_value_profile=1.
+read -r -a extra <<<"${TARNVEL_FUZZ_FLAGS:-}"
 common=(-dict="$root/fuzz/mdx.dict" -max_len=$max_len -timeout=$timeout -rss_limit_mb=2048
-        -print_final_stats=1)
+        -print_final_stats=1 "${extra[@]}")
 
 case "${1:-}" in
   build)
