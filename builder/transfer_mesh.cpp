@@ -63,23 +63,25 @@ int TransferGroups(ParsedModel& parsed, HostModel* host) {
     return 1;
 }
 
-// Fills one face; fails on an index the host model or the geoset cannot back.
-int FillFace(const GeosetRecord& geoset, const GeosetTriangle& triangle, int32_t g,
-             int64_t vertexBase, int32_t total, const HostModel* host, HostFace& face) {
-    // Signed comparisons: a material id of -1 passes.
-    if (g >= host->groupCount || geoset.materialId >= host->materialCount) return 0;
+// Fills one face from a triangle; fails on a corner that the written vertices or the geoset's
+// texture coordinates cannot back, leaving the rest of the face as the host made it.
+int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTriangle& triangle,
+             int32_t g, int64_t vertexBase, int32_t total, HostFace& face) {
     face.groupIndex = g;
     face.materialIndex = geoset.materialId;
     const int32_t corners =
         triangle.cornerCount < kFaceCorners ? triangle.cornerCount : kFaceCorners;
+    if (corners <= 0) return 1;
+    int32_t* vertexIndices = face.vertexIndices;
+    HostFaceUv* uvs = face.uvChannels[0];
     for (int32_t k = 0; k < corners; ++k) {
         const int64_t a = triangle.corners[k];
         const int64_t t = a + vertexBase;
         if (t >= total) return 0;
-        face.vertexIndices[k] = static_cast<int32_t>(t);
-        if (a >= TexCoordsOf(geoset)) return 0;
-        face.uvChannels[0][k].u = geoset.texCoords[a].u;
-        face.uvChannels[0][k].v = geoset.texCoords[a].v;
+        vertexIndices[k] = static_cast<int32_t>(t);
+        if (a >= texCoordCount) return 0;
+        uvs[k].u = geoset.texCoords[a].u;
+        uvs[k].v = geoset.texCoords[a].v;
     }
     return 1;
 }
@@ -92,8 +94,18 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
         if (mesh == nullptr) return 0;
         const int32_t triangleCount = TrianglesOf(geoset);
         if (triangleCount > 0 && mesh->ops->AllocFaces(mesh, triangleCount) == 0) return 0;
+        // The group and material are the same for every face of the mesh and no host call
+        // comes between the faces, so they are checked once, before the first face is written.
+        // Signed comparisons: a material id of -1 passes.
+        if (triangleCount > 0 &&
+            (g >= host->groupCount || geoset.materialId >= host->materialCount)) {
+            return 0;
+        }
+        const int32_t texCoordCount = TexCoordsOf(geoset);
+        HostFace* faces = mesh->faces;
         for (int32_t f = 0; f < triangleCount; ++f) {
-            if (!FillFace(geoset, geoset.triangles[f], g, vertexBase, total, host, mesh->faces[f]))
+            if (!FillFace(geoset, texCoordCount, geoset.triangles[f], g, vertexBase, total,
+                          faces[f]))
                 return 0;
         }
         vertexBase += VerticesOf(geoset);
