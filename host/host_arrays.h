@@ -85,8 +85,10 @@ class InfluenceLists {
 #if !TARNVEL_HOST_ADDRESS_SANITIZER
     HostInfluence* Carve(size_t n) {
         if (n > blockLeft_) {
-            // Blocks grow with the model, so a small one stays small and a large one takes few.
-            constexpr size_t kLargestBlock = size_t(1) << 20;
+            // Blocks grow with the model up to 64 KiB, below the size from which the C library
+            // maps fresh pages for a block: larger blocks were given back to the system with
+            // every host and faulted in again by the next one.
+            constexpr size_t kLargestBlock = size_t(1) << 13;
             const size_t size = std::max(n, nextBlock_);
             std::unique_ptr<HostInfluence[]> block(new HostInfluence[size]);
             blocks_.push_back(std::move(block));
