@@ -72,6 +72,10 @@ int64_t SubChunkElementSize(uint32_t tag) {
     }
 }
 
+bool IsPerVertex(uint32_t tag) {
+    return tag == Tag("VRTX") || tag == Tag("NRMS") || tag == Tag("GNDX") || tag == Tag("UVBS");
+}
+
 class FieldFinder {
   public:
     FieldFinder(const uint8_t* file, size_t size) : file_(file), size_(size) {}
@@ -146,6 +150,7 @@ class FieldFinder {
                     continue;
                 }
                 Add(FieldKind::Count, q + 4, uint32_t(element), q + 8, {chunk[0], geoset});
+                fields_.back().perVertex = IsPerVertex(Word(file_, size_, q));
                 uint64_t next = q + 8 + uint64_t(n) * uint64_t(element);
                 if (Word(file_, size_, q) == Tag("MATS")) {
                     // material id, selection group and flags, bounds radius, two extents
@@ -233,8 +238,9 @@ class Mutation {
     Mutation(std::vector<uint8_t>& file, size_t maxSize, std::minstd_rand& random)
         : file_(file), maxSize_(maxSize), random_(random) {}
 
-    bool Apply(const ModelField& field) {
+    bool Apply(const std::vector<ModelField>& fields, const ModelField& field) {
         const uint32_t value = Word(file_.data(), file_.size(), field.offset);
+        if (field.perVertex && Pick(2) == 0) return ResizeVertexArrays(fields, field, value);
         switch (Pick(4)) {
         case 0:
             PutWord(file_, field.offset, Interesting(value));
@@ -275,21 +281,40 @@ class Mutation {
         }
     }
 
-    // Changes a count by a few elements and inserts or removes their bytes at the end of the
-    // elements, so that what follows stays where the enclosing sizes say.
-    bool Resize(const ModelField& field, uint32_t value) {
-        if (field.elementSize == 0) return false;
-        uint64_t count = value;
-        uint64_t elementsStart = field.elementsStart;
-        if (field.kind == FieldKind::FixedEntries) count = value / field.elementSize;
-        if (field.kind == FieldKind::EntrySize || field.kind == FieldKind::ChunkSize) return false;
-        const uint64_t end = elementsStart + count * field.elementSize;
-        if (end > file_.size()) return false;
+    // A change of a count by a few elements, now and then by many times as many: sizes that
+    // only matter in the thousands (influence lists grow with vertices times group size) are
+    // out of reach of small steps.
+    int64_t ChooseDelta(uint64_t count) {
         int64_t delta = int64_t(Pick(5)) - 2; // -2 .. +2 elements
         if (delta == 0) delta = Pick(2) ? 4 + Pick(29) : -int64_t(count);
+        if (Pick(8) == 0) delta = int64_t(count) * (1 + Pick(15)) + 1;
+        return delta < -int64_t(count) ? -int64_t(count) : delta;
+    }
+
+    // The number of elements a Count or FixedEntries field stands for.
+    uint64_t ElementCount(const ModelField& field, uint32_t value) const {
+        return field.kind == FieldKind::FixedEntries ? value / field.elementSize : value;
+    }
+
+    bool Resize(const ModelField& field, uint32_t value) {
+        if (field.elementSize == 0) return false;
+        if (field.kind != FieldKind::Count && field.kind != FieldKind::FixedEntries) return false;
+        return ResizeBy(field, value, ChooseDelta(ElementCount(field, value)));
+    }
+
+    // Changes the count by delta elements and inserts or removes their bytes at the end of the
+    // elements, so that what follows stays where the enclosing sizes say.
+    bool ResizeBy(const ModelField& field, uint32_t value, int64_t delta) {
+        const uint64_t count = ElementCount(field, value);
+        const uint64_t end = uint64_t(field.elementsStart) + count * field.elementSize;
+        if (end > file_.size()) return false;
         if (delta < -int64_t(count)) delta = -int64_t(count);
-        const int64_t bytes = delta * int64_t(field.elementSize);
-        if (bytes > 0 && file_.size() + uint64_t(bytes) > maxSize_) return false;
+        int64_t bytes = delta * int64_t(field.elementSize);
+        if (bytes > 0 && file_.size() + uint64_t(bytes) > maxSize_) {
+            delta = int64_t((maxSize_ - file_.size()) / field.elementSize);
+            bytes = delta * int64_t(field.elementSize);
+        }
+        if (delta == 0) return false;
         if (bytes > 0) {
             // Repeat the last element where there is one, so that the new ones look real.
             std::vector<uint8_t> copy(static_cast<size_t>(bytes));
@@ -298,7 +323,7 @@ class Mutation {
                                     : uint8_t(random_());
             }
             file_.insert(file_.begin() + int64_t(end), copy.begin(), copy.end());
-        } else if (bytes < 0) {
+        } else {
             file_.erase(file_.begin() + int64_t(end) + bytes, file_.begin() + int64_t(end));
         }
         if (field.kind == FieldKind::Count)
@@ -310,6 +335,28 @@ class Mutation {
             PutWord(file_, at, Word(file_.data(), file_.size(), at) + uint32_t(bytes));
         }
         return true;
+    }
+
+    // Gives every per-vertex array of the field's geoset the same new number of elements, so
+    // that a geoset grows or shrinks as a whole. The arrays are changed from the last to the
+    // first, so that the offsets of those still to change stay valid.
+    bool ResizeVertexArrays(const std::vector<ModelField>& fields, const ModelField& field,
+                            uint32_t value) {
+        const int64_t target = int64_t(value) + ChooseDelta(value);
+        std::vector<ModelField> siblings;
+        for (const ModelField& other : fields) {
+            if (other.perVertex && other.enclosingCount >= 2 &&
+                other.enclosing[1] == field.enclosing[1])
+                siblings.push_back(other);
+        }
+        std::sort(siblings.begin(), siblings.end(),
+                  [](const ModelField& a, const ModelField& b) { return a.offset > b.offset; });
+        bool changed = false;
+        for (const ModelField& sibling : siblings) {
+            const uint32_t count = Word(file_.data(), file_.size(), sibling.offset);
+            changed |= ResizeBy(sibling, count, target - int64_t(count));
+        }
+        return changed;
     }
 
     // Two chunks of one kind: a copy of the chunk right after it, or at the end of the file.
@@ -374,7 +421,7 @@ size_t MutateModelInput(uint8_t* data, size_t size, size_t maxSize, unsigned int
         const std::vector<ModelField> current =
             i == 0 ? fields : FindModelFields(file.data(), file.size());
         if (current.empty()) break;
-        changed |= mutation.Apply(current[random() % current.size()]);
+        changed |= mutation.Apply(current, current[random() % current.size()]);
     }
     if (!changed) return fallback(data, size, maxSize);
     std::memcpy(data + offset, file.data(), file.size());

@@ -23,6 +23,7 @@ struct ModelField {
     uint32_t offset;        // of the word, in the file
     uint32_t elementSize;   // Count and FixedEntries
     uint32_t elementsStart; // Count: first element; FixedEntries: the body's start
+    bool perVertex;         // a geoset's VRTX, NRMS, GNDX or UVBS count: one element per vertex
     uint8_t enclosingCount;
     uint32_t enclosing[4]; // offsets of the size words that cover this field's elements
 };
