@@ -18,10 +18,12 @@ def model_files(paths):
     files = []
     for path in paths:
         if os.path.isdir(path):
+            # Model files, and the fuzz corpora's inputs, which are named by their hash.
             files += sorted(
                 os.path.join(path, name)
                 for name in os.listdir(path)
-                if name.lower().endswith(".mdx")
+                if os.path.isfile(os.path.join(path, name))
+                and not name.lower().endswith((".md", ".tsv", ".txt", ".json"))
             )
         else:
             files.append(path)

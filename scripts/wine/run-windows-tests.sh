@@ -64,6 +64,11 @@ if [ ${#models[@]} -eq 0 ]; then
     fi
   done
   [ -d "$root/../shared/corpus" ] && models+=("$root/../shared/corpus")
+  # The fuzz corpus (grown from the test fixtures) and the inputs that once failed: the DLL must
+  # answer them as the native build does.
+  for inputs in "$root/fuzz/corpus" "$root/fuzz/regression"; do
+    [ -d "$inputs" ] && models+=("$inputs")
+  done
 fi
 started=$SECONDS
 set +e
