@@ -4,7 +4,8 @@
 #   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
 #      compared with what the native build's tarnvel-host writes for the same file.
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
-# Without model arguments the set is the sample model and every file of ../shared/corpus.
+# Without model arguments the set is the sample model, every file of ../shared/corpus and the
+# committed fuzz inputs (fuzz/corpus, fuzz/regression).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
