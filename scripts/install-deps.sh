@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ python3 libgtest-dev libgmock-dev googletest libbenchmark-dev
-          g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev)
+          g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
+          clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,14 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
+echo "== the suite under the address, undefined-behaviour and leak sanitizers" >&2
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
+
+echo "== fuzzing: every committed input once, then a one-minute campaign" >&2
+scripts/fuzz.sh ci
+
 echo "== benchmarks, one smoke pass (no timing judged)" >&2
 scripts/bench.sh --smoke
 
