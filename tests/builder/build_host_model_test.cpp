@@ -16,7 +16,7 @@ void SmallModel(ModelFixture& model) {
     model.SetPath("D:\\m\\unit.mdx", "unit.mdx");
     model.SetMaterials({{0, -1}});
     model.SetTextures({"skin.blp"});
-    GeosetSpec geoset;
+    GeosetShape geoset;
     geoset.positions = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
     geoset.influences = {{{0, 1.0f}}, {{0, 0.5f}, {1, 0.5f}}, {}};
     geoset.triangles = {{0, 1, 2}};

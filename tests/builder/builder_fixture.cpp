@@ -12,7 +12,7 @@ void CopyText(char* field, size_t capacity, const std::string& text) {
 }
 
 template <typename Node>
-void FillNodes(const std::vector<NodeSpec>& specs, int32_t& count, Node*& nodes) {
+void FillNodes(const std::vector<NodeShape>& specs, int32_t& count, Node*& nodes) {
     count = static_cast<int32_t>(specs.size());
     nodes = AllocateArray<Node>(count);
     for (size_t i = 0; i < specs.size(); ++i) {
@@ -57,34 +57,34 @@ void ModelFixture::SetTextures(const std::vector<std::string>& imageNames) {
         CopyText(model.textures[i].imageName, sizeof model.textures[i].imageName, imageNames[i]);
 }
 
-void ModelFixture::SetGeosets(const std::vector<GeosetSpec>& geosets) {
+void ModelFixture::SetGeosets(const std::vector<GeosetShape>& geosets) {
     ParsedModel& model = parsed();
     model.geosetCount = static_cast<int32_t>(geosets.size());
     model.geosets = AllocateArray<GeosetRecord>(model.geosetCount);
     for (size_t g = 0; g < geosets.size(); ++g) {
-        const GeosetSpec& spec = geosets[g];
+        const GeosetShape& shape = geosets[g];
         GeosetRecord& geoset = model.geosets[g];
         CopyText(geoset.name, sizeof geoset.name, "from the file");
-        geoset.materialId = spec.materialId;
-        geoset.vertexCount = static_cast<int32_t>(spec.positions.size());
+        geoset.materialId = shape.materialId;
+        geoset.vertexCount = static_cast<int32_t>(shape.positions.size());
         geoset.vertices = AllocateArray<GeosetVertex>(geoset.vertexCount);
-        for (size_t v = 0; v < spec.positions.size(); ++v) {
+        for (size_t v = 0; v < shape.positions.size(); ++v) {
             GeosetVertex& vertex = geoset.vertices[v];
-            vertex.position = spec.positions[v];
-            if (v >= spec.influences.size() || spec.influences[v].empty()) continue;
-            vertex.influenceCount = static_cast<int32_t>(spec.influences[v].size());
+            vertex.position = shape.positions[v];
+            if (v >= shape.influences.size() || shape.influences[v].empty()) continue;
+            vertex.influenceCount = static_cast<int32_t>(shape.influences[v].size());
             vertex.influences = AllocateArray<VertexInfluence>(vertex.influenceCount);
-            for (size_t k = 0; k < spec.influences[v].size(); ++k)
-                vertex.influences[k] = spec.influences[v][k];
+            for (size_t k = 0; k < shape.influences[v].size(); ++k)
+                vertex.influences[k] = shape.influences[v][k];
         }
-        geoset.triangleCount = static_cast<int32_t>(spec.triangles.size());
+        geoset.triangleCount = static_cast<int32_t>(shape.triangles.size());
         geoset.triangles = AllocateArray<GeosetTriangle>(geoset.triangleCount);
-        for (size_t f = 0; f < spec.triangles.size(); ++f) {
+        for (size_t f = 0; f < shape.triangles.size(); ++f) {
             geoset.triangles[f].cornerCount = 3;
             for (size_t k = 0; k < 3; ++k)
-                geoset.triangles[f].corners[k] = spec.triangles[f][k];
+                geoset.triangles[f].corners[k] = shape.triangles[f][k];
         }
-        geoset.texCoordCount = spec.texCoordCount < 0 ? geoset.vertexCount : spec.texCoordCount;
+        geoset.texCoordCount = shape.texCoordCount < 0 ? geoset.vertexCount : shape.texCoordCount;
         geoset.texCoords = AllocateArray<TexCoord>(geoset.texCoordCount);
         for (int32_t t = 0; t < geoset.texCoordCount; ++t)
             geoset.texCoords[t] = TexCoord{0.25f * static_cast<float>(t) + 0.125f,
@@ -92,11 +92,11 @@ void ModelFixture::SetGeosets(const std::vector<GeosetSpec>& geosets) {
     }
 }
 
-void ModelFixture::SetBones(const std::vector<NodeSpec>& bones) {
+void ModelFixture::SetBones(const std::vector<NodeShape>& bones) {
     FillNodes(bones, parsed().boneCount, parsed().bones);
 }
 
-void ModelFixture::SetHelpers(const std::vector<NodeSpec>& helpers) {
+void ModelFixture::SetHelpers(const std::vector<NodeShape>& helpers) {
     FillNodes(helpers, parsed().helperCount, parsed().helpers);
 }
 

@@ -10,7 +10,7 @@
 #include "host/reference_host.h"
 #include "shell/import_state.h"
 
-struct GeosetSpec {
+struct GeosetShape {
     std::vector<Vec3> positions;
     std::vector<std::vector<VertexInfluence>> influences; // per vertex; missing means none
     std::vector<std::array<uint32_t, 3>> triangles;
@@ -18,7 +18,7 @@ struct GeosetSpec {
     int32_t materialId = 0;
 };
 
-struct NodeSpec {
+struct NodeShape {
     std::string name;
     int32_t objectId;
     int32_t parentId = -1;
@@ -40,9 +40,9 @@ class ModelFixture {
     // One material per entry with its two layers' texture ids.
     void SetMaterials(const std::vector<std::array<int32_t, 2>>& textureIds);
     void SetTextures(const std::vector<std::string>& imageNames);
-    void SetGeosets(const std::vector<GeosetSpec>& geosets);
-    void SetBones(const std::vector<NodeSpec>& bones);
-    void SetHelpers(const std::vector<NodeSpec>& helpers);
+    void SetGeosets(const std::vector<GeosetShape>& geosets);
+    void SetBones(const std::vector<NodeShape>& bones);
+    void SetHelpers(const std::vector<NodeShape>& helpers);
     void SetPivots(const std::vector<Vec3>& pivots);
 
   private:

@@ -77,7 +77,7 @@ TEST(ComputeBoundingBox, Cases) {
 
 TEST(FixOrientation, ImportedModelTurnsUprightAboutTheCentreOfItsVertices) {
     ModelFixture model;
-    GeosetSpec geoset;
+    GeosetShape geoset;
     geoset.positions = {{1, 2, 3}, {-1, -2, -3}, {0, 0, 0}}; // centre at the origin
     model.SetGeosets({geoset});
     model.SetBones({{"root", 0}});

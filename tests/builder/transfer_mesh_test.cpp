@@ -11,13 +11,13 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Geosets of 4 and 3 vertices with one material each; the second uses material -1.
-std::vector<GeosetSpec> TwoGeosets() {
-    GeosetSpec first;
+std::vector<GeosetShape> TwoGeosets() {
+    GeosetShape first;
     first.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     first.influences = {{{0, 1.0f}}, {}, {{0, 0.5f}, {1, 0.5f}}, {}};
     first.triangles = {{0, 1, 2}, {2, 1, 3}};
     first.materialId = 1;
-    GeosetSpec second;
+    GeosetShape second;
     second.positions = {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
     second.triangles = {{0, 1, 2}};
     second.materialId = -1;
@@ -84,21 +84,21 @@ TEST_F(TransferMeshTest, VerticesAreNumberedAcrossGeosetsAndFacesCarryTheirIndic
 TEST_F(TransferMeshTest, BadIndicesFailTheStepLeavingTheRestOfTheFaceAsTheHostMadeIt) {
     struct Case {
         std::string name;
-        GeosetSpec geoset;
+        GeosetShape geoset;
         int hostMaterials;
         std::array<int32_t, 3> vertices; // of the failing face as it stays
         std::array<float, 2> lastUv;     // corner 2 of that face
     };
-    GeosetSpec noUvs;
+    GeosetShape noUvs;
     noUvs.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     noUvs.triangles = {{0, 1, 2}};
     noUvs.texCoordCount = 0;
-    GeosetSpec fewUvs = noUvs;
+    GeosetShape fewUvs = noUvs;
     fewUvs.texCoordCount = 2;
-    GeosetSpec cornerOut = noUvs;
+    GeosetShape cornerOut = noUvs;
     cornerOut.texCoordCount = -1;
     cornerOut.triangles = {{0, 3, 1}};
-    GeosetSpec materialOut = cornerOut;
+    GeosetShape materialOut = cornerOut;
     materialOut.triangles = {{0, 1, 2}};
     materialOut.materialId = 1;
     const int32_t made = kHostMadeInt;
@@ -128,7 +128,7 @@ TEST_F(TransferMeshTest, BadIndicesFailTheStepLeavingTheRestOfTheFaceAsTheHostMa
 }
 
 TEST_F(TransferMeshTest, GeosetsWithoutVerticesStillGetGroupsThenFailAtTheFirstTriangle) {
-    GeosetSpec empty;
+    GeosetShape empty;
     empty.triangles = {{0, 1, 2}};
     empty.texCoordCount = 0;
     fixture.SetGeosets({empty, empty});
@@ -140,7 +140,7 @@ TEST_F(TransferMeshTest, GeosetsWithoutVerticesStillGetGroupsThenFailAtTheFirstT
 }
 
 TEST_F(TransferMeshTest, GeosetWithoutTrianglesKeepsAMeshWithoutFaces) {
-    GeosetSpec points;
+    GeosetShape points;
     points.positions = {{1, 2, 3}};
     fixture.SetGeosets({points});
     GiveHostMaterials(1);

@@ -17,8 +17,8 @@ const Point kMade = kHostMadePivot;
 
 // Bone 1 moves (0,0,0), (2,0,0) and (1,3,0), the last one named twice in its list. Node 3 is
 // the first helper of a three-bone model: the vertex (8,8,8) it moves counts for no bone.
-GeosetSpec SkinnedGeoset() {
-    GeosetSpec geoset;
+GeosetShape SkinnedGeoset() {
+    GeosetShape geoset;
     geoset.positions = {{0, 0, 0}, {2, 0, 0}, {1, 3, 0}, {8, 8, 8}};
     geoset.influences = {{{1, 1.0f}}, {{0, 0.5f}, {1, 0.5f}}, {{1, 0.5f}, {1, 0.5f}}, {{3, 1.0f}}};
     return geoset;
@@ -102,7 +102,7 @@ TEST(TransferSkeleton, CentroidsMatchAWalkPerBoneBitForBit) {
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     const int32_t boneCount = 12;
-    GeosetSpec geoset;
+    GeosetShape geoset;
     for (int v = 0; v < 500; ++v) {
         const float scale = (next() >> 8) % 3 == 0 ? 1000.0f : 0.001f;
         geoset.positions.push_back({scale * static_cast<float>(next() % 1000) / 7.0f,
@@ -116,7 +116,7 @@ TEST(TransferSkeleton, CentroidsMatchAWalkPerBoneBitForBit) {
     }
     ModelFixture model;
     model.SetGeosets({geoset});
-    std::vector<NodeSpec> bones;
+    std::vector<NodeShape> bones;
     for (int32_t j = 0; j < boneCount; ++j)
         bones.push_back({"b" + std::to_string(j), -1});
     model.SetBones(bones);

@@ -74,7 +74,7 @@ constexpr DWORD kRightLabel = kChildVisible | SS_RIGHT | WS_GROUP;
 constexpr DWORD kLeftLabel = kChildVisible | SS_LEFT | WS_GROUP;
 constexpr DWORD kList = kChildVisible | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
-struct ControlSpec {
+struct ExpectedControl {
     int id;
     const char* className;
     DWORD style;
@@ -83,7 +83,7 @@ struct ControlSpec {
 };
 
 // In template order, which is also the tab order.
-const ControlSpec kControls[] = {
+const ExpectedControl kControls[] = {
     {1, "Button", kPushButton, "Import", 130, 15, 50, 14},
     {2, "Button", kPushButton, "Cancel", 130, 33, 50, 14},
     {-1, "Button", kGroupBox, "Info", 5, 10, 115, 55},
@@ -189,7 +189,7 @@ TEST(ShippedDll, DialogTemplateResource) {
     EXPECT_EQ("Import WarCraft 3 Model", in.Text());
     EXPECT_EQ(8, in.Word());
     EXPECT_EQ("MS Sans Serif", in.Text());
-    for (const ControlSpec& control : kControls) {
+    for (const ExpectedControl& control : kControls) {
         SCOPED_TRACE(control.text);
         in.AlignDword();
         EXPECT_EQ(control.style, in.Dword());
@@ -270,8 +270,8 @@ void InspectDialog(HWND dialog, void* context) {
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&control.pixels), 2);
         control.expected = RECT{};
         if (index < kControlCount) {
-            const ControlSpec& spec = kControls[index];
-            control.expected = InPixels(dialog, spec.x, spec.y, spec.cx, spec.cy);
+            const ExpectedControl& expected = kControls[index];
+            control.expected = InPixels(dialog, expected.x, expected.y, expected.cx, expected.cy);
         }
         shown.controls.push_back(control);
     }
@@ -307,18 +307,18 @@ TEST(ShippedDll, RealDialogMatchesItsTemplate) {
 
     ASSERT_EQ(kControlCount, shown.controls.size());
     for (size_t i = 0; i < kControlCount; ++i) {
-        const ControlSpec& spec = kControls[i];
+        const ExpectedControl& expected = kControls[i];
         const ShownDialog::Control& control = shown.controls[i];
-        SCOPED_TRACE(std::to_string(i) + " " + spec.text);
-        EXPECT_EQ(spec.id, control.id);
-        EXPECT_TRUE(SameClass(control.className, spec.className)) << control.className;
-        bool combo = std::strcmp(spec.className, "ComboBox") == 0;
+        SCOPED_TRACE(std::to_string(i) + " " + expected.text);
+        EXPECT_EQ(expected.id, control.id);
+        EXPECT_TRUE(SameClass(control.className, expected.className)) << control.className;
+        bool combo = std::strcmp(expected.className, "ComboBox") == 0;
         // A combo box hands its scroll bar on to its drop-down list.
-        DWORD style = combo ? spec.style & ~DWORD(WS_VSCROLL) : spec.style;
+        DWORD style = combo ? expected.style & ~DWORD(WS_VSCROLL) : expected.style;
         EXPECT_EQ(style, control.style & style);
         // The number labels hold the model's figures by now; they are checked below.
-        if (spec.id == -1 || spec.id == 1 || spec.id == 2) {
-            EXPECT_EQ(spec.text, control.text);
+        if (expected.id == -1 || expected.id == 1 || expected.id == 2) {
+            EXPECT_EQ(expected.text, control.text);
         }
         EXPECT_EQ(control.expected.left, control.pixels.left);
         EXPECT_EQ(control.expected.top, control.pixels.top);
