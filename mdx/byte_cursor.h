@@ -24,13 +24,17 @@ inline int ReadBytes(ByteCursor& cursor, void* destination, uint32_t n) {
     return 1;
 }
 
+// The little-endian word at p, whatever the machine's byte order.
+inline uint32_t LoadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 inline int ReadU32(ByteCursor& cursor, uint32_t& result) {
     if (!HasBytes(cursor, 4)) {
         result = 0;
         return 0;
     }
-    const uint8_t* p = cursor.data + cursor.position;
-    result = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    result = LoadU32(cursor.data + cursor.position);
     cursor.position += 4;
     return 1;
 }

@@ -41,10 +41,6 @@ inline const uint8_t* TakeBytes(ByteCursor& cursor, uint32_t n) {
     return start;
 }
 
-inline uint32_t LoadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 inline float LoadF32(const uint8_t* p) {
     const uint32_t bits = LoadU32(p);
     float value;
