@@ -14,6 +14,7 @@
 #endif
 
 #include "tests/support/mdx_writer.h"
+#include "tests/support/small_models.h"
 
 namespace fs = std::filesystem;
 
@@ -146,14 +147,7 @@ TEST_F(HostCli, BadCommandLinesAndPluginsAreHostErrors) {
 std::string SmallModel() {
     MdxWriter writer;
     writer.Version(800);
-    writer.Geoset()
-        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
-        .Triangles({0, 1, 2})
-        .VertexGroups({0, 0, 0})
-        .MatrixGroups({1})
-        .MatrixIndices({0})
-        .TexCoordSets(1)
-        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    AddTexturedTriangle(writer);
     std::vector<uint8_t> bytes = writer.Bytes();
     return std::string(bytes.begin(), bytes.end());
 }

@@ -11,6 +11,7 @@
 #include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
 #include "tests/support/mdx_writer.h"
+#include "tests/support/small_models.h"
 
 namespace fs = std::filesystem;
 
@@ -47,14 +48,7 @@ class ImportRun : public ::testing::Test {
 MdxWriter Triangle() {
     MdxWriter writer;
     writer.Version(800);
-    writer.Geoset()
-        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
-        .Triangles({0, 1, 2})
-        .VertexGroups({0, 0, 0})
-        .MatrixGroups({1})
-        .MatrixIndices({0})
-        .TexCoordSets(1)
-        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    AddTexturedTriangle(writer);
     return writer;
 }
 

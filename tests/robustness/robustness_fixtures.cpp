@@ -1,4 +1,5 @@
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/small_models.h"
 
 MdxWriter SkinnedModel() {
     MdxWriter w;
@@ -49,14 +50,7 @@ MdxWriter SkinnedModel() {
 MdxWriter TriangleModel() {
     MdxWriter w;
     w.Version(800);
-    w.Geoset()
-        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
-        .Triangles({0, 1, 2})
-        .VertexGroups({0, 0, 0})
-        .MatrixGroups({1})
-        .MatrixIndices({0})
-        .TexCoordSets(1)
-        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    AddTexturedTriangle(w);
     w.Bone("Root", 0).Trailer(0, 0);
     return w;
 }

@@ -16,6 +16,7 @@
 #include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
 #include "tests/support/mdx_writer.h"
+#include "tests/support/small_models.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +40,7 @@ std::vector<uint8_t> SmallModel() {
     w.Bone("Root", 0);
     w.Sequence("Stand", 0, 1000);
     w.Pivot({0, 0, 0});
-    w.Geoset()
-        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
-        .Triangles({0, 1, 2})
-        .VertexGroups({0, 0, 0})
-        .MatrixGroups({1})
-        .MatrixIndices({0})
-        .TexCoordSets(1)
-        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+    AddTexturedTriangle(w);
     return w.Bytes();
 }
 
