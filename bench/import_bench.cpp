@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "builder/build_host_model.h"
-#include "host/reference_host.h"
+#include "reference_host/reference_host.h"
 #include "mdx/model_memory.h"
 #include "shell/import_state.h"
 

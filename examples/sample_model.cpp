@@ -5,7 +5,7 @@
 #include <deque>
 #include <set>
 
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #if !defined(_WIN32)
 #include <sys/wait.h>
 
-#include "host/plugin_loader.h"
-#include "host/reference_host.h"
+#include "reference_host/plugin_loader.h"
+#include "reference_host/reference_host.h"
 #include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
 #endif

@@ -12,7 +12,7 @@
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "mdx/parsed_model.h"
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 class ParsedFile {
   public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/host_interface.h"
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/plugin_loader.h"
+#include "reference_host/plugin_loader.h"
 #include "mdx/model_memory.h"
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/import_run.h"
-#include "host/reference_host.h"
+#include "reference_host/import_run.h"
+#include "reference_host/reference_host.h"
 
 struct Fault {
     bool hostOp = false; // op fails at its callNumber-th call

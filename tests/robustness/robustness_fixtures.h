@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 struct NamedModel {
     std::string name;

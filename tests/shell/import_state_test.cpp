@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_hook.h"
-#include "host/dialog_reader.h"
-#include "host/plugin_loader.h"
-#include "host/reference_host.h"
+#include "reference_host/dialog_hook.h"
+#include "reference_host/dialog_reader.h"
+#include "reference_host/plugin_loader.h"
+#include "reference_host/reference_host.h"
 #include "mdx/model_memory.h"
 #include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/support/small_models.h"
 
 namespace fs = std::filesystem;

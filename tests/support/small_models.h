@@ -1,7 +1,7 @@
 // Small models that several test folders import.
 #pragma once
 
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 // One triangle with texture coordinates, every vertex in one matrix group of object id 0: the
 // least a geoset needs to import with influences and UVs.

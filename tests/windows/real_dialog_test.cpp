@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_driver_win32.h"
-#include "host/dialog_hook.h"
-#include "host/dialog_reader.h"
-#include "host/outcome_json.h"
-#include "host/reference_host.h"
-#include "tests/support/mdx_writer.h"
+#include "reference_host/dialog_driver_win32.h"
+#include "reference_host/dialog_hook.h"
+#include "reference_host/dialog_reader.h"
+#include "reference_host/outcome_json.h"
+#include "reference_host/reference_host.h"
+#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/windows/windows_support.h"
 
 namespace {

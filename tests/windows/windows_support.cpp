@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "host/watchdog.h"
+#include "reference_host/watchdog.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;

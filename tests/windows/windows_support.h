@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/plugin_loader.h"
+#include "reference_host/plugin_loader.h"
 
 // A path of the build machine as the Windows side names it: Wine shows the Linux root as Z:.
 std::string WindowsPath(const std::string& path);

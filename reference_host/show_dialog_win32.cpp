@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/dialog_driver_win32.h"
-#include "host/dialog_hook.h"
-#include "host/plugin_loader.h"
-#include "host/reference_host.h"
-#include "host/watchdog.h"
+#include "reference_host/dialog_driver_win32.h"
+#include "reference_host/dialog_hook.h"
+#include "reference_host/plugin_loader.h"
+#include "reference_host/reference_host.h"
+#include "reference_host/watchdog.h"
 
 namespace {
 

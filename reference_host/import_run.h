@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/dialog_reader.h"
-#include "host/reference_host.h"
+#include "reference_host/dialog_reader.h"
+#include "reference_host/reference_host.h"
 #include "shell/host_interface.h"
 
 struct RunOptions {

@@ -1,4 +1,4 @@
-#include "host/plugin_loader.h"
+#include "reference_host/plugin_loader.h"
 
 #if defined(_WIN32)
 #include "platform/win32.h"

@@ -1,4 +1,4 @@
-#include "host/cli_summary.h"
+#include "reference_host/cli_summary.h"
 
 #include <fstream>
 

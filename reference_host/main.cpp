@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "host/cli_summary.h"
-#include "host/import_run.h"
-#include "host/outcome_json.h"
-#include "host/plugin_loader.h"
-#include "host/reference_host.h"
+#include "reference_host/cli_summary.h"
+#include "reference_host/import_run.h"
+#include "reference_host/outcome_json.h"
+#include "reference_host/plugin_loader.h"
+#include "reference_host/reference_host.h"
 
 namespace {
 

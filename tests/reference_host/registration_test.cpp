@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/reference_host.h"
+#include "reference_host/reference_host.h"
 #include "shell/plugin_entry.h"
 
 namespace {

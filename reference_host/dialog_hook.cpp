@@ -1,4 +1,4 @@
-#include "host/dialog_hook.h"
+#include "reference_host/dialog_hook.h"
 
 #if defined(_WIN32)
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/import_run.h"
-#include "host/reference_host.h"
+#include "reference_host/import_run.h"
+#include "reference_host/reference_host.h"
 
 // A JSON string of the text's bytes: quote, backslash and control characters escaped, bytes of
 // 0x80 and above as \u00XX (each byte one code point, whatever the code page).

@@ -1,14 +1,14 @@
 // The host model side of the reference host. The contract objects (model, materials, meshes) are
 // plain records with the host's bookkeeping beside them; the operations find their way back to
 // the host through the object they are called on.
-#include "host/reference_host.h"
+#include "reference_host/reference_host.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 
-#include "host/host_arrays.h"
+#include "reference_host/host_arrays.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // whose RegisterExtension is recorded and can refuse, and a check of what the plug-in wrote.
 #include <cstring>
 
-#include "host/host_arrays.h"
-#include "host/reference_host.h"
+#include "reference_host/host_arrays.h"
+#include "reference_host/reference_host.h"
 
 namespace {
 

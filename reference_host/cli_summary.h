@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/import_run.h"
-#include "host/reference_host.h"
+#include "reference_host/import_run.h"
+#include "reference_host/reference_host.h"
 
 std::string DialogSummary(const DialogContents& dialog);
 std::string ModelSummary(const ReferenceHostModel& host);

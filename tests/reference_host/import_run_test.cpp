@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/import_run.h"
-#include "host/plugin_loader.h"
+#include "reference_host/import_run.h"
+#include "reference_host/plugin_loader.h"
 #include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/support/small_models.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "host/outcome_json.h"
+#include "reference_host/outcome_json.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "host/outcome_json.h"
+#include "reference_host/outcome_json.h"
 
 namespace {
 

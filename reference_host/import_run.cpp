@@ -1,6 +1,6 @@
-#include "host/import_run.h"
+#include "reference_host/import_run.h"
 
-#include "host/dialog_hook.h"
+#include "reference_host/dialog_hook.h"
 
 namespace {
 

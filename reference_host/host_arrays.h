@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/reference_host.h"
+#include "reference_host/reference_host.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TARNVEL_HOST_ADDRESS_SANITIZER 1

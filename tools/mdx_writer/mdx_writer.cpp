@@ -1,4 +1,4 @@
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 #include <cstring>
 

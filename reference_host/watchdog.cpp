@@ -1,4 +1,4 @@
-#include "host/watchdog.h"
+#include "reference_host/watchdog.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/reference_host.h"
+#include "reference_host/reference_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/dialog_driver_win32.h"
+#include "reference_host/dialog_driver_win32.h"
 
 #if defined(_WIN32)
 

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "tests/support/mdx_writer.h"
+#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/support/small_models.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "host/dialog_reader.h"
+#include "reference_host/dialog_reader.h"
 
 namespace {
 
