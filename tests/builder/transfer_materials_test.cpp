@@ -79,7 +79,7 @@ TEST_F(TransferMaterialsTest, LayersGiveTexturesInOrderAndSkipWhatNamesNoFile) {
     ASSERT_EQ(1u, materials[3].textures.size());
     EXPECT_EQ("D:\\m\\blank.blp", materials[3].textures[0].path);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ("Mat" + std::to_string(i), std::string(fixture.parsed().materials[i].name));
+        EXPECT_EQ(std::string(fixture.parsed().materials[i].name), "Mat" + std::to_string(i));
 }
 
 TEST_F(TransferMaterialsTest, WithoutATexturesArrayNoTextureIsAdded) {

@@ -115,7 +115,7 @@ TEST(TransformMath, MultiplyAppliesLeftOperandFirstAndAllowsAliasing) {
             float sum = 0.0f;
             for (int k = 0; k < 4; ++k)
                 sum += a(r, k) * b(k, c);
-            EXPECT_EQ(sum, expected(r, c));
+            EXPECT_EQ(expected(r, c), sum);
         }
     }
     Matrix4 aliasA = a;

@@ -65,14 +65,14 @@ TEST_F(ImportDialogTest, ShowsTheModelsCountsAndNamesInFileOrder) {
         helpers = ReadList(dialog, 1009);
         sequences = ReadList(dialog, 1006);
     });
-    EXPECT_EQ(caption, "Import WarCraft 3 Model");
-    EXPECT_EQ(labels, (std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}));
-    EXPECT_EQ(textures.items, (std::vector<std::string>{"Zebra.blp", "blank"}));
-    EXPECT_EQ(bones.items, (std::vector<std::string>{"Root", "Arm_L", "Arm_R"}));
-    EXPECT_EQ(helpers.items, (std::vector<std::string>{"Ref_Origin"}));
-    EXPECT_EQ(sequences.items, (std::vector<std::string>{"Walk", "Stand"}));
+    EXPECT_EQ("Import WarCraft 3 Model", caption);
+    EXPECT_EQ((std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}), labels);
+    EXPECT_EQ((std::vector<std::string>{"Zebra.blp", "blank"}), textures.items);
+    EXPECT_EQ((std::vector<std::string>{"Root", "Arm_L", "Arm_R"}), bones.items);
+    EXPECT_EQ((std::vector<std::string>{"Ref_Origin"}), helpers.items);
+    EXPECT_EQ((std::vector<std::string>{"Walk", "Stand"}), sequences.items);
     for (const ListView* list : {&textures, &bones, &helpers, &sequences}) {
-        EXPECT_EQ(list->selection, 0);
+        EXPECT_EQ(0, list->selection);
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(ImportDialogTest, WritesNumbersAsSignedDecimals) {
     TheImportState().parsed.version = 0xFFFFFFFFu;
     std::vector<std::string> labels;
     RunDialog([&](HWND dialog) { labels = ReadLabels(dialog); });
-    EXPECT_EQ(labels[0], "-1");
+    EXPECT_EQ("-1", labels[0]);
 }
 
 // An import command without a read shows every count 0 and empty lists without a selection;
@@ -98,11 +98,11 @@ TEST_F(ImportDialogTest, EmptyStateShowsZerosAndEmptyLists) {
         for (int id : {1007, 1008, 1009, 1006})
             lists.push_back(ReadList(dialog, id));
     });
-    EXPECT_EQ(filled, 1);
-    EXPECT_EQ(labels, std::vector<std::string>(7, "0"));
+    EXPECT_EQ(1, filled);
+    EXPECT_EQ(std::vector<std::string>(7, "0"), labels);
     for (const ListView& list : lists) {
         EXPECT_TRUE(list.items.empty());
-        EXPECT_EQ(list.selection, CB_ERR);
+        EXPECT_EQ(CB_ERR, list.selection);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(ImportDialogTest, EndsWithOneForImportAndZeroForEveryWayOfCancelling) {
             seen = dialog;
             c.press(dialog);
         });
-        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(c.result, result) << c.what;
         EXPECT_FALSE(IsWindow(seen)) << c.what << ": the dialog is destroyed when it ends";
     }
 }
@@ -160,16 +160,16 @@ TEST_F(ImportDialogTest, EndsWithOneForImportAndZeroForEveryWayOfCancelling) {
 // Import and Cancel are handled; everything else is left to the dialog manager.
 TEST_F(ImportDialogTest, ProcedureAnswersWhetherItHandledTheMessage) {
     const HWND none = nullptr;
-    EXPECT_EQ(ImportDialogProc(none, WM_COMMAND, MAKEWPARAM(1006, 1), 0), FALSE);
-    EXPECT_EQ(ImportDialogProc(none, WM_CLOSE, 0, 0), FALSE);
+    EXPECT_EQ(FALSE, ImportDialogProc(none, WM_COMMAND, MAKEWPARAM(1006, 1), 0));
+    EXPECT_EQ(FALSE, ImportDialogProc(none, WM_CLOSE, 0, 0));
     INT_PTR handledImport = 0;
     INT_PTR handledOther = 1;
     RunDialog([&](HWND dialog) {
         handledOther = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(1008, 1), 0);
         handledImport = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
-    EXPECT_EQ(handledOther, FALSE);
-    EXPECT_EQ(handledImport, TRUE);
+    EXPECT_EQ(FALSE, handledOther);
+    EXPECT_EQ(TRUE, handledImport);
 }
 
 // Without a driver the dialog is printed in its own words and order, and Import is pressed.
@@ -179,26 +179,27 @@ TEST_F(ImportDialogTest, WithoutDriverPrintsTheDialogAndImports) {
     const INT_PTR result = DialogBoxParamA(dialog_test::PluginModule(), MAKEINTRESOURCEA(100),
                                            nullptr, ImportDialogProc, 0);
     const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(printed, "Import WarCraft 3 Model\n"
-                       "Info\n"
-                       "version: 800\n"
-                       "geosets: 2\n"
-                       "materials: 1\n"
-                       "Textures: 2\n"
-                       "  Zebra.blp\n"
-                       "  blank\n"
-                       "Bones: 3\n"
-                       "  Root\n"
-                       "  Arm_L\n"
-                       "  Arm_R\n"
-                       "Helpers: 1\n"
-                       "  Ref_Origin\n"
-                       "Sequences: 2\n"
-                       "  Walk\n"
-                       "  Stand\n"
-                       "[Import] [Cancel]\n"
-                       "pressed: Import\n");
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("Import WarCraft 3 Model\n"
+              "Info\n"
+              "version: 800\n"
+              "geosets: 2\n"
+              "materials: 1\n"
+              "Textures: 2\n"
+              "  Zebra.blp\n"
+              "  blank\n"
+              "Bones: 3\n"
+              "  Root\n"
+              "  Arm_L\n"
+              "  Arm_R\n"
+              "Helpers: 1\n"
+              "  Ref_Origin\n"
+              "Sequences: 2\n"
+              "  Walk\n"
+              "  Stand\n"
+              "[Import] [Cancel]\n"
+              "pressed: Import\n",
+              printed);
 }
 
 int gProcedureCalls = 0;
@@ -227,9 +228,9 @@ TEST_F(ImportDialogTest, DialogThatCannotOpenAnswersMinusOneWithoutCallingThePro
         bool driven = false;
         standin::SetDialogDriver([](HWND, void* d) { *static_cast<bool*>(d) = true; }, &driven);
         EXPECT_EQ(
-            DialogBoxParamA(c.module, MAKEINTRESOURCEA(c.templateId), nullptr, CountingProc, 0), -1)
+            -1, DialogBoxParamA(c.module, MAKEINTRESOURCEA(c.templateId), nullptr, CountingProc, 0))
             << c.what;
-        EXPECT_EQ(gProcedureCalls, 0) << c.what;
+        EXPECT_EQ(0, gProcedureCalls) << c.what;
         EXPECT_FALSE(driven) << c.what;
         standin::Reset();
     }
@@ -267,13 +268,13 @@ TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
         ImportDialogProc, module);
     standin::UnregisterDialogTemplates(module);
 
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(filled, 0);
-    EXPECT_EQ(labels, (std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}));
-    EXPECT_EQ(bones.items.size(), 3u);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(0, filled);
+    EXPECT_EQ((std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}), labels);
+    EXPECT_EQ(3u, bones.items.size());
     EXPECT_TRUE(textures.items.empty());
     EXPECT_TRUE(sequences.items.empty());
-    EXPECT_EQ(FillImportDialog(nullptr), 0);
+    EXPECT_EQ(0, FillImportDialog(nullptr));
 }
 
 // The dialog centres itself on the screen when it opens.
@@ -283,8 +284,8 @@ TEST_F(ImportDialogTest, OpensCentredOnTheScreen) {
     RunDialog([&](HWND dialog) { GetWindowRect(dialog, &rect); });
     const LONG w = rect.right - rect.left;
     const LONG h = rect.bottom - rect.top;
-    EXPECT_EQ(rect.left, (1280 - w) / 2);
-    EXPECT_EQ(rect.top, (1024 - h) / 2);
+    EXPECT_EQ((1280 - w) / 2, rect.left);
+    EXPECT_EQ((1024 - h) / 2, rect.top);
 }
 
 struct PlacementCase {
@@ -336,15 +337,15 @@ TEST(CenterWindowOverTest, PlacesTheWindowByTheTable) {
             standin::CreateTopLevelWindow("Owner", "", c.over.left, c.over.top,
                                           c.over.right - c.over.left, c.over.bottom - c.over.top);
         const HWND window = standin::CreateTopLevelWindow("Moved", "", 7, 9, c.width, c.height);
-        EXPECT_EQ(CenterWindowOver(window, over), TRUE) << c.what;
+        EXPECT_EQ(TRUE, CenterWindowOver(window, over)) << c.what;
         RECT placed{};
         GetWindowRect(window, &placed);
-        EXPECT_EQ(placed.left, c.x) << c.what;
-        EXPECT_EQ(placed.top, c.y) << c.what;
-        EXPECT_EQ(placed.right - placed.left, c.width) << c.what;
-        EXPECT_EQ(placed.bottom - placed.top, c.height) << c.what;
+        EXPECT_EQ(c.x, placed.left) << c.what;
+        EXPECT_EQ(c.y, placed.top) << c.what;
+        EXPECT_EQ(c.width, placed.right - placed.left) << c.what;
+        EXPECT_EQ(c.height, placed.bottom - placed.top) << c.what;
         EXPECT_FALSE(standin::ZOrderChanged(window)) << c.what;
-        EXPECT_EQ(standin::OpenDeviceContexts(), 0) << c.what << ": the context is released";
+        EXPECT_EQ(0, standin::OpenDeviceContexts()) << c.what << ": the context is released";
     }
     standin::Reset();
 }
@@ -352,12 +353,12 @@ TEST(CenterWindowOverTest, PlacesTheWindowByTheTable) {
 TEST(CenterWindowOverTest, NullWindowMovesNothing) {
     standin::Reset();
     const HWND window = standin::CreateTopLevelWindow("Moved", "", 7, 9, 10, 10);
-    EXPECT_EQ(CenterWindowOver(window, nullptr), 0);
-    EXPECT_EQ(CenterWindowOver(nullptr, GetDesktopWindow()), 0);
+    EXPECT_EQ(0, CenterWindowOver(window, nullptr));
+    EXPECT_EQ(0, CenterWindowOver(nullptr, GetDesktopWindow()));
     RECT rect{};
     GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, 7);
-    EXPECT_EQ(rect.top, 9);
+    EXPECT_EQ(7, rect.left);
+    EXPECT_EQ(9, rect.top);
     standin::Reset();
 }
 

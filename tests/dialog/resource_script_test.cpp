@@ -105,7 +105,7 @@ TEST(ResourceScriptTest, DeclaresTheSameImportDialogAsTheStandInTable) {
         script, m, std::regex(R"((\w+)\s+DIALOG\s+([^\n]+)\n([\s\S]*?)\nBEGIN\n([\s\S]*?)\nEND)")));
     EXPECT_EQ(Evaluate(m[1], symbols), table.resourceId);
     const std::vector<std::string> place = SplitArguments(m[2]);
-    ASSERT_EQ(place.size(), 4u);
+    ASSERT_EQ(4u, place.size());
     EXPECT_EQ(std::vector<long>({Evaluate(place[0], symbols), Evaluate(place[1], symbols),
                                  Evaluate(place[2], symbols), Evaluate(place[3], symbols)}),
               std::vector<long>({table.x, table.y, table.width, table.height}));
@@ -127,18 +127,18 @@ TEST(ResourceScriptTest, DeclaresTheSameImportDialogAsTheStandInTable) {
     for (std::string line; std::getline(lines, line);) {
         line = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
         if (line.empty()) continue;
-        ASSERT_EQ(line.rfind("CONTROL ", 0), 0u) << line;
+        ASSERT_EQ(0u, line.rfind("CONTROL ", 0)) << line;
         controls.push_back(SplitArguments(line.substr(8)));
     }
     ASSERT_EQ(int(controls.size()), table.controlCount);
     for (int i = 0; i < table.controlCount; ++i) {
         const standin::DialogControl& want = table.controls[i];
         const std::vector<std::string>& got = controls[size_t(i)];
-        ASSERT_EQ(got.size(), 8u) << "control " << i;
-        EXPECT_EQ(Unquote(got[0]), want.text) << "control " << i;
-        EXPECT_EQ(Evaluate(got[1], symbols), want.id) << "control " << i;
-        EXPECT_EQ(strcasecmp(Unquote(got[2]).c_str(), want.className), 0) << "control " << i;
-        EXPECT_EQ(Evaluate(got[3], symbols), long(want.style)) << "control " << i;
+        ASSERT_EQ(8u, got.size()) << "control " << i;
+        EXPECT_EQ(want.text, Unquote(got[0])) << "control " << i;
+        EXPECT_EQ(want.id, Evaluate(got[1], symbols)) << "control " << i;
+        EXPECT_EQ(0, strcasecmp(Unquote(got[2]).c_str(), want.className)) << "control " << i;
+        EXPECT_EQ(long(want.style), Evaluate(got[3], symbols)) << "control " << i;
         EXPECT_EQ(std::vector<long>({Evaluate(got[4], symbols), Evaluate(got[5], symbols),
                                      Evaluate(got[6], symbols), Evaluate(got[7], symbols)}),
                   std::vector<long>({want.x, want.y, want.width, want.height}))

@@ -53,47 +53,46 @@ TEST_F(StandInTest, DialogGeometryFollowsTheBaseUnits) {
             parentOfDialog = GetParent(dialog);
             unnamed = GetDlgItem(dialog, 0xFFFF); // a classic template keeps -1 in 16 bits
             GetClassNameA(dialog, className, sizeof className);
-            EXPECT_EQ(TextOf(unnamed), "Info");
-            EXPECT_EQ(GetDlgCtrlID(unnamed), 0xFFFF);
+            EXPECT_EQ("Info", TextOf(unnamed));
+            EXPECT_EQ(0xFFFF, GetDlgCtrlID(unnamed));
         },
         EndsOnCancelProc, dialog_test::PluginModule(), owner);
     // 187 x 196 units: 281 x 319 pixels of client area in a 3-pixel frame under a 19-pixel
     // caption, at the template's 0,0 in the owner's client area.
-    EXPECT_EQ(dialogRect.left, 40);
-    EXPECT_EQ(dialogRect.top, 30);
-    EXPECT_EQ(dialogRect.right - dialogRect.left, 281 + 3 + 3);
-    EXPECT_EQ(dialogRect.bottom - dialogRect.top, 319 + 22 + 3);
+    EXPECT_EQ(40, dialogRect.left);
+    EXPECT_EQ(30, dialogRect.top);
+    EXPECT_EQ(281 + 3 + 3, dialogRect.right - dialogRect.left);
+    EXPECT_EQ(319 + 22 + 3, dialogRect.bottom - dialogRect.top);
     // Import at 130,15 size 50 x 14 units: 195,24 size 75 x 23 pixels in the client area.
-    EXPECT_EQ(importRect.left, 40 + 3 + 195);
-    EXPECT_EQ(importRect.top, 30 + 22 + 24);
-    EXPECT_EQ(importRect.right - importRect.left, 75);
-    EXPECT_EQ(importRect.bottom - importRect.top, 23);
+    EXPECT_EQ(40 + 3 + 195, importRect.left);
+    EXPECT_EQ(30 + 22 + 24, importRect.top);
+    EXPECT_EQ(75, importRect.right - importRect.left);
+    EXPECT_EQ(23, importRect.bottom - importRect.top);
     // A combo box's height includes its drop-down list: 130 units, 211 pixels.
-    EXPECT_EQ(listRect.bottom - listRect.top, 211);
-    EXPECT_EQ(parentOfImport, dialogSeen);
-    EXPECT_EQ(parentOfDialog, owner);
-    EXPECT_STREQ(className, "#32770");
+    EXPECT_EQ(211, listRect.bottom - listRect.top);
+    EXPECT_EQ(dialogSeen, parentOfImport);
+    EXPECT_EQ(owner, parentOfDialog);
+    EXPECT_STREQ("#32770", className);
     EXPECT_FALSE(IsWindow(unnamed)); // destroyed with its dialog
 }
 
 TEST_F(StandInTest, DialogEndsHoweverItsProcedureBehaves) {
     bool driven = false;
     // Ended while opening: the loop never runs, so neither does the driver.
-    EXPECT_EQ(RunDialog([&](HWND) { driven = true; }, EndsAtOnceProc), 42);
+    EXPECT_EQ(42, RunDialog([&](HWND) { driven = true; }, EndsAtOnceProc));
     EXPECT_FALSE(driven);
     // Left open by the driver: closed from the title bar, which reaches the procedure as IDCANCEL.
-    EXPECT_EQ(RunDialog([](HWND) {}, EndsOnCancelProc), 7);
+    EXPECT_EQ(7, RunDialog([](HWND) {}, EndsOnCancelProc));
     // A procedure that never ends its dialog cannot be closed; the stand-in gives up with -1.
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunDialog([](HWND) {}, IgnoringProc), -1);
+    EXPECT_EQ(-1, RunDialog([](HWND) {}, IgnoringProc));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("did not end"), std::string::npos);
     // An owner that is no window: nothing is created, and the answer is 0 as on Windows.
-    EXPECT_EQ(RunDialog([](HWND) {}, EndsOnCancelProc, dialog_test::PluginModule(),
-                        reinterpret_cast<HWND>(0x4)),
-              0);
+    EXPECT_EQ(0, RunDialog([](HWND) {}, EndsOnCancelProc, dialog_test::PluginModule(),
+                           reinterpret_cast<HWND>(0x4)));
     // A dialog destroyed instead of ended answers -1.
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunDialog([](HWND dialog) { DestroyWindow(dialog); }, IgnoringProc), -1);
+    EXPECT_EQ(-1, RunDialog([](HWND dialog) { DestroyWindow(dialog); }, IgnoringProc));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("destroyed"), std::string::npos);
 }
 
@@ -116,34 +115,34 @@ TEST_F(StandInTest, ComboBoxMessages) {
             auto add = [](HWND list, const char* text) {
                 return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
             };
-            EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), CB_ERR);
-            EXPECT_EQ(add(plain, "walk"), 0);
-            EXPECT_EQ(add(plain, "Attack"), 1);
-            EXPECT_EQ(add(sorted, "walk"), 0);
-            EXPECT_EQ(add(sorted, "Attack"), 0);
-            EXPECT_EQ(add(sorted, "stand"), 1);
-            EXPECT_EQ(dialog_test::ReadList(dialog, 11).items,
-                      (std::vector<std::string>{"Attack", "stand", "walk"}));
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_GETCURSEL, 0, 0));
+            EXPECT_EQ(0, add(plain, "walk"));
+            EXPECT_EQ(1, add(plain, "Attack"));
+            EXPECT_EQ(0, add(sorted, "walk"));
+            EXPECT_EQ(0, add(sorted, "Attack"));
+            EXPECT_EQ(1, add(sorted, "stand"));
+            EXPECT_EQ((std::vector<std::string>{"Attack", "stand", "walk"}),
+                      dialog_test::ReadList(dialog, 11).items);
 
-            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, 1, 0), 1);
-            EXPECT_EQ(TextOf(plain), "Attack"); // a drop-down list shows its selection
-            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, 2, 0), CB_ERR);
-            EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), CB_ERR);
-            EXPECT_EQ(TextOf(plain), "");
-            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, WPARAM(-1), 0), CB_ERR);
+            EXPECT_EQ(1, SendMessageA(plain, CB_SETCURSEL, 1, 0));
+            EXPECT_EQ("Attack", TextOf(plain)); // a drop-down list shows its selection
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_SETCURSEL, 2, 0));
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_GETCURSEL, 0, 0));
+            EXPECT_EQ("", TextOf(plain));
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_SETCURSEL, WPARAM(-1), 0));
 
             char item[16] = "untouched";
-            EXPECT_EQ(SendMessageA(plain, CB_GETLBTEXTLEN, 2, 0), CB_ERR);
-            EXPECT_EQ(SendMessageA(plain, CB_GETLBTEXT, WPARAM(-1), LPARAM(item)), CB_ERR);
-            EXPECT_STREQ(item, "untouched");
-            EXPECT_EQ(SendMessageA(plain, CB_GETLBTEXT, 0, LPARAM(item)), 4);
-            EXPECT_STREQ(item, "walk");
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_GETLBTEXTLEN, 2, 0));
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_GETLBTEXT, WPARAM(-1), LPARAM(item)));
+            EXPECT_STREQ("untouched", item);
+            EXPECT_EQ(4, SendMessageA(plain, CB_GETLBTEXT, 0, LPARAM(item)));
+            EXPECT_STREQ("walk", item);
 
             SendMessageA(plain, CB_SETCURSEL, 0, 0);
-            EXPECT_EQ(SendMessageA(plain, CB_RESETCONTENT, 0, 0), CB_OKAY);
-            EXPECT_EQ(SendMessageA(plain, CB_GETCOUNT, 0, 0), 0);
-            EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), CB_ERR);
-            EXPECT_EQ(SendMessageA(plain, CB_SETCURSEL, 0, 0), CB_ERR);
+            EXPECT_EQ(CB_OKAY, SendMessageA(plain, CB_RESETCONTENT, 0, 0));
+            EXPECT_EQ(0, SendMessageA(plain, CB_GETCOUNT, 0, 0));
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_GETCURSEL, 0, 0));
+            EXPECT_EQ(CB_ERR, SendMessageA(plain, CB_SETCURSEL, 0, 0));
             EndDialog(dialog, 1);
         },
         IgnoringProc, module);
@@ -153,16 +152,16 @@ TEST_F(StandInTest, ComboBoxMessages) {
 TEST_F(StandInTest, TextCallsCopyAtMostTheBufferAndAlwaysTerminate) {
     const HWND window = standin::CreateTopLevelWindow("Owner", "abcdef", 0, 0, 1, 1);
     char buffer[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(GetWindowTextA(window, buffer, sizeof buffer), 3);
-    EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(GetWindowTextLengthA(window), 6);
-    EXPECT_EQ(GetClassNameA(window, buffer, 3), 2);
-    EXPECT_STREQ(buffer, "Ow");
-    EXPECT_EQ(GetWindowTextA(reinterpret_cast<HWND>(0x4), buffer, sizeof buffer), 0);
-    EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(SetWindowTextA(window, "new"), TRUE);
-    EXPECT_EQ(TextOf(window), "new");
-    EXPECT_EQ(SetDlgItemTextA(window, 5, "none"), FALSE);
+    EXPECT_EQ(3, GetWindowTextA(window, buffer, sizeof buffer));
+    EXPECT_STREQ("abc", buffer);
+    EXPECT_EQ(6, GetWindowTextLengthA(window));
+    EXPECT_EQ(2, GetClassNameA(window, buffer, 3));
+    EXPECT_STREQ("Ow", buffer);
+    EXPECT_EQ(0, GetWindowTextA(reinterpret_cast<HWND>(0x4), buffer, sizeof buffer));
+    EXPECT_STREQ("", buffer);
+    EXPECT_EQ(TRUE, SetWindowTextA(window, "new"));
+    EXPECT_EQ("new", TextOf(window));
+    EXPECT_EQ(FALSE, SetDlgItemTextA(window, 5, "none"));
 }
 
 // Windows takes either separator; a Windows-shaped path with backslashes reaches the same
@@ -173,25 +172,25 @@ TEST_F(StandInTest, CurrentDirectoryTakesEitherSeparator) {
     char base[] = "/tmp/tarnvel-cwd-XXXXXX";
     ASSERT_NE(mkdtemp(base), nullptr);
     const std::string sub = std::string(base) + "/models";
-    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    ASSERT_EQ(0, mkdir(sub.c_str(), 0700));
 
     const std::string windowsShaped = std::string(base) + "\\models\\";
-    EXPECT_EQ(SetCurrentDirectoryA(windowsShaped.c_str()), TRUE);
+    EXPECT_EQ(TRUE, SetCurrentDirectoryA(windowsShaped.c_str()));
     char now[4096] = {};
     const DWORD length = GetCurrentDirectoryA(sizeof now, now);
     EXPECT_EQ(std::string(now), sub);
-    EXPECT_EQ(length, sub.size());
+    EXPECT_EQ(sub.size(), length);
     // Too small a buffer: the size it needs, NUL included, and the buffer untouched.
     char small[4] = "abc";
-    EXPECT_EQ(GetCurrentDirectoryA(sizeof small, small), sub.size() + 1);
-    EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(sub.size() + 1, GetCurrentDirectoryA(sizeof small, small));
+    EXPECT_STREQ("abc", small);
 
-    EXPECT_EQ(SetCurrentDirectoryA((std::string(base) + "\\missing").c_str()), FALSE);
-    EXPECT_EQ(SetCurrentDirectoryA(""), FALSE);
-    EXPECT_EQ(SetCurrentDirectoryA(nullptr), FALSE);
+    EXPECT_EQ(FALSE, SetCurrentDirectoryA((std::string(base) + "\\missing").c_str()));
+    EXPECT_EQ(FALSE, SetCurrentDirectoryA(""));
+    EXPECT_EQ(FALSE, SetCurrentDirectoryA(nullptr));
     EXPECT_EQ(std::string(getcwd(now, sizeof now)), sub); // failures leave it where it was
 
-    ASSERT_EQ(chdir(original), 0);
+    ASSERT_EQ(0, chdir(original));
     rmdir(sub.c_str());
     rmdir(base);
 }
@@ -199,16 +198,16 @@ TEST_F(StandInTest, CurrentDirectoryTakesEitherSeparator) {
 TEST_F(StandInTest, ScreenDeviceContext) {
     standin::SetScreenSize(1920, 1080);
     const HDC dc = GetDC(nullptr);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1920);
-    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 1080);
-    EXPECT_EQ(standin::OpenDeviceContexts(), 1);
-    EXPECT_EQ(ReleaseDC(nullptr, dc), 1);
-    EXPECT_EQ(ReleaseDC(nullptr, dc), 0);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 0); // released
+    EXPECT_EQ(1920, GetDeviceCaps(dc, HORZRES));
+    EXPECT_EQ(1080, GetDeviceCaps(dc, VERTRES));
+    EXPECT_EQ(1, standin::OpenDeviceContexts());
+    EXPECT_EQ(1, ReleaseDC(nullptr, dc));
+    EXPECT_EQ(0, ReleaseDC(nullptr, dc));
+    EXPECT_EQ(0, GetDeviceCaps(dc, HORZRES)); // released
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
-    EXPECT_EQ(desktop.right, 1920);
-    EXPECT_EQ(desktop.bottom, 1080);
+    EXPECT_EQ(1920, desktop.right);
+    EXPECT_EQ(1080, desktop.bottom);
 }
 
 int gInThisProgram = 0;
@@ -216,11 +215,11 @@ int gInThisProgram = 0;
 TEST_F(StandInTest, ModuleOfAddressIsTheBaseOfTheModuleHoldingIt) {
     const HINSTANCE self = standin::ModuleOfAddress(&gInThisProgram);
     EXPECT_NE(self, nullptr);
-    EXPECT_EQ(standin::ModuleOfAddress(reinterpret_cast<const void*>(&RunDialog)), self);
+    EXPECT_EQ(self, standin::ModuleOfAddress(reinterpret_cast<const void*>(&RunDialog)));
     const HINSTANCE libc = standin::ModuleOfAddress(stdout); // the stream object lives in libc
     EXPECT_NE(libc, nullptr);
     EXPECT_NE(libc, self);
-    EXPECT_EQ(standin::ModuleOfAddress(nullptr), nullptr);
+    EXPECT_EQ(nullptr, standin::ModuleOfAddress(nullptr));
 }
 
 } // namespace

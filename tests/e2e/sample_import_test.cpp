@@ -14,9 +14,9 @@
 #if !defined(_WIN32)
 #include <sys/wait.h>
 
+#include "platform/standin/standin_control.h"
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
-#include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
 #endif
 
@@ -130,7 +130,7 @@ class SampleImport : public ::testing::Test {
 
 TEST_F(SampleImport, OutcomeIsTheReviewedOne) {
     const HostRun run = RunHost(SamplePath());
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(0, run.status) << run.err;
     EXPECT_NE(run.out.find("host model: 3 materials (4 textures), 18 vertices, 3 groups, "
                            "3 meshes (21 faces), 5 joints"),
               std::string::npos)
@@ -160,37 +160,38 @@ TEST(SampleDialogText, ListsCaptionCountsAndNamesInOrder) {
     const fs::path before = fs::current_path();
     ReferenceHostModel host;
     ASSERT_TRUE(host.SetPath(SamplePath().string().c_str()));
-    ASSERT_EQ(PluginCommandProc(kCommandRead, host.model(), 0), 1) << host.message();
+    ASSERT_EQ(1, PluginCommandProc(kCommandRead, host.model(), 0)) << host.message();
     ::testing::internal::CaptureStderr();
     const int32_t imported =
         PluginCommandProc(kCommandImport, host.model(), ModuleHandleOf(PluginProc));
     const std::string printed = ::testing::internal::GetCapturedStderr();
     fs::current_path(before); // the import makes the model's directory current
-    EXPECT_EQ(imported, 1);
-    EXPECT_EQ(printed, "Import WarCraft 3 Model\n"
-                       "Info\n"
-                       "version: 800\n"
-                       "geosets: 3\n"
-                       "materials: 3\n"
-                       "Textures: 5\n"
-                       "  Sentinel_Body.blp\n"
-                       "  Sentinel_Head.blp\n"
-                       "  Sword.blp\n"
-                       "  blank\n"
-                       "  Glow.blp\n"
-                       "Bones: 4\n"
-                       "  Root\n"
-                       "  Spine\n"
-                       "  Head\n"
-                       "  Arm\n"
-                       "Helpers: 1\n"
-                       "  Grip\n"
-                       "Sequences: 3\n"
-                       "  Stand\n"
-                       "  Walk\n"
-                       "  Attack\n"
-                       "[Import] [Cancel]\n"
-                       "pressed: Import\n");
+    EXPECT_EQ(1, imported);
+    EXPECT_EQ("Import WarCraft 3 Model\n"
+              "Info\n"
+              "version: 800\n"
+              "geosets: 3\n"
+              "materials: 3\n"
+              "Textures: 5\n"
+              "  Sentinel_Body.blp\n"
+              "  Sentinel_Head.blp\n"
+              "  Sword.blp\n"
+              "  blank\n"
+              "  Glow.blp\n"
+              "Bones: 4\n"
+              "  Root\n"
+              "  Spine\n"
+              "  Head\n"
+              "  Arm\n"
+              "Helpers: 1\n"
+              "  Grip\n"
+              "Sequences: 3\n"
+              "  Stand\n"
+              "  Walk\n"
+              "  Attack\n"
+              "[Import] [Cancel]\n"
+              "pressed: Import\n",
+              printed);
 }
 #endif
 

@@ -73,7 +73,7 @@ TEST(SampleModel, FaultyDescriptionIsRefusedAtItsLine) {
         std::vector<uint8_t> bytes{1};
         std::string error;
         EXPECT_FALSE(BuildSampleModel(c.description, &bytes, &error)) << c.description;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error << "\nfor: " << c.description;
+        EXPECT_EQ(0u, error.rfind(c.error, 0)) << "got: " << error << "\nfor: " << c.description;
         EXPECT_TRUE(bytes.empty()) << c.description;
     }
 }

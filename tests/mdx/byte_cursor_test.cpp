@@ -14,20 +14,20 @@ TEST(ByteCursor, ReadU32IsLittleEndianAndFailsWithoutMovingWhenShort) {
     std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7};
     ByteCursor cursor = Over(bytes);
     uint32_t value = 99;
-    ASSERT_EQ(ReadU32(cursor, value), 1);
-    EXPECT_EQ(value, 0x04030201u);
-    EXPECT_EQ(cursor.position, 4u);
+    ASSERT_EQ(1, ReadU32(cursor, value));
+    EXPECT_EQ(0x04030201u, value);
+    EXPECT_EQ(4u, cursor.position);
 
     // Three bytes left: fails, stores 0, stays put.
     value = 99;
-    EXPECT_EQ(ReadU32(cursor, value), 0);
-    EXPECT_EQ(value, 0u);
-    EXPECT_EQ(cursor.position, 4u);
+    EXPECT_EQ(0, ReadU32(cursor, value));
+    EXPECT_EQ(0u, value);
+    EXPECT_EQ(4u, cursor.position);
 
     // Exactly four left: succeeds and ends at the size.
     cursor.position = 3;
-    EXPECT_EQ(ReadU32(cursor, value), 1);
-    EXPECT_EQ(cursor.position, cursor.size);
+    EXPECT_EQ(1, ReadU32(cursor, value));
+    EXPECT_EQ(cursor.size, cursor.position);
 }
 
 TEST(ByteCursor, ZeroLengthReadsSucceedUpToTheEnd) {
@@ -35,9 +35,9 @@ TEST(ByteCursor, ZeroLengthReadsSucceedUpToTheEnd) {
     for (uint32_t position = 0; position <= 3; ++position) {
         ByteCursor cursor = Over(bytes, position);
         uint8_t sink = 0;
-        EXPECT_EQ(ReadBytes(cursor, &sink, 0), 1) << position;
-        EXPECT_EQ(SkipBytes(cursor, 0), 1) << position;
-        EXPECT_EQ(cursor.position, position);
+        EXPECT_EQ(1, ReadBytes(cursor, &sink, 0)) << position;
+        EXPECT_EQ(1, SkipBytes(cursor, 0)) << position;
+        EXPECT_EQ(position, cursor.position);
     }
 }
 
@@ -46,41 +46,41 @@ TEST(ByteCursor, HugeCountsFailInsteadOfWrapping) {
     uint8_t sink[16] = {};
     for (uint32_t n : {0xFFFFFFFFu, 0xFFFFFFF4u, 0x80000000u, 17u}) {
         ByteCursor cursor = Over(bytes, 4);
-        EXPECT_EQ(SkipBytes(cursor, n), 0) << n;
-        EXPECT_EQ(ReadBytes(cursor, sink, n), 0) << n;
-        EXPECT_EQ(cursor.position, 4u);
+        EXPECT_EQ(0, SkipBytes(cursor, n)) << n;
+        EXPECT_EQ(0, ReadBytes(cursor, sink, n)) << n;
+        EXPECT_EQ(4u, cursor.position);
     }
     // A position beyond the size (left by the walker at a chunk end) fails every read.
     ByteCursor beyond = Over(bytes, 20);
     uint32_t value = 7;
-    EXPECT_EQ(ReadU32(beyond, value), 0);
-    EXPECT_EQ(SkipU32(beyond), 0);
-    EXPECT_EQ(ReadBytes(beyond, sink, 0), 0);
-    EXPECT_EQ(beyond.position, 20u);
+    EXPECT_EQ(0, ReadU32(beyond, value));
+    EXPECT_EQ(0, SkipU32(beyond));
+    EXPECT_EQ(0, ReadBytes(beyond, sink, 0));
+    EXPECT_EQ(20u, beyond.position);
 }
 
 TEST(ByteCursor, EmptyCursorFailsEveryRead) {
     ByteCursor cursor{nullptr, 0, 0};
     uint32_t value = 5;
     uint8_t sink = 0;
-    EXPECT_EQ(ReadU32(cursor, value), 0);
-    EXPECT_EQ(value, 0u);
-    EXPECT_EQ(SkipU32(cursor), 0);
-    EXPECT_EQ(SkipBytes(cursor, 0), 0);
-    EXPECT_EQ(ReadBytes(cursor, &sink, 0), 0);
+    EXPECT_EQ(0, ReadU32(cursor, value));
+    EXPECT_EQ(0u, value);
+    EXPECT_EQ(0, SkipU32(cursor));
+    EXPECT_EQ(0, SkipBytes(cursor, 0));
+    EXPECT_EQ(0, ReadBytes(cursor, &sink, 0));
 }
 
 TEST(ByteCursor, ReadBytesNeedsADestinationAndCopiesExactly) {
     std::vector<uint8_t> bytes = {9, 8, 7, 6};
     ByteCursor cursor = Over(bytes);
-    EXPECT_EQ(ReadBytes(cursor, nullptr, 2), 0);
-    EXPECT_EQ(cursor.position, 0u);
+    EXPECT_EQ(0, ReadBytes(cursor, nullptr, 2));
+    EXPECT_EQ(0u, cursor.position);
     uint8_t out[3] = {0, 0, 0x55};
-    ASSERT_EQ(ReadBytes(cursor, out, 2), 1);
-    EXPECT_EQ(out[0], 9);
-    EXPECT_EQ(out[1], 8);
-    EXPECT_EQ(out[2], 0x55);
-    EXPECT_EQ(cursor.position, 2u);
+    ASSERT_EQ(1, ReadBytes(cursor, out, 2));
+    EXPECT_EQ(9, out[0]);
+    EXPECT_EQ(8, out[1]);
+    EXPECT_EQ(0x55, out[2]);
+    EXPECT_EQ(2u, cursor.position);
 }
 
 } // namespace

@@ -75,19 +75,19 @@ TEST(Corpus, LargeFilesGiveTheCountsTheirRecordsHold) {
     if (!fs::exists(dir / table[0].file)) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
     for (const Facts& f : table) {
         ParsedFile file(ReadWholeFile(dir / f.file));
-        ASSERT_EQ(file.result, 1) << f.file;
+        ASSERT_EQ(1, file.result) << f.file;
         const ParsedModel& m = file.model;
         int32_t vertices = 0;
         for (int32_t g = 0; g < m.geosetCount; ++g)
             vertices += m.geosets[g].vertexCount;
-        EXPECT_EQ(m.geosetCount, f.geosets) << f.file;
-        EXPECT_EQ(vertices, f.vertices) << f.file;
-        EXPECT_EQ(m.materialCount, f.materials) << f.file;
-        EXPECT_EQ(m.textureCount, f.textures) << f.file;
-        EXPECT_EQ(m.sequenceCount, f.sequences) << f.file;
-        EXPECT_EQ(m.boneCount, f.bones) << f.file;
-        EXPECT_EQ(m.helperCount, f.helpers) << f.file;
-        EXPECT_EQ(m.pivotCount, f.pivots) << f.file;
+        EXPECT_EQ(f.geosets, m.geosetCount) << f.file;
+        EXPECT_EQ(f.vertices, vertices) << f.file;
+        EXPECT_EQ(f.materials, m.materialCount) << f.file;
+        EXPECT_EQ(f.textures, m.textureCount) << f.file;
+        EXPECT_EQ(f.sequences, m.sequenceCount) << f.file;
+        EXPECT_EQ(f.bones, m.boneCount) << f.file;
+        EXPECT_EQ(f.helpers, m.helperCount) << f.file;
+        EXPECT_EQ(f.pivots, m.pivotCount) << f.file;
         // Every stored texture id names a texture of the file, or none.
         for (int32_t i = 0; i < m.materialCount; ++i) {
             for (int32_t id : m.materials[i].textureIds) {

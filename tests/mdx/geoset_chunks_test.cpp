@@ -21,28 +21,28 @@ TEST(Geosets, EverySubChunkLandsInItsField) {
     MdxWriter w;
     FullGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.geosetCount, 1);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.geosetCount);
     const GeosetRecord& g = parsed.model.geosets[0];
 
-    ASSERT_EQ(g.vertexCount, 4);
-    EXPECT_EQ(g.vertices[1].position.y, 5.0f);
-    EXPECT_EQ(g.vertices[3].position.z, -3.0f);
-    ASSERT_EQ(g.triangleCount, 2);
-    EXPECT_EQ(g.triangles[0].cornerCount, 3);
-    EXPECT_EQ(g.triangles[1].corners[0], 2u);
-    EXPECT_EQ(g.triangles[1].corners[2], 0xFFFFu); // zero-extended
-    ASSERT_EQ(g.vertexGroupCount, 4);
-    EXPECT_EQ(g.vertexGroups[1], 1u);
-    ASSERT_EQ(g.matrixGroupCount, 2);
-    EXPECT_EQ(g.matrixGroupSizes[1], 2u);
-    ASSERT_EQ(g.matrixIndexCount, 3);
-    EXPECT_EQ(g.matrixIndices[2], 1u);
-    EXPECT_EQ(g.materialId, 0);
-    ASSERT_EQ(g.texCoordCount, 4);
-    EXPECT_EQ(g.texCoords[3].u, 0.5f);
-    EXPECT_EQ(g.texCoords[3].v, 0.25f);
-    EXPECT_EQ(g.name[0], '\0');
+    ASSERT_EQ(4, g.vertexCount);
+    EXPECT_EQ(5.0f, g.vertices[1].position.y);
+    EXPECT_EQ(-3.0f, g.vertices[3].position.z);
+    ASSERT_EQ(2, g.triangleCount);
+    EXPECT_EQ(3, g.triangles[0].cornerCount);
+    EXPECT_EQ(2u, g.triangles[1].corners[0]);
+    EXPECT_EQ(0xFFFFu, g.triangles[1].corners[2]); // zero-extended
+    ASSERT_EQ(4, g.vertexGroupCount);
+    EXPECT_EQ(1u, g.vertexGroups[1]);
+    ASSERT_EQ(2, g.matrixGroupCount);
+    EXPECT_EQ(2u, g.matrixGroupSizes[1]);
+    ASSERT_EQ(3, g.matrixIndexCount);
+    EXPECT_EQ(1u, g.matrixIndices[2]);
+    EXPECT_EQ(0, g.materialId);
+    ASSERT_EQ(4, g.texCoordCount);
+    EXPECT_EQ(0.5f, g.texCoords[3].u);
+    EXPECT_EQ(0.25f, g.texCoords[3].v);
+    EXPECT_EQ('\0', g.name[0]);
 }
 
 TEST(Geosets, SubChunksInAnyOrderGiveTheSameRecord) {
@@ -55,14 +55,14 @@ TEST(Geosets, SubChunksInAnyOrderGiveTheSameRecord) {
         .MatrixGroups({1})
         .VertexGroups({0});
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     const GeosetRecord& g = parsed.model.geosets[0];
-    EXPECT_EQ(g.vertexCount, 1);
-    EXPECT_EQ(g.triangleCount, 1);
-    EXPECT_EQ(g.texCoordCount, 1);
-    EXPECT_EQ(g.matrixIndexCount, 1);
-    EXPECT_EQ(g.matrixGroupCount, 1);
-    EXPECT_EQ(g.vertexGroupCount, 1);
+    EXPECT_EQ(1, g.vertexCount);
+    EXPECT_EQ(1, g.triangleCount);
+    EXPECT_EQ(1, g.texCoordCount);
+    EXPECT_EQ(1, g.matrixIndexCount);
+    EXPECT_EQ(1, g.matrixGroupCount);
+    EXPECT_EQ(1, g.vertexGroupCount);
 }
 
 TEST(Geosets, IndexRunsThatFormNoWholeTriangleAreSteppedOver) {
@@ -75,11 +75,11 @@ TEST(Geosets, IndexRunsThatFormNoWholeTriangleAreSteppedOver) {
         // The next sub-chunk must be found right after the last index.
         w.Geoset().Triangles(c.indices).Vertices({{1, 1, 1}});
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1) << c.indices.size();
+        ASSERT_EQ(1, parsed.result) << c.indices.size();
         const GeosetRecord& g = parsed.model.geosets[0];
-        EXPECT_EQ(g.triangleCount, c.triangles);
-        EXPECT_EQ(g.triangles == nullptr, c.triangles == 0);
-        EXPECT_EQ(g.vertexCount, 1);
+        EXPECT_EQ(c.triangles, g.triangleCount);
+        EXPECT_EQ(c.triangles == 0, g.triangles == nullptr);
+        EXPECT_EQ(1, g.vertexCount);
     }
 }
 
@@ -96,13 +96,13 @@ TEST(Geosets, RepeatedSubChunksReplaceAndEmptyOnesKeep) {
         .MatrixGroups({4})
         .MatrixGroups({5, 6});
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     const GeosetRecord& g = parsed.model.geosets[0];
-    ASSERT_EQ(g.texCoordCount, 1);
-    EXPECT_EQ(g.texCoords[0].u, 3.0f);
-    EXPECT_EQ(g.vertexCount, 2);
-    ASSERT_EQ(g.matrixGroupCount, 2);
-    EXPECT_EQ(g.matrixGroupSizes[0], 5u);
+    ASSERT_EQ(1, g.texCoordCount);
+    EXPECT_EQ(3.0f, g.texCoords[0].u);
+    EXPECT_EQ(2, g.vertexCount);
+    ASSERT_EQ(2, g.matrixGroupCount);
+    EXPECT_EQ(5u, g.matrixGroupSizes[0]);
 }
 
 // A size word below 4 ends the geoset at once; it still counts, and the next geoset starts
@@ -113,10 +113,10 @@ TEST(Geosets, SizeBelowFourGivesAnEmptyGeoset) {
         w.Geoset().Size(size);
         w.Geoset().Vertices({{1, 1, 1}});
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1) << size;
-        ASSERT_EQ(parsed.model.geosetCount, 2);
-        EXPECT_EQ(parsed.model.geosets[0].vertexCount, 0);
-        EXPECT_EQ(parsed.model.geosets[1].vertexCount, 1);
+        ASSERT_EQ(1, parsed.result) << size;
+        ASSERT_EQ(2, parsed.model.geosetCount);
+        EXPECT_EQ(0, parsed.model.geosets[0].vertexCount);
+        EXPECT_EQ(1, parsed.model.geosets[1].vertexCount);
     }
 }
 
@@ -133,8 +133,8 @@ TEST(Geosets, MaterialIdIsCheckedAgainstTheMaterials) {
         MdxGeoset& g = AddMinimalGeoset(w);
         if (c.mats) g.MatrixIndices({}, c.stored);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1);
-        EXPECT_EQ(parsed.model.geosets[0].materialId, c.kept) << c.stored;
+        ASSERT_EQ(1, parsed.result);
+        EXPECT_EQ(c.kept, parsed.model.geosets[0].materialId) << c.stored;
     }
 }
 
@@ -156,7 +156,7 @@ TEST(Geosets, UnknownOrBrokenSubChunksFailTheParse) {
         MdxWriter w;
         c.build(w.Geoset());
         AddMinimalGeoset(w);
-        EXPECT_EQ(ParsedFile(w).result, 0) << c.what;
+        EXPECT_EQ(0, ParsedFile(w).result) << c.what;
     }
 }
 
@@ -168,12 +168,12 @@ TEST(Geosets, TwoChunksKeepTheLastCountAndDropTheSurplus) {
     w.Geoset().Vertices({{2, 2, 2}});
     w.NextChunk().Geoset().Vertices({{3, 3, 3}, {4, 4, 4}});
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.geosetCount, 1);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.geosetCount);
     const GeosetRecord& g = parsed.model.geosets[0];
-    ASSERT_EQ(g.vertexCount, 2);
-    EXPECT_EQ(g.vertices[0].position.x, 3.0f);
-    EXPECT_EQ(g.texCoordCount, 1); // from the first chunk: the second has none
+    ASSERT_EQ(2, g.vertexCount);
+    EXPECT_EQ(3.0f, g.vertices[0].position.x);
+    EXPECT_EQ(1, g.texCoordCount); // from the first chunk: the second has none
 }
 
 // Entries are walked by their declared size, whatever tracks they hold; a size too small to
@@ -207,8 +207,8 @@ TEST(GeosetAnimations, EntriesAreWalkedByTheirDeclaredSize) {
         w.Material().Layer(3); // read after the walk: it resumed at the chunk end
         AddMinimalGeoset(w);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1) << c.what;
-        EXPECT_EQ(parsed.model.materials[0].textureIds[0], 3) << c.what;
+        ASSERT_EQ(1, parsed.result) << c.what;
+        EXPECT_EQ(3, parsed.model.materials[0].textureIds[0]) << c.what;
     }
 }
 
@@ -218,13 +218,13 @@ TEST(GeosetAnimations, FailsOnlyWhereItsReadsLeaveTheFile) {
     AddMinimalGeoset(w);
     w.GeosetAnimation(0);
     w.ChunkSize(28 + 28); // a second entry whose size word is not in the file
-    EXPECT_EQ(ParsedFile(w).result, 0);
+    EXPECT_EQ(0, ParsedFile(w).result);
 
     MdxWriter unread;
     AddMinimalGeoset(unread);
     unread.GeosetAnimation(0).Size(1000);
     unread.ChunkSize(1000); // the entry's unread bytes need not be in the file
-    EXPECT_EQ(ParsedFile(unread).result, 1);
+    EXPECT_EQ(1, ParsedFile(unread).result);
 }
 
 } // namespace

@@ -24,8 +24,8 @@ TEST(ModelHeader, NameIsCutAtItsFirstNulOrAfterEightyCharacters) {
         w.Model(c.written);
         AddMinimalGeoset(w);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1);
-        EXPECT_EQ(Text(parsed.model.modelName), c.stored);
+        ASSERT_EQ(1, parsed.result);
+        EXPECT_EQ(c.stored, Text(parsed.model.modelName));
     }
 }
 
@@ -36,15 +36,15 @@ TEST(ModelHeader, ReadsFixedLengthWhateverTheChunkDeclares) {
     AddMinimalGeoset(w);
     w.Chunk("PADS", ByteWriter().Zeros(300));
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    EXPECT_EQ(Text(parsed.model.modelName), "Short");
-    EXPECT_EQ(parsed.model.geosetCount, 1);
+    ASSERT_EQ(1, parsed.result);
+    EXPECT_EQ("Short", Text(parsed.model.modelName));
+    EXPECT_EQ(1, parsed.model.geosetCount);
 
     // Without the padding the file ends before the header's 372 bytes.
     MdxWriter cut;
     cut.Chunk("MODL", ByteWriter().Name80("Short").Zeros(20));
     AddMinimalGeoset(cut);
-    EXPECT_EQ(ParsedFile(cut).result, 0);
+    EXPECT_EQ(0, ParsedFile(cut).result);
 }
 
 TEST(Sequences, EachEntryKeepsItsNameAndInterval) {
@@ -52,16 +52,16 @@ TEST(Sequences, EachEntryKeepsItsNameAndInterval) {
     w.Sequence("Stand", 0, 1000).Sequence(std::string(80, 's'), 3000, 2000);
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.sequenceCount, 2);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(2, parsed.model.sequenceCount);
     const SequenceRecord& a = parsed.model.sequences[0];
     const SequenceRecord& b = parsed.model.sequences[1];
-    EXPECT_EQ(Text(a.name), "Stand");
-    EXPECT_EQ(a.intervalStart, 0u);
-    EXPECT_EQ(a.intervalEnd, 1000u);
-    EXPECT_EQ(Text(b.name), std::string(80, 's'));
-    EXPECT_EQ(b.intervalStart, 3000u); // start after end is kept as read
-    EXPECT_EQ(b.intervalEnd, 2000u);
+    EXPECT_EQ("Stand", Text(a.name));
+    EXPECT_EQ(0u, a.intervalStart);
+    EXPECT_EQ(1000u, a.intervalEnd);
+    EXPECT_EQ(std::string(80, 's'), Text(b.name));
+    EXPECT_EQ(3000u, b.intervalStart); // start after end is kept as read
+    EXPECT_EQ(2000u, b.intervalEnd);
 }
 
 TEST(Sequences, EmptyChunkGivesNoArray) {
@@ -69,9 +69,9 @@ TEST(Sequences, EmptyChunkGivesNoArray) {
     w.Chunk("SEQS", ByteWriter());
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    EXPECT_EQ(parsed.model.sequenceCount, 0);
-    EXPECT_EQ(parsed.model.sequences, nullptr);
+    ASSERT_EQ(1, parsed.result);
+    EXPECT_EQ(0, parsed.model.sequenceCount);
+    EXPECT_EQ(nullptr, parsed.model.sequences);
 }
 
 // A chunk of 140 bytes holds one entry and the first 8 bytes of a second, which is read whole
@@ -84,18 +84,18 @@ TEST(Sequences, EntryRunningPastTheChunkEndIsReadFromTheBytesAfterIt) {
     w.Chunk("PADS", ByteWriter().Zeros(64).U32(7).U32(9).Zeros(44));
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.sequenceCount, 2);
-    EXPECT_EQ(Text(parsed.model.sequences[1].name), "WalkFastPADSt");
-    EXPECT_EQ(parsed.model.sequences[1].intervalStart, 7u);
-    EXPECT_EQ(parsed.model.sequences[1].intervalEnd, 9u);
-    EXPECT_EQ(parsed.model.geosetCount, 1);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(2, parsed.model.sequenceCount);
+    EXPECT_EQ("WalkFastPADSt", Text(parsed.model.sequences[1].name));
+    EXPECT_EQ(7u, parsed.model.sequences[1].intervalStart);
+    EXPECT_EQ(9u, parsed.model.sequences[1].intervalEnd);
+    EXPECT_EQ(1, parsed.model.geosetCount);
 
     // The same chunk at the end of the file: the second entry does not fit.
     MdxWriter last;
     AddMinimalGeoset(last);
     last.Chunk("SEQS", ByteWriter().Name80("Stand").U32(1).U32(2).Zeros(44).Name("WalkFast", 8));
-    EXPECT_EQ(ParsedFile(last).result, 0);
+    EXPECT_EQ(0, ParsedFile(last).result);
 }
 
 TEST(Pivots, KeptInFileOrderBitForBit) {
@@ -109,14 +109,14 @@ TEST(Pivots, KeptInFileOrderBitForBit) {
     w.Pivot({1, 2, 3}).Pivot({-0.0f, nan, 1e-40f}).Pivot({4, 5, 6});
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.pivotCount, 3);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(3, parsed.model.pivotCount);
     const PivotPoint* p = parsed.model.pivots;
-    EXPECT_EQ(p[0].x, 1.0f);
-    EXPECT_EQ(p[2].z, 6.0f);
-    EXPECT_EQ(Bits(p[1].x), Bits(-0.0f));
-    EXPECT_EQ(Bits(p[1].y), 0x7FC01234u);
-    EXPECT_EQ(Bits(p[1].z), Bits(1e-40f));
+    EXPECT_EQ(1.0f, p[0].x);
+    EXPECT_EQ(6.0f, p[2].z);
+    EXPECT_EQ(Bits(-0.0f), Bits(p[1].x));
+    EXPECT_EQ(0x7FC01234u, Bits(p[1].y));
+    EXPECT_EQ(Bits(1e-40f), Bits(p[1].z));
 }
 
 // With two chunks of one kind the count is the last chunk's and each chunk fills records from
@@ -129,20 +129,20 @@ TEST(Sequences, TwoChunksFillFromTheFirstRecordAndDropWhatDoesNotFit) {
     w.NextChunk().Pivot({3, 3, 3});
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.sequenceCount, 1);
-    EXPECT_EQ(Text(parsed.model.sequences[0].name), "d");
-    ASSERT_EQ(parsed.model.pivotCount, 1);
-    EXPECT_EQ(parsed.model.pivots[0].x, 3.0f);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.sequenceCount);
+    EXPECT_EQ("d", Text(parsed.model.sequences[0].name));
+    ASSERT_EQ(1, parsed.model.pivotCount);
+    EXPECT_EQ(3.0f, parsed.model.pivots[0].x);
 
     MdxWriter growing;
     growing.Sequence("a", 1, 1).NextChunk().Sequence("b", 2, 2).Sequence("c", 3, 3);
     AddMinimalGeoset(growing);
     ParsedFile grown(growing);
-    ASSERT_EQ(grown.result, 1);
-    ASSERT_EQ(grown.model.sequenceCount, 2);
-    EXPECT_EQ(Text(grown.model.sequences[0].name), "b");
-    EXPECT_EQ(Text(grown.model.sequences[1].name), "c");
+    ASSERT_EQ(1, grown.result);
+    ASSERT_EQ(2, grown.model.sequenceCount);
+    EXPECT_EQ("b", Text(grown.model.sequences[0].name));
+    EXPECT_EQ("c", Text(grown.model.sequences[1].name));
 }
 
 } // namespace

@@ -9,9 +9,9 @@ struct MaterialSeen {
 };
 
 void ExpectMaterial(const MaterialRecord& m, const MaterialSeen& seen, const char* what) {
-    EXPECT_EQ(m.textureIds[0], seen.textureIds[0]) << what;
-    EXPECT_EQ(m.textureIds[1], seen.textureIds[1]) << what;
-    EXPECT_EQ(m.alpha, seen.alpha) << what;
+    EXPECT_EQ(seen.textureIds[0], m.textureIds[0]) << what;
+    EXPECT_EQ(seen.textureIds[1], m.textureIds[1]) << what;
+    EXPECT_EQ(seen.alpha, m.alpha) << what;
 }
 
 // Each case is one material followed by a plain one (texture 9), which shows that the walk
@@ -60,8 +60,8 @@ TEST(Materials, LayerListsAsTheyComeInFiles) {
         w.Material().Layer(9);
         AddMinimalGeoset(w);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1) << c.what;
-        ASSERT_EQ(parsed.model.materialCount, 2) << c.what;
+        ASSERT_EQ(1, parsed.result) << c.what;
+        ASSERT_EQ(2, parsed.model.materialCount) << c.what;
         ExpectMaterial(parsed.model.materials[0], c.first, c.what);
         ExpectMaterial(parsed.model.materials[1], {{9, -1}, 1.0f}, c.what);
     }
@@ -74,7 +74,7 @@ TEST(Materials, BadSizesFailTheParse) {
         m.Layer(1);
         m.Size(size);
         AddMinimalGeoset(w);
-        EXPECT_EQ(ParsedFile(w).result, 0) << size;
+        EXPECT_EQ(0, ParsedFile(w).result) << size;
     }
 }
 
@@ -88,11 +88,11 @@ TEST(Materials, LayerCountBeyondTheMaterialStopsAtItsEnd) {
     first.LayerCount(0xFFFFFFFFu);
     w.Material().Layer(2);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.materialCount, 2);
-    EXPECT_EQ(parsed.model.materials[0].textureIds[0], 1);
-    EXPECT_EQ(parsed.model.materials[0].textureIds[1], -1);
-    EXPECT_EQ(parsed.model.materials[1].textureIds[0], 2);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(2, parsed.model.materialCount);
+    EXPECT_EQ(1, parsed.model.materials[0].textureIds[0]);
+    EXPECT_EQ(-1, parsed.model.materials[0].textureIds[1]);
+    EXPECT_EQ(2, parsed.model.materials[1].textureIds[0]);
 }
 
 // A material that declares more bytes than the file holds reads its layers until one no longer
@@ -104,7 +104,7 @@ TEST(Materials, LayerCountBeyondTheFileFails) {
     m.Layer(1);
     m.LayerCount(0xFFFFFFFFu);
     m.Size(0x7FFFFFF0u);
-    EXPECT_EQ(ParsedFile(w).result, 0);
+    EXPECT_EQ(0, ParsedFile(w).result);
 }
 
 // Materials one after the other whose layer counts each reach to the end of the file: every
@@ -130,11 +130,11 @@ TEST(Materials, OverlappingLayerListsAreNotWalkedAgain) {
             .F32(1.0f);
     w.Chunk("MTLS", body);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.materialCount, int32_t(materials));
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(int32_t(materials), parsed.model.materialCount);
     for (uint32_t j : {0u, 1u, materials - 1}) {
-        EXPECT_EQ(parsed.model.materials[j].textureIds[0], int32_t(j)) << j;
-        EXPECT_EQ(parsed.model.materials[j].textureIds[1], -1) << j;
+        EXPECT_EQ(int32_t(j), parsed.model.materials[j].textureIds[0]) << j;
+        EXPECT_EQ(-1, parsed.model.materials[j].textureIds[1]) << j;
     }
 }
 
@@ -147,9 +147,9 @@ TEST(Materials, MaterialReachingPastTheChunkEndIsTheLastOne) {
     w.Material().Layer(4);
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.materialCount, 1);
-    EXPECT_EQ(parsed.model.materials[0].textureIds[0], 3);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.materialCount);
+    EXPECT_EQ(3, parsed.model.materials[0].textureIds[0]);
 }
 
 TEST(Materials, WithoutMaterialsOneRecordHasNoTextures) {
@@ -158,8 +158,8 @@ TEST(Materials, WithoutMaterialsOneRecordHasNoTextures) {
         if (emptyChunk) w.Chunk("MTLS", ByteWriter());
         AddMinimalGeoset(w);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1);
-        ASSERT_EQ(parsed.model.materialCount, 1);
+        ASSERT_EQ(1, parsed.result);
+        ASSERT_EQ(1, parsed.model.materialCount);
         ExpectMaterial(parsed.model.materials[0], {{-1, -1}, 0.0f}, "no materials");
     }
 }
@@ -171,9 +171,9 @@ TEST(Materials, TwoChunksKeepTheLastCountAndDropTheSurplus) {
     w.NextChunk().Material().Layer(3);
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.materialCount, 1);
-    EXPECT_EQ(parsed.model.materials[0].textureIds[0], 3);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.materialCount);
+    EXPECT_EQ(3, parsed.model.materials[0].textureIds[0]);
 }
 
 TEST(Textures, PathIsKeptAndItsLastComponentNamesTheTexture) {
@@ -194,11 +194,11 @@ TEST(Textures, PathIsKeptAndItsLastComponentNamesTheTexture) {
         w.Texture(c.path);
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.textureCount, int32_t(std::size(cases)));
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(int32_t(std::size(cases)), parsed.model.textureCount);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(Text(parsed.model.textures[i].imagePath), cases[i].path) << i;
-        EXPECT_EQ(Text(parsed.model.textures[i].imageName), cases[i].imageName) << i;
+        EXPECT_EQ(cases[i].path, Text(parsed.model.textures[i].imagePath)) << i;
+        EXPECT_EQ(cases[i].imageName, Text(parsed.model.textures[i].imageName)) << i;
     }
 }
 
@@ -207,9 +207,9 @@ TEST(Textures, TwoChunksKeepTheLastCount) {
     w.Texture("a.blp").Texture("b.blp").NextChunk().Texture("c.blp");
     AddMinimalGeoset(w);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.textureCount, 1);
-    EXPECT_EQ(Text(parsed.model.textures[0].imageName), "c.blp");
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.textureCount);
+    EXPECT_EQ("c.blp", Text(parsed.model.textures[0].imageName));
 }
 
 TEST(ExtractFileName, LastComponentOfThePath) {
@@ -228,13 +228,13 @@ TEST(ExtractFileName, LastComponentOfThePath) {
     };
     for (const Case& c : cases) {
         char destination[512] = "keep";
-        EXPECT_EQ(ExtractFileName(destination, c.path), c.result) << c.path;
-        EXPECT_EQ(Text(destination), c.name) << c.path;
+        EXPECT_EQ(c.result, ExtractFileName(destination, c.path)) << c.path;
+        EXPECT_EQ(c.name, Text(destination)) << c.path;
     }
     char destination[8] = "keep";
-    EXPECT_EQ(ExtractFileName(destination, nullptr), 0);
-    EXPECT_EQ(ExtractFileName(nullptr, "a"), 0);
-    EXPECT_EQ(Text(destination), "keep");
+    EXPECT_EQ(0, ExtractFileName(destination, nullptr));
+    EXPECT_EQ(0, ExtractFileName(nullptr, "a"));
+    EXPECT_EQ("keep", Text(destination));
 }
 
 } // namespace

@@ -9,23 +9,23 @@ TEST(Bones, HeaderWordsAndTrailingWordsLandInTheirFields) {
     w.Bone("Root", 12, -1).Flags(0x100).Trailer(0, 0xFFFFFFFFu);
     w.Bone(std::string(80, 'b'), 40, 12).Trailer(3, 4);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.boneCount, 2);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(2, parsed.model.boneCount);
     const BoneRecord& root = parsed.model.bones[0];
-    EXPECT_EQ(Text(root.name), "Root");
-    EXPECT_EQ(root.objectId, 12); // first id word in the file
-    EXPECT_EQ(root.parentId, -1);
-    EXPECT_EQ(root.flags, 0x100u);
-    EXPECT_EQ(root.geosetId, 0u);
-    EXPECT_EQ(root.geosetAnimationId, 0xFFFFFFFFu);
-    EXPECT_EQ(root.translationKeyCount, 0);
-    EXPECT_EQ(root.translationKeys, nullptr);
+    EXPECT_EQ("Root", Text(root.name));
+    EXPECT_EQ(12, root.objectId); // first id word in the file
+    EXPECT_EQ(-1, root.parentId);
+    EXPECT_EQ(0x100u, root.flags);
+    EXPECT_EQ(0u, root.geosetId);
+    EXPECT_EQ(0xFFFFFFFFu, root.geosetAnimationId);
+    EXPECT_EQ(0, root.translationKeyCount);
+    EXPECT_EQ(nullptr, root.translationKeys);
     const BoneRecord& child = parsed.model.bones[1];
-    EXPECT_EQ(Text(child.name), std::string(80, 'b'));
-    EXPECT_EQ(child.objectId, 40);
-    EXPECT_EQ(child.parentId, 12);
-    EXPECT_EQ(child.geosetId, 3u);
-    EXPECT_EQ(child.geosetAnimationId, 4u);
+    EXPECT_EQ(std::string(80, 'b'), Text(child.name));
+    EXPECT_EQ(40, child.objectId);
+    EXPECT_EQ(12, child.parentId);
+    EXPECT_EQ(3u, child.geosetId);
+    EXPECT_EQ(4u, child.geosetAnimationId);
 }
 
 TEST(Bones, TracksOfEveryInterpolation) {
@@ -36,24 +36,24 @@ TEST(Bones, TracksOfEveryInterpolation) {
     bone.Scaling(2, {{30, {7, 8, 9}, {-1, -1, -1}, {-2, -2, -2}}, {40, {1, 1, 1}}});
     bone.Rotation(0, {{1, {0, 0, 0, 1}}, {2, {0.5f, 0.5f, 0.5f, 0.5f}}, {3, {1, 0, 0, 0}}});
     bone.Trailer(5, 6);
-    ASSERT_EQ(bone.tracks.Size(), 48u + 96u + 76u); // the track lengths the format gives
+    ASSERT_EQ(48u + 96u + 76u, bone.tracks.Size()); // the track lengths the format gives
     w.Bone("next", 1);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.boneCount, 2);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(2, parsed.model.boneCount);
     const BoneRecord& b = parsed.model.bones[0];
-    ASSERT_EQ(b.translationKeyCount, 2);
-    EXPECT_EQ(b.translationKeys[1].time, 20u);
-    EXPECT_EQ(b.translationKeys[1].value.z, 6.0f);
-    ASSERT_EQ(b.scalingKeyCount, 2);
-    EXPECT_EQ(b.scalingKeys[0].value.x, 7.0f); // tangents stepped over
-    EXPECT_EQ(b.scalingKeys[1].time, 40u);
-    EXPECT_EQ(b.scalingKeys[1].value.y, 1.0f);
-    ASSERT_EQ(b.rotationKeyCount, 3);
-    EXPECT_EQ(b.rotationKeys[1].value.w, 0.5f);
-    EXPECT_EQ(b.rotationKeys[2].value.x, 1.0f);
-    EXPECT_EQ(b.geosetId, 5u);
-    EXPECT_EQ(Text(parsed.model.bones[1].name), "next");
+    ASSERT_EQ(2, b.translationKeyCount);
+    EXPECT_EQ(20u, b.translationKeys[1].time);
+    EXPECT_EQ(6.0f, b.translationKeys[1].value.z);
+    ASSERT_EQ(2, b.scalingKeyCount);
+    EXPECT_EQ(7.0f, b.scalingKeys[0].value.x); // tangents stepped over
+    EXPECT_EQ(40u, b.scalingKeys[1].time);
+    EXPECT_EQ(1.0f, b.scalingKeys[1].value.y);
+    ASSERT_EQ(3, b.rotationKeyCount);
+    EXPECT_EQ(0.5f, b.rotationKeys[1].value.w);
+    EXPECT_EQ(1.0f, b.rotationKeys[2].value.x);
+    EXPECT_EQ(5u, b.geosetId);
+    EXPECT_EQ("next", Text(parsed.model.bones[1].name));
 }
 
 TEST(Helpers, TracksLandInTheirOwnFieldsWhateverTheOrder) {
@@ -65,18 +65,18 @@ TEST(Helpers, TracksLandInTheirOwnFieldsWhateverTheOrder) {
         .Rotation(0, {{3, {0, 0, 1, 0}}});
     w.Helper("h2", 4);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.helperCount, 2);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(2, parsed.model.helperCount);
     const HelperRecord& h = parsed.model.helpers[0];
-    EXPECT_EQ(h.objectId, 3);
-    EXPECT_EQ(h.parentId, 0);
-    ASSERT_EQ(h.scalingKeyCount, 1);
-    EXPECT_EQ(h.scalingKeys[0].time, 1u);
-    ASSERT_EQ(h.translationKeyCount, 1);
-    EXPECT_EQ(h.translationKeys[0].value.x, 3.0f);
-    ASSERT_EQ(h.rotationKeyCount, 1);
-    EXPECT_EQ(h.rotationKeys[0].value.z, 1.0f);
-    EXPECT_EQ(parsed.model.helpers[1].objectId, 4); // no trailing words after a helper
+    EXPECT_EQ(3, h.objectId);
+    EXPECT_EQ(0, h.parentId);
+    ASSERT_EQ(1, h.scalingKeyCount);
+    EXPECT_EQ(1u, h.scalingKeys[0].time);
+    ASSERT_EQ(1, h.translationKeyCount);
+    EXPECT_EQ(3.0f, h.translationKeys[0].value.x);
+    ASSERT_EQ(1, h.rotationKeyCount);
+    EXPECT_EQ(1.0f, h.rotationKeys[0].value.z);
+    EXPECT_EQ(4, parsed.model.helpers[1].objectId); // no trailing words after a helper
 }
 
 // The node size ends the track loop only; a bone's trailing words, and then the next node,
@@ -109,14 +109,14 @@ TEST(Bones, NodeSizeOnlyEndsTheTrackLoop) {
         c.build(w.Bone("b", 1).Trailer(7, 8));
         w.Bone("after", 2);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1) << c.what;
-        ASSERT_EQ(parsed.model.boneCount, 2) << c.what;
+        ASSERT_EQ(1, parsed.result) << c.what;
+        ASSERT_EQ(2, parsed.model.boneCount) << c.what;
         const BoneRecord& b = parsed.model.bones[0];
-        EXPECT_EQ(b.translationKeyCount, c.translationKeys) << c.what;
-        EXPECT_EQ(b.translationKeys == nullptr, c.translationKeys == 0) << c.what;
-        EXPECT_EQ(b.geosetId, 7u) << c.what;
-        EXPECT_EQ(b.geosetAnimationId, 8u) << c.what;
-        EXPECT_EQ(Text(parsed.model.bones[1].name), "after") << c.what;
+        EXPECT_EQ(c.translationKeys, b.translationKeyCount) << c.what;
+        EXPECT_EQ(c.translationKeys == 0, b.translationKeys == nullptr) << c.what;
+        EXPECT_EQ(7u, b.geosetId) << c.what;
+        EXPECT_EQ(8u, b.geosetAnimationId) << c.what;
+        EXPECT_EQ("after", Text(parsed.model.bones[1].name)) << c.what;
     }
 }
 
@@ -131,11 +131,11 @@ TEST(Bones, RepeatedTrackReplacesTheKeys) {
         .Rotation(0, {{1, {0, 0, 0, 1}}})
         .Rotation(0, {});
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     const BoneRecord& b = parsed.model.bones[0];
-    ASSERT_EQ(b.translationKeyCount, 2);
-    EXPECT_EQ(b.translationKeys[0].time, 2u);
-    EXPECT_EQ(b.rotationKeyCount, 1);
+    ASSERT_EQ(2, b.translationKeyCount);
+    EXPECT_EQ(2u, b.translationKeys[0].time);
+    EXPECT_EQ(1, b.rotationKeyCount);
 }
 
 TEST(Nodes, BadTracksFailTheParse) {
@@ -154,7 +154,7 @@ TEST(Nodes, BadTracksFailTheParse) {
             MdxWriter w;
             AddMinimalGeoset(w);
             (bone ? w.Bone("n", 0) : w.Helper("n", 0)).RawTrack(c.track);
-            EXPECT_EQ(ParsedFile(w).result, 0) << c.what << (bone ? " (bone)" : " (helper)");
+            EXPECT_EQ(0, ParsedFile(w).result) << c.what << (bone ? " (bone)" : " (helper)");
         }
     }
 }
@@ -169,12 +169,12 @@ TEST(Nodes, TwoChunksKeepTheLastCountAndDropTheSurplus) {
     w.Helper("i", 5);
     w.NextChunk().Helper("j", 6);
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
-    ASSERT_EQ(parsed.model.boneCount, 1);
-    EXPECT_EQ(Text(parsed.model.bones[0].name), "c");
-    EXPECT_EQ(parsed.model.bones[0].translationKeyCount, 1); // kept from "a": "c" has none
-    ASSERT_EQ(parsed.model.helperCount, 1);
-    EXPECT_EQ(parsed.model.helpers[0].objectId, 6);
+    ASSERT_EQ(1, parsed.result);
+    ASSERT_EQ(1, parsed.model.boneCount);
+    EXPECT_EQ("c", Text(parsed.model.bones[0].name));
+    EXPECT_EQ(1, parsed.model.bones[0].translationKeyCount); // kept from "a": "c" has none
+    ASSERT_EQ(1, parsed.model.helperCount);
+    EXPECT_EQ(6, parsed.model.helpers[0].objectId);
 }
 
 // The track readers on their own: the same steps whether keys are kept or not.
@@ -191,7 +191,7 @@ TEST(Tracks, SkipAndReadTakeTheSameBytes) {
         {Vec3Track("KGTR", 1, {}), false, 16},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(c.track.Size(), c.length);
+        ASSERT_EQ(c.length, c.track.Size());
         std::vector<uint8_t> bytes = c.track.bytes;
         ByteCursor skip{bytes.data(), 4, uint32_t(bytes.size())};
         ByteCursor read = skip;
@@ -209,10 +209,10 @@ TEST(Tracks, SkipAndReadTakeTheSameBytes) {
             filled = ReadTranslationTrack(read, count, keys);
             ReleaseArray(keys);
         }
-        EXPECT_EQ(skipped, 1);
-        EXPECT_EQ(filled, 1);
-        EXPECT_EQ(skip.position, c.length);
-        EXPECT_EQ(read.position, c.length);
+        EXPECT_EQ(1, skipped);
+        EXPECT_EQ(1, filled);
+        EXPECT_EQ(c.length, skip.position);
+        EXPECT_EQ(c.length, read.position);
     }
 }
 

@@ -28,7 +28,7 @@ class ParsedFile {
     explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
     ~ParsedFile() {
         ReleaseParsedModel(model);
-        EXPECT_EQ(GetAllocationStats().liveBytes, baseline_) << "the release left memory behind";
+        EXPECT_EQ(baseline_, GetAllocationStats().liveBytes) << "the release left memory behind";
     }
     ParsedFile(const ParsedFile&) = delete;
     ParsedFile& operator=(const ParsedFile&) = delete;

@@ -38,8 +38,8 @@ MdxWriter OneGeoset() {
 
 TEST(ParseModel, MagicAloneHasNoGeometry) {
     Parse p(MdxWriter().Bytes());
-    EXPECT_EQ(p.result, 0);
-    EXPECT_EQ(p.message(), "No geometry found.");
+    EXPECT_EQ(0, p.result);
+    EXPECT_EQ("No geometry found.", p.message());
 }
 
 TEST(ParseModel, RejectsShortFilesAndOtherMagicsSilently) {
@@ -47,35 +47,35 @@ TEST(ParseModel, RejectsShortFilesAndOtherMagicsSilently) {
         {}, {'M', 'D', 'L'}, {'M', 'D', 'L', 'x'}, {'X', 'D', 'L', 'M'}, MdxWriter("MDL ").Bytes()};
     for (const auto& file : files) {
         Parse p(file);
-        EXPECT_EQ(p.result, 0) << file.size();
-        EXPECT_EQ(p.message(), "") << file.size();
+        EXPECT_EQ(0, p.result) << file.size();
+        EXPECT_EQ("", p.message()) << file.size();
     }
 }
 
 TEST(ParseModel, OneGeosetParsesWithOneDefaultMaterial) {
     Parse p(OneGeoset().Bytes());
-    ASSERT_EQ(p.result, 1);
-    EXPECT_EQ(p.model.version, 800u);
-    EXPECT_EQ(p.model.geosetCount, 1);
-    ASSERT_EQ(p.model.materialCount, 1);
-    EXPECT_EQ(p.model.materials[0].textureIds[0], -1);
-    EXPECT_EQ(p.model.materials[0].textureIds[1], -1);
-    EXPECT_EQ(p.model.materials[0].alpha, 0.0f);
-    EXPECT_EQ(p.model.geosets[0].materialId, 0);
-    EXPECT_EQ(p.model.sequences, nullptr);
-    EXPECT_EQ(p.model.bones, nullptr);
-    EXPECT_EQ(p.model.helpers, nullptr);
-    EXPECT_EQ(p.model.pivots, nullptr);
-    EXPECT_EQ(p.model.textures, nullptr);
+    ASSERT_EQ(1, p.result);
+    EXPECT_EQ(800u, p.model.version);
+    EXPECT_EQ(1, p.model.geosetCount);
+    ASSERT_EQ(1, p.model.materialCount);
+    EXPECT_EQ(-1, p.model.materials[0].textureIds[0]);
+    EXPECT_EQ(-1, p.model.materials[0].textureIds[1]);
+    EXPECT_EQ(0.0f, p.model.materials[0].alpha);
+    EXPECT_EQ(0, p.model.geosets[0].materialId);
+    EXPECT_EQ(nullptr, p.model.sequences);
+    EXPECT_EQ(nullptr, p.model.bones);
+    EXPECT_EQ(nullptr, p.model.helpers);
+    EXPECT_EQ(nullptr, p.model.pivots);
+    EXPECT_EQ(nullptr, p.model.textures);
 }
 
 TEST(ParseModel, TrailingBytesAfterTheLastChunkFail) {
     const std::vector<uint8_t> exact = OneGeoset().Bytes();
-    EXPECT_EQ(Parse(exact).result, 1);
+    EXPECT_EQ(1, Parse(exact).result);
     for (int extra = 1; extra <= 7; ++extra) {
         std::vector<uint8_t> file = exact;
         file.resize(file.size() + extra, 0);
-        EXPECT_EQ(Parse(file).result, 0) << extra;
+        EXPECT_EQ(0, Parse(file).result) << extra;
     }
 }
 
@@ -89,8 +89,8 @@ TEST(ParseModel, SkippedChunksArePassedOverByTheirSize) {
         w.Chunk("EMPT", ByteWriter()); // body size 0: the next header follows at once
         w.Geoset().Vertices({{0, 0, 0}});
         Parse p(w.Bytes());
-        EXPECT_EQ(p.result, 1) << tag;
-        EXPECT_EQ(p.model.geosetCount, 1) << tag;
+        EXPECT_EQ(1, p.result) << tag;
+        EXPECT_EQ(1, p.model.geosetCount) << tag;
     }
 }
 
@@ -99,8 +99,8 @@ TEST(ParseModel, HugeBodySizeEndsTheWalkInsteadOfWrapping) {
     w.Chunk("JUNK", ByteWriter().U32(1)).ChunkSize(0xFFFFFFF0u);
     w.Raw(ByteWriter().Tag("GEOS")); // never reached: the walk ends at the huge chunk
     Parse p(w.Bytes());
-    EXPECT_EQ(p.result, 1);
-    EXPECT_EQ(p.model.geosetCount, 1);
+    EXPECT_EQ(1, p.result);
+    EXPECT_EQ(1, p.model.geosetCount);
 }
 
 TEST(ParseModel, CutChunkHeaderFails) {
@@ -108,7 +108,7 @@ TEST(ParseModel, CutChunkHeaderFails) {
         std::vector<uint8_t> file = OneGeoset().Bytes();
         const std::vector<uint8_t> header = {'P', 'I', 'V', 'T', 12, 0, 0};
         file.insert(file.end(), header.begin(), header.begin() + cut);
-        EXPECT_EQ(Parse(file).result, 0) << cut;
+        EXPECT_EQ(0, Parse(file).result) << cut;
     }
 }
 
@@ -116,20 +116,20 @@ TEST(ParseModel, VersionWordMustBeInTheFile) {
     // "VERS" with a body size of 4 but only 3 bytes left: the pre-scan fails.
     MdxWriter w = OneGeoset();
     w.Raw(ByteWriter().Tag("VERS").U32(4).U8(1).U8(2).U8(3));
-    EXPECT_EQ(Parse(w.Bytes()).result, 0);
+    EXPECT_EQ(0, Parse(w.Bytes()).result);
 
     // The same for "GLBS" (checked in the counting pass).
     MdxWriter g = OneGeoset();
     g.Raw(ByteWriter().Tag("GLBS").U32(0).U16(0));
-    EXPECT_EQ(Parse(g.Bytes()).result, 0);
+    EXPECT_EQ(0, Parse(g.Bytes()).result);
 }
 
 TEST(ParseModel, LastVersionChunkWins) {
     MdxWriter w = OneGeoset();
     w.NextChunk().Version(900);
     Parse p(w.Bytes());
-    ASSERT_EQ(p.result, 1);
-    EXPECT_EQ(p.model.version, 900u);
+    ASSERT_EQ(1, p.result);
+    EXPECT_EQ(900u, p.model.version);
 }
 
 TEST(ParseModel, MaterialIdsAtOrAboveTheCountBecomeNone) {
@@ -139,23 +139,23 @@ TEST(ParseModel, MaterialIdsAtOrAboveTheCountBecomeNone) {
     for (uint32_t id : {0u, 1u, 2u, 7u, 0xFFFFFFFFu, 0x80000000u})
         w.Geoset().Vertices({{0, 0, 0}}).MatrixIndices({}, id);
     Parse p(w.Bytes());
-    ASSERT_EQ(p.result, 1);
-    ASSERT_EQ(p.model.geosetCount, 6);
+    ASSERT_EQ(1, p.result);
+    ASSERT_EQ(6, p.model.geosetCount);
     const int32_t expected[] = {0, 1, -1, -1, -1, int32_t(0x80000000u)};
     for (int g = 0; g < 6; ++g)
-        EXPECT_EQ(p.model.geosets[g].materialId, expected[g]) << g;
+        EXPECT_EQ(expected[g], p.model.geosets[g].materialId) << g;
 }
 
 TEST(ParseModel, TexturesWithoutAFileNameAreNamedBlank) {
     MdxWriter w = OneGeoset();
     w.Texture("").Texture("a\\b/").Texture("\\\\").Texture("Textures\\Skin.blp");
     Parse p(w.Bytes());
-    ASSERT_EQ(p.result, 1);
-    ASSERT_EQ(p.model.textureCount, 4);
-    EXPECT_STREQ(p.model.textures[0].imageName, "blank");
-    EXPECT_STREQ(p.model.textures[1].imageName, "b");
-    EXPECT_STREQ(p.model.textures[2].imageName, "blank");
-    EXPECT_STREQ(p.model.textures[3].imageName, "Skin.blp");
+    ASSERT_EQ(1, p.result);
+    ASSERT_EQ(4, p.model.textureCount);
+    EXPECT_STREQ("blank", p.model.textures[0].imageName);
+    EXPECT_STREQ("b", p.model.textures[1].imageName);
+    EXPECT_STREQ("blank", p.model.textures[2].imageName);
+    EXPECT_STREQ("Skin.blp", p.model.textures[3].imageName);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST(SizeWrap, CountsWhoseByteSizeWrapsIn32BitsFail) {
         MdxWriter w;
         c.build(w, body);
         ParsedFile parsed(w);
-        EXPECT_EQ(parsed.result, 0) << c.what;
+        EXPECT_EQ(0, parsed.result) << c.what;
         EXPECT_LE(parsed.peakBytes, 16 * parsed.FileSize() + 4096) << c.what;
     }
 }

@@ -83,8 +83,8 @@ TEST(VertexInfluences, GroupsAsTheGeosetLaysThemOut) {
             w.Geoset().Vertices({{0, 0, 0}}).VertexGroups({c.group}).MatrixGroups(c.sizes);
         if (c.mats) g.MatrixIndices(c.ids);
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1) << c.what;
-        EXPECT_EQ(InfluencesOf(parsed.model.geosets[0].vertices[0]), c.expected) << c.what;
+        ASSERT_EQ(1, parsed.result) << c.what;
+        EXPECT_EQ(c.expected, InfluencesOf(parsed.model.geosets[0].vertices[0])) << c.what;
     }
 }
 
@@ -97,12 +97,12 @@ TEST(VertexInfluences, VerticesWithoutAGroupGetNone) {
         .MatrixIndices({0});
     w.Geoset().Vertices({{0, 0, 0}}).MatrixGroups({1}).MatrixIndices({0}); // no GNDX
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     const GeosetRecord& g = parsed.model.geosets[0];
-    EXPECT_EQ(g.vertices[0].influenceCount, 1);
-    EXPECT_EQ(g.vertices[1].influenceCount, 1);
-    EXPECT_EQ(g.vertices[2].influenceCount, 0);
-    EXPECT_EQ(parsed.model.geosets[1].vertices[0].influenceCount, 0);
+    EXPECT_EQ(1, g.vertices[0].influenceCount);
+    EXPECT_EQ(1, g.vertices[1].influenceCount);
+    EXPECT_EQ(0, g.vertices[2].influenceCount);
+    EXPECT_EQ(0, parsed.model.geosets[1].vertices[0].influenceCount);
 }
 
 // Bones 5, 9 and helpers 9, 20: the first bone with an id wins, then the first helper, and the
@@ -130,12 +130,12 @@ TEST(VertexInfluences, NodesAreFoundByObjectIdBonesFirst) {
             .MatrixGroups({1})
             .MatrixIndices({uint32_t(c.id)});
         ParsedFile parsed(w);
-        ASSERT_EQ(parsed.result, 1);
-        EXPECT_EQ(FindNodeIndex(parsed.model, c.id), c.node) << c.id;
+        ASSERT_EQ(1, parsed.result);
+        EXPECT_EQ(c.node, FindNodeIndex(parsed.model, c.id)) << c.id;
         // The lookup the influence step builds agrees with the plain search.
         const GeosetVertex& v = parsed.model.geosets[0].vertices[0];
-        ASSERT_EQ(v.influenceCount, 1);
-        EXPECT_EQ(v.influences[0].node, c.node) << c.id;
+        ASSERT_EQ(1, v.influenceCount);
+        EXPECT_EQ(c.node, v.influences[0].node) << c.id;
     }
 }
 
@@ -153,7 +153,7 @@ TEST(VertexInfluences, FailedAllocationFailsTheParse) {
     GetAllocationStats().calls = 0;
     {
         ParsedFile parsed(bytes);
-        ASSERT_EQ(parsed.result, 1);
+        ASSERT_EQ(1, parsed.result);
         calls = GetAllocationStats().calls;
     }
     // The last four: group starts for the bound, then group starts, index nodes and the block.
@@ -162,7 +162,7 @@ TEST(VertexInfluences, FailedAllocationFailsTheParse) {
         GetAllocationStats().calls = 0;
         ParsedFile parsed(bytes);
         GetAllocationStats().failAtCall = 0;
-        EXPECT_EQ(parsed.result, 0) << failAt;
+        EXPECT_EQ(0, parsed.result) << failAt;
     }
 }
 
@@ -188,28 +188,28 @@ TEST(VertexInfluences, ListsOfAGeosetShareOneBlock) {
         const std::vector<uint8_t> bytes = model(vertices);
         GetAllocationStats().calls = 0;
         ParsedFile parsed(bytes);
-        EXPECT_EQ(parsed.result, 1);
+        EXPECT_EQ(1, parsed.result);
         return GetAllocationStats().calls;
     };
     EXPECT_EQ(allocations(4000), allocations(4));
 
     ParsedFile parsed(model(8));
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     const GeosetRecord& g = parsed.model.geosets[0];
     ASSERT_NE(g.influenceBlock, nullptr);
     const VertexInfluence* next = g.influenceBlock;
     const std::vector<Influence> expected[4] = {
         {{2, 1.0f}}, {}, {{0, 0.5f}, {1, 0.5f}}, {{0, 1 / 3.0f}, {1, 1 / 3.0f}, {2, 1 / 3.0f}}};
     for (int32_t v = 0; v < g.vertexCount; ++v) {
-        EXPECT_EQ(InfluencesOf(g.vertices[v]), expected[v % 4]) << v;
+        EXPECT_EQ(expected[v % 4], InfluencesOf(g.vertices[v])) << v;
         if (g.vertices[v].influenceCount == 0) continue;
-        EXPECT_EQ(g.vertices[v].influences, next) << v;
+        EXPECT_EQ(next, g.vertices[v].influences) << v;
         next += g.vertices[v].influenceCount;
     }
     const GeosetRecord& other = parsed.model.geosets[1];
     ASSERT_NE(other.influenceBlock, nullptr);
     EXPECT_NE(other.influenceBlock, g.influenceBlock);
-    EXPECT_EQ(other.vertices[0].influences, other.influenceBlock);
+    EXPECT_EQ(other.influenceBlock, other.vertices[0].influences);
 }
 
 // Releasing a geoset's lists frees its block, or each vertex's own list where there is none,
@@ -222,15 +222,15 @@ TEST(VertexInfluences, ReleaseFreesTheBlockOrEachList) {
         .MatrixGroups({1, 1})
         .MatrixIndices({10, 11});
     ParsedFile parsed(w);
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     GeosetRecord& g = parsed.model.geosets[0];
     const uint64_t withBlock = GetAllocationStats().liveBytes;
     ReleaseInfluences(g);
-    EXPECT_EQ(withBlock - GetAllocationStats().liveBytes, 2 * sizeof(VertexInfluence));
-    EXPECT_EQ(g.influenceBlock, nullptr);
+    EXPECT_EQ(2 * sizeof(VertexInfluence), withBlock - GetAllocationStats().liveBytes);
+    EXPECT_EQ(nullptr, g.influenceBlock);
     for (int32_t v = 0; v < g.vertexCount; ++v) {
-        EXPECT_EQ(g.vertices[v].influences, nullptr);
-        EXPECT_EQ(g.vertices[v].influenceCount, 0);
+        EXPECT_EQ(nullptr, g.vertices[v].influences);
+        EXPECT_EQ(0, g.vertices[v].influenceCount);
     }
 
     // Lists made one by one, as a model put together by hand has them.
@@ -239,10 +239,10 @@ TEST(VertexInfluences, ReleaseFreesTheBlockOrEachList) {
         g.vertices[v].influences = AllocateArray<VertexInfluence>(v + 1);
     }
     ReleaseInfluences(g);
-    EXPECT_EQ(GetAllocationStats().liveBytes, withBlock - 2 * sizeof(VertexInfluence));
+    EXPECT_EQ(withBlock - 2 * sizeof(VertexInfluence), GetAllocationStats().liveBytes);
     for (int32_t v = 0; v < g.vertexCount; ++v) {
-        EXPECT_EQ(g.vertices[v].influences, nullptr);
-        EXPECT_EQ(g.vertices[v].influenceCount, 0);
+        EXPECT_EQ(nullptr, g.vertices[v].influences);
+        EXPECT_EQ(0, g.vertices[v].influenceCount);
     }
     // The fixture's release then finds nothing of the lists left to free.
 }

@@ -45,62 +45,62 @@ MdxWriter EveryChunkKind() {
 
 TEST(WholeFile, EveryChunkKindEndsUpInTheModel) {
     ParsedFile parsed(EveryChunkKind());
-    ASSERT_EQ(parsed.result, 1);
+    ASSERT_EQ(1, parsed.result);
     const ParsedModel& m = parsed.model;
 
-    EXPECT_EQ(m.version, 800u);
-    EXPECT_EQ(Text(m.modelName), "Knight");
-    ASSERT_EQ(m.sequenceCount, 2);
-    EXPECT_EQ(Text(m.sequences[1].name), "Walk");
-    EXPECT_EQ(m.sequences[1].intervalEnd, 2000u);
+    EXPECT_EQ(800u, m.version);
+    EXPECT_EQ("Knight", Text(m.modelName));
+    ASSERT_EQ(2, m.sequenceCount);
+    EXPECT_EQ("Walk", Text(m.sequences[1].name));
+    EXPECT_EQ(2000u, m.sequences[1].intervalEnd);
 
-    ASSERT_EQ(m.materialCount, 2);
-    EXPECT_EQ(m.materials[0].textureIds[0], 0);
-    EXPECT_EQ(m.materials[0].textureIds[1], 1);
-    EXPECT_EQ(m.materials[0].alpha, 0.5f);
-    EXPECT_EQ(m.materials[1].textureIds[0], 1);
-    EXPECT_EQ(m.materials[1].textureIds[1], -1);
-    EXPECT_EQ(m.materials[0].name[0], '\0');
+    ASSERT_EQ(2, m.materialCount);
+    EXPECT_EQ(0, m.materials[0].textureIds[0]);
+    EXPECT_EQ(1, m.materials[0].textureIds[1]);
+    EXPECT_EQ(0.5f, m.materials[0].alpha);
+    EXPECT_EQ(1, m.materials[1].textureIds[0]);
+    EXPECT_EQ(-1, m.materials[1].textureIds[1]);
+    EXPECT_EQ('\0', m.materials[0].name[0]);
 
-    ASSERT_EQ(m.textureCount, 3);
-    EXPECT_EQ(Text(m.textures[0].imageName), "Knight.blp");
-    EXPECT_EQ(Text(m.textures[1].imageName), "blank");
-    EXPECT_EQ(Text(m.textures[2].imageName), "TeamColor00.blp");
-    EXPECT_EQ(Text(m.textures[2].imagePath), "ReplaceableTextures/TeamColor/TeamColor00.blp");
+    ASSERT_EQ(3, m.textureCount);
+    EXPECT_EQ("Knight.blp", Text(m.textures[0].imageName));
+    EXPECT_EQ("blank", Text(m.textures[1].imageName));
+    EXPECT_EQ("TeamColor00.blp", Text(m.textures[2].imageName));
+    EXPECT_EQ("ReplaceableTextures/TeamColor/TeamColor00.blp", Text(m.textures[2].imagePath));
 
-    ASSERT_EQ(m.geosetCount, 2);
+    ASSERT_EQ(2, m.geosetCount);
     const GeosetRecord& a = m.geosets[0];
-    EXPECT_EQ(a.vertexCount, 3);
-    EXPECT_EQ(a.triangleCount, 1);
-    EXPECT_EQ(a.texCoordCount, 3);
-    EXPECT_EQ(a.materialId, 1);
-    EXPECT_EQ(m.geosets[1].materialId, -1); // 5 is not below the material count
-    EXPECT_EQ(m.geosets[1].vertices[0].position.x, 5.0f);
+    EXPECT_EQ(3, a.vertexCount);
+    EXPECT_EQ(1, a.triangleCount);
+    EXPECT_EQ(3, a.texCoordCount);
+    EXPECT_EQ(1, a.materialId);
+    EXPECT_EQ(-1, m.geosets[1].materialId); // 5 is not below the material count
+    EXPECT_EQ(5.0f, m.geosets[1].vertices[0].position.x);
 
     // Nodes: bones 1 and 2 are nodes 0 and 1, helper 7 is node 2.
-    ASSERT_EQ(a.vertices[0].influenceCount, 1);
-    EXPECT_EQ(a.vertices[0].influences[0].node, 0);
-    EXPECT_EQ(a.vertices[0].influences[0].weight, 1.0f);
-    ASSERT_EQ(a.vertices[2].influenceCount, 2);
-    EXPECT_EQ(a.vertices[2].influences[0].node, 0);
-    EXPECT_EQ(a.vertices[2].influences[1].node, 2);
-    EXPECT_EQ(a.vertices[2].influences[1].weight, 0.5f);
-    ASSERT_EQ(m.geosets[1].vertices[0].influenceCount, 1);
-    EXPECT_EQ(m.geosets[1].vertices[0].influences[0].node, 2);
+    ASSERT_EQ(1, a.vertices[0].influenceCount);
+    EXPECT_EQ(0, a.vertices[0].influences[0].node);
+    EXPECT_EQ(1.0f, a.vertices[0].influences[0].weight);
+    ASSERT_EQ(2, a.vertices[2].influenceCount);
+    EXPECT_EQ(0, a.vertices[2].influences[0].node);
+    EXPECT_EQ(2, a.vertices[2].influences[1].node);
+    EXPECT_EQ(0.5f, a.vertices[2].influences[1].weight);
+    ASSERT_EQ(1, m.geosets[1].vertices[0].influenceCount);
+    EXPECT_EQ(2, m.geosets[1].vertices[0].influences[0].node);
 
-    ASSERT_EQ(m.boneCount, 2);
-    EXPECT_EQ(Text(m.bones[0].name), "Root");
-    EXPECT_EQ(m.bones[0].translationKeyCount, 1);
-    EXPECT_EQ(m.bones[0].rotationKeyCount, 1);
-    EXPECT_EQ(m.bones[0].rotationKeys[0].value.w, 1.0f);
-    EXPECT_EQ(m.bones[1].parentId, 1);
-    EXPECT_EQ(m.bones[1].geosetId, 0xFFFFFFFFu);
-    ASSERT_EQ(m.helperCount, 1);
-    EXPECT_EQ(Text(m.helpers[0].name), "Origin");
-    ASSERT_EQ(m.helpers[0].scalingKeyCount, 1);
-    EXPECT_EQ(m.helpers[0].scalingKeys[0].value.y, 2.0f);
-    ASSERT_EQ(m.pivotCount, 3);
-    EXPECT_EQ(m.pivots[1].z, 50.0f);
+    ASSERT_EQ(2, m.boneCount);
+    EXPECT_EQ("Root", Text(m.bones[0].name));
+    EXPECT_EQ(1, m.bones[0].translationKeyCount);
+    EXPECT_EQ(1, m.bones[0].rotationKeyCount);
+    EXPECT_EQ(1.0f, m.bones[0].rotationKeys[0].value.w);
+    EXPECT_EQ(1, m.bones[1].parentId);
+    EXPECT_EQ(0xFFFFFFFFu, m.bones[1].geosetId);
+    ASSERT_EQ(1, m.helperCount);
+    EXPECT_EQ("Origin", Text(m.helpers[0].name));
+    ASSERT_EQ(1, m.helpers[0].scalingKeyCount);
+    EXPECT_EQ(2.0f, m.helpers[0].scalingKeys[0].value.y);
+    ASSERT_EQ(3, m.pivotCount);
+    EXPECT_EQ(50.0f, m.pivots[1].z);
 }
 
 // Every allocation of a parse fails in turn: each answers 0 and the release frees the rest.
@@ -110,7 +110,7 @@ TEST(WholeFile, AnyFailedAllocationFailsTheParseCleanly) {
     uint64_t calls = 0;
     {
         ParsedFile parsed(bytes);
-        ASSERT_EQ(parsed.result, 1);
+        ASSERT_EQ(1, parsed.result);
         calls = GetAllocationStats().calls;
     }
     ASSERT_GT(calls, 20u);
@@ -119,7 +119,7 @@ TEST(WholeFile, AnyFailedAllocationFailsTheParseCleanly) {
         GetAllocationStats().failAtCall = failAt;
         ParsedFile parsed(bytes);
         GetAllocationStats().failAtCall = 0;
-        EXPECT_EQ(parsed.result, 0) << failAt;
+        EXPECT_EQ(0, parsed.result) << failAt;
     }
 }
 
@@ -174,12 +174,12 @@ TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
         const size_t before = w.Bytes().size();
         c.build(w);
         const std::vector<uint8_t> whole = w.Bytes();
-        ASSERT_EQ(ParsedFile(whole).result, 1) << c.what;
-        ASSERT_EQ(ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + before)).result,
-                  1);
+        ASSERT_EQ(1, ParsedFile(whole).result) << c.what;
+        ASSERT_EQ(1,
+                  ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + before)).result);
         for (size_t length = before + 1; length < whole.size(); ++length) {
             ParsedFile parsed(std::vector<uint8_t>(whole.begin(), whole.begin() + length));
-            EXPECT_EQ(parsed.result, 0) << c.what << " cut at " << length << " of " << whole.size();
+            EXPECT_EQ(0, parsed.result) << c.what << " cut at " << length << " of " << whole.size();
         }
     }
 }
@@ -261,7 +261,7 @@ TEST(WholeFile, HostileCountsAllocateNoMoreThanTheFileBacks) {
         MdxWriter w;
         c.build(w);
         ParsedFile parsed(w);
-        EXPECT_EQ(parsed.result, c.result) << c.what;
+        EXPECT_EQ(c.result, parsed.result) << c.what;
         EXPECT_LE(parsed.peakBytes, 16 * parsed.FileSize() + 4096) << c.what;
     }
 }

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #endif
 
-#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/support/small_models.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +88,7 @@ bool OneLine(const std::string& err) {
 TEST_F(HostCli, MagicAloneIsAReadFailureWithTheModelsMessage) {
     fs::path file = Write("only.mdx", "MDLX");
     Result result = Import(file);
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(2, result.status);
     EXPECT_TRUE(OneLine(result.err)) << result.err;
     EXPECT_TRUE(Has(result.err, "No geometry found.")) << result.err;
     EXPECT_TRUE(Has(result.json, "\"file\": \"" + fs::absolute(file).string() + "\""));
@@ -113,7 +113,7 @@ TEST_F(HostCli, UnreadableFilesFailTheReadWithAClearMessage) {
     for (const auto& c : cases) {
         fs::path file = c.bytes ? Write(c.name, c.bytes) : dir_ / c.name;
         Result result = Import(file, "--quiet");
-        EXPECT_EQ(result.status, 2) << c.name;
+        EXPECT_EQ(2, result.status) << c.name;
         EXPECT_TRUE(OneLine(result.err)) << result.err;
         EXPECT_TRUE(Has(result.err, file.string()) && Has(result.err, c.says)) << result.err;
         EXPECT_TRUE(Has(result.json, "\"read\": 0,")) << c.name;
@@ -127,7 +127,7 @@ TEST_F(HostCli, PathThatDoesNotFitTheFieldIsRefusedNotCut) {
     WriteAll(file, "MDLX");
     ASSERT_GE(file.string().size(), 256u);
     Result result = Import(file);
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(1, result.status);
     EXPECT_TRUE(OneLine(result.err) && Has(result.err, "refused")) << result.err;
     EXPECT_TRUE(result.json.empty()) << "the plug-in was never asked";
 }
@@ -139,7 +139,7 @@ TEST_F(HostCli, BadCommandLinesAndPluginsAreHostErrors) {
           "import '" + file.string() + "' --bogus",
           "import '" + file.string() + "' --plugin '" + (dir_ / "none.so").string() + "'"}) {
         Result result = Run(arguments);
-        EXPECT_EQ(result.status, 1) << arguments;
+        EXPECT_EQ(1, result.status) << arguments;
         EXPECT_FALSE(result.err.empty()) << arguments;
     }
 }
@@ -155,7 +155,7 @@ std::string SmallModel() {
 TEST_F(HostCli, ImportAndCancelThroughTheDialog) {
     fs::path file = Write("tri.mdx", SmallModel());
     Result imported = Import(file);
-    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(0, imported.status) << imported.err;
     EXPECT_TRUE(OneLine(imported.err) && Has(imported.err, "imported")) << imported.err;
     EXPECT_TRUE(Has(imported.out, "Import WarCraft 3 Model")) << imported.out;
     EXPECT_TRUE(Has(imported.out, "3 vertices")) << imported.out;
@@ -163,7 +163,7 @@ TEST_F(HostCli, ImportAndCancelThroughTheDialog) {
     EXPECT_TRUE(Has(imported.json, "\"import\": 1,"));
 
     Result cancelled = Import(file, "--cancel --quiet");
-    EXPECT_EQ(cancelled.status, 4) << cancelled.err;
+    EXPECT_EQ(4, cancelled.status) << cancelled.err;
     EXPECT_TRUE(OneLine(cancelled.err) && Has(cancelled.err, "cancelled")) << cancelled.err;
     EXPECT_TRUE(cancelled.out.empty()) << cancelled.out;
     EXPECT_TRUE(Has(cancelled.json, "\"import\": 2,"));

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/standin/standin_control.h"
 #include "reference_host/import_run.h"
 #include "reference_host/plugin_loader.h"
-#include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
-#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/support/small_models.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -62,31 +62,31 @@ TEST_F(ImportRun, DialogIsReadBackThroughItsControls) {
     ReferenceHostModel host;
     RunOutcome outcome = Run(writer, host);
     EXPECT_TRUE(Registered(outcome)) << outcome.registerProblem;
-    EXPECT_EQ(outcome.read, 1);
+    EXPECT_EQ(1, outcome.read);
     ASSERT_TRUE(outcome.dialogShown);
-    EXPECT_EQ(outcome.dialog.caption, "Import WarCraft 3 Model");
+    EXPECT_EQ("Import WarCraft 3 Model", outcome.dialog.caption);
     // version, geosets, materials (raised to 1), textures, bones, helpers, sequences
-    EXPECT_EQ(outcome.dialog.labels,
-              (std::array<std::string, 7>{"800", "1", "1", "2", "2", "1", "2"}));
+    EXPECT_EQ((std::array<std::string, 7>{"800", "1", "1", "2", "2", "1", "2"}),
+              outcome.dialog.labels);
     using Items = std::vector<std::string>;
-    EXPECT_EQ(outcome.dialog.lists[0], (Items{"Skin.blp", "blank"}));
-    EXPECT_EQ(outcome.dialog.lists[1], (Items{"Root", "Arm"}));
-    EXPECT_EQ(outcome.dialog.lists[2], (Items{"Mount \xe9"}));
-    EXPECT_EQ(outcome.dialog.lists[3], (Items{"Stand", "Walk"}));
-    EXPECT_EQ(outcome.dialog.selections, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(outcome.import, 1);
-    EXPECT_EQ(host.vertices().size(), 3u);
-    EXPECT_EQ(host.joints().size(), 3u);
+    EXPECT_EQ((Items{"Skin.blp", "blank"}), outcome.dialog.lists[0]);
+    EXPECT_EQ((Items{"Root", "Arm"}), outcome.dialog.lists[1]);
+    EXPECT_EQ((Items{"Mount \xe9"}), outcome.dialog.lists[2]);
+    EXPECT_EQ((Items{"Stand", "Walk"}), outcome.dialog.lists[3]);
+    EXPECT_EQ((std::array<int, 4>{0, 0, 0, 0}), outcome.dialog.selections);
+    EXPECT_EQ(1, outcome.import);
+    EXPECT_EQ(3u, host.vertices().size());
+    EXPECT_EQ(3u, host.joints().size());
 }
 
 TEST_F(ImportRun, EmptyListsHaveNoSelection) {
     ReferenceHostModel host;
     RunOutcome outcome = Run(Triangle(), host);
     ASSERT_TRUE(outcome.dialogShown);
-    EXPECT_EQ(outcome.dialog.labels[3], "0");
+    EXPECT_EQ("0", outcome.dialog.labels[3]);
     for (size_t i = 0; i < outcome.dialog.lists.size(); ++i) {
         EXPECT_TRUE(outcome.dialog.lists[i].empty()) << kDialogListNames[i];
-        EXPECT_EQ(outcome.dialog.selections[i], -1) << kDialogListNames[i];
+        EXPECT_EQ(-1, outcome.dialog.selections[i]) << kDialogListNames[i];
     }
 }
 
@@ -95,9 +95,9 @@ TEST_F(ImportRun, CancelOrNoDialogAnswersTwoAndTouchesNothing) {
         standin::SetDialogCreationFails(creationFails);
         ReferenceHostModel host;
         RunOutcome outcome = Run(Triangle(), host, /*cancel=*/true);
-        EXPECT_EQ(outcome.read, 1);
-        EXPECT_EQ(outcome.dialogShown, !creationFails);
-        EXPECT_EQ(outcome.import, 2);
+        EXPECT_EQ(1, outcome.read);
+        EXPECT_EQ(!creationFails, outcome.dialogShown);
+        EXPECT_EQ(2, outcome.import);
         EXPECT_TRUE(host.calls().empty());
     }
 }
@@ -107,10 +107,10 @@ TEST_F(ImportRun, FailedReadStopsBeforeTheImportCommand) {
     writer.Version(800);
     ReferenceHostModel host;
     RunOutcome outcome = Run(writer, host);
-    EXPECT_EQ(outcome.read, 0);
-    EXPECT_EQ(outcome.message, "No geometry found.");
+    EXPECT_EQ(0, outcome.read);
+    EXPECT_EQ("No geometry found.", outcome.message);
     EXPECT_FALSE(outcome.dialogShown);
-    EXPECT_EQ(outcome.import, kNotRun);
+    EXPECT_EQ(kNotRun, outcome.import);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST(OutcomeJson, TextsAreTheirBytesEscaped) {
         {"caf\xe9 \x80\xff", "\"caf\\u00e9 \\u0080\\u00ff\""},
     };
     for (const auto& [bytes, expected] : cases)
-        EXPECT_EQ(Json(bytes), expected);
+        EXPECT_EQ(expected, Json(bytes));
 }
 
 TEST(OutcomeJson, FloatsAreShortestRoundTripDecimals) {
@@ -59,14 +59,14 @@ TEST(OutcomeJson, FloatsAreShortestRoundTripDecimals) {
         {FromBits(0xff800001u), "\"nan\""}, // a signalling NaN with the sign bit
     };
     for (const auto& [value, expected] : cases)
-        EXPECT_EQ(Json(value), expected);
+        EXPECT_EQ(expected, Json(value));
 
     // Every finite float written reads back to the same bits.
     for (uint32_t bits = 0; bits < 0xff000000u; bits += 0x00f1a3b7u) {
         float value = FromBits(bits);
         if (!std::isfinite(value)) continue;
         float back = std::strtof(Json(value).c_str(), nullptr);
-        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << std::hex << bits;
+        EXPECT_EQ(0, std::memcmp(&back, &value, sizeof value)) << std::hex << bits;
     }
 }
 
@@ -149,7 +149,7 @@ TEST(OutcomeJson, WholeShape) {
   }
 }
 )json";
-    EXPECT_EQ(OutcomeJson("/m/a.mdx", outcome, host), expected);
+    EXPECT_EQ(expected, OutcomeJson("/m/a.mdx", outcome, host));
 }
 
 TEST(OutcomeJson, CommandsNotIssuedAreNull) {

@@ -31,25 +31,25 @@ bool AllBytes(const void* bytes, size_t size, uint8_t value) {
 TEST(ReferenceHost, StartsEmptyWithNoParentWindow) {
     ReferenceHostModel host;
     HostModel* model = host.model();
-    EXPECT_EQ(model->ops->GetParentWindow(model), nullptr);
-    EXPECT_EQ(model->vertexCount, 0);
-    EXPECT_EQ(model->vertices, nullptr);
-    EXPECT_EQ(model->jointCount, 0);
-    EXPECT_EQ(model->joints, nullptr);
-    EXPECT_EQ(model->materialCount, 0);
-    EXPECT_EQ(model->groupCount, 0);
+    EXPECT_EQ(nullptr, model->ops->GetParentWindow(model));
+    EXPECT_EQ(0, model->vertexCount);
+    EXPECT_EQ(nullptr, model->vertices);
+    EXPECT_EQ(0, model->jointCount);
+    EXPECT_EQ(nullptr, model->joints);
+    EXPECT_EQ(0, model->materialCount);
+    EXPECT_EQ(0, model->groupCount);
     EXPECT_TRUE(AllBytes(model->host520, sizeof model->host520, kHostFillByte));
-    EXPECT_EQ(host.message(), "");
+    EXPECT_EQ("", host.message());
 }
 
 TEST(ReferenceHost, PathMustFitItsField) {
     ReferenceHostModel host;
     std::string longest(255, 'a');
     ASSERT_TRUE(host.SetPath(longest.c_str()));
-    EXPECT_EQ(host.path(), longest);
-    EXPECT_EQ(host.model()->filePath[255], '\0');
+    EXPECT_EQ(longest, host.path());
+    EXPECT_EQ('\0', host.model()->filePath[255]);
     EXPECT_FALSE(host.SetPath(std::string(256, 'b').c_str()));
-    EXPECT_EQ(host.path(), longest) << "a refused path leaves the field alone";
+    EXPECT_EQ(longest, host.path()) << "a refused path leaves the field alone";
     EXPECT_FALSE(host.SetPath(nullptr));
 }
 
@@ -58,12 +58,12 @@ TEST(ReferenceHost, EveryGrowthMovesTheArray) {
     Plugin plugin{host.model()};
 
     HostJoint* first = plugin.AddJoint("a");
-    ASSERT_EQ(first, host.model()->joints);
+    ASSERT_EQ(host.model()->joints, first);
     HostJoint* second = plugin.AddJoint("b");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(host.model()->joints, first) << "the joint array moved";
-    EXPECT_EQ(second, host.model()->joints + 1);
-    EXPECT_EQ(host.model()->jointCount, 2);
+    EXPECT_EQ(host.model()->joints + 1, second);
+    EXPECT_EQ(2, host.model()->jointCount);
 
     HostMaterial* material = plugin.AddMaterial("m0");
     HostTexture* texture = plugin.AddTexture(material);
@@ -71,11 +71,11 @@ TEST(ReferenceHost, EveryGrowthMovesTheArray) {
     EXPECT_NE(nextTexture, texture + 1) << "the texture array moved";
     HostMaterial* nextMaterial = plugin.AddMaterial("m1");
     EXPECT_NE(host.material(0), material) << "the material array moved";
-    EXPECT_EQ(host.material(1), nextMaterial);
+    EXPECT_EQ(nextMaterial, host.material(1));
 
-    ASSERT_EQ(plugin.AllocVertices(2), 1);
+    ASSERT_EQ(1, plugin.AllocVertices(2));
     HostVertex* vertices = host.model()->vertices;
-    ASSERT_EQ(plugin.AllocVertices(3), 1);
+    ASSERT_EQ(1, plugin.AllocVertices(3));
     EXPECT_NE(host.model()->vertices, vertices);
 }
 
@@ -84,34 +84,34 @@ TEST(ReferenceHost, VerticesKeepWhatTheHostHeldUpToTheNewCount) {
     host.AddExistingVertex(1, 2, 3);
     host.AddExistingVertex(4, 5, 6);
     Plugin plugin{host.model()};
-    ASSERT_EQ(plugin.AllocVertices(3), 1);
-    ASSERT_EQ(host.model()->vertexCount, 3);
+    ASSERT_EQ(1, plugin.AllocVertices(3));
+    ASSERT_EQ(3, host.model()->vertexCount);
     std::vector<RefVertex> vertices = host.vertices();
-    EXPECT_EQ(vertices[1].position, (std::array<float, 3>{4, 5, 6}));
-    EXPECT_EQ(vertices[2].position,
-              (std::array<float, 3>{kHostMadeFloat, kHostMadeFloat, kHostMadeFloat}));
-    EXPECT_EQ(host.model()->vertices[2].influenceCount, 0);
-    EXPECT_EQ(host.model()->vertices[2].influences, nullptr);
+    EXPECT_EQ((std::array<float, 3>{4, 5, 6}), vertices[1].position);
+    EXPECT_EQ((std::array<float, 3>{kHostMadeFloat, kHostMadeFloat, kHostMadeFloat}),
+              vertices[2].position);
+    EXPECT_EQ(0, host.model()->vertices[2].influenceCount);
+    EXPECT_EQ(nullptr, host.model()->vertices[2].influences);
 
-    ASSERT_EQ(plugin.AllocVertices(1), 1);
-    EXPECT_EQ(host.vertices().size(), 1u);
-    EXPECT_EQ(host.vertices()[0].position, (std::array<float, 3>{1, 2, 3}));
+    ASSERT_EQ(1, plugin.AllocVertices(1));
+    EXPECT_EQ(1u, host.vertices().size());
+    EXPECT_EQ((std::array<float, 3>{1, 2, 3}), host.vertices()[0].position);
 }
 
 TEST(ReferenceHost, InfluencesAreSizedAndCountedPerVertex) {
     ReferenceHostModel host;
     Plugin plugin{host.model()};
-    ASSERT_EQ(plugin.AllocVertices(2), 1);
+    ASSERT_EQ(1, plugin.AllocVertices(2));
     HostVertex* vertex = plugin.AllocInfluences(1, 3);
-    ASSERT_EQ(vertex, &host.model()->vertices[1]);
-    ASSERT_EQ(vertex->influenceCount, 3);
-    EXPECT_EQ(vertex->influences[2].node, kHostMadeInt);
+    ASSERT_EQ(&host.model()->vertices[1], vertex);
+    ASSERT_EQ(3, vertex->influenceCount);
+    EXPECT_EQ(kHostMadeInt, vertex->influences[2].node);
     vertex->influences[2] = HostInfluence{7, 0.25f};
-    EXPECT_EQ(host.vertices()[1].influences[2].node, 7);
-    EXPECT_EQ(host.vertices()[0].influences.size(), 0u);
+    EXPECT_EQ(7, host.vertices()[1].influences[2].node);
+    EXPECT_EQ(0u, host.vertices()[0].influences.size());
     for (int32_t bad : {-1, 2})
-        EXPECT_EQ(plugin.AllocInfluences(bad, 1), nullptr) << bad;
-    EXPECT_EQ(plugin.AllocInfluences(0, 0), nullptr);
+        EXPECT_EQ(nullptr, plugin.AllocInfluences(bad, 1)) << bad;
+    EXPECT_EQ(nullptr, plugin.AllocInfluences(0, 0));
     EXPECT_TRUE(host.calls().back().failed);
 }
 
@@ -120,16 +120,16 @@ TEST(ReferenceHost, FacesHaveThreeCornersAndChannelZero) {
     Plugin plugin{host.model()};
     HostMesh* mesh = plugin.AddMesh();
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->faces, nullptr);
-    EXPECT_EQ(plugin.AllocFaces(mesh, 0), 0);
-    ASSERT_EQ(plugin.AllocFaces(mesh, 2), 1);
+    EXPECT_EQ(nullptr, mesh->faces);
+    EXPECT_EQ(0, plugin.AllocFaces(mesh, 0));
+    ASSERT_EQ(1, plugin.AllocFaces(mesh, 2));
     for (int f = 0; f < 2; ++f) {
         HostFace& face = mesh->faces[f];
-        EXPECT_EQ(face.materialIndex, kHostMadeInt);
+        EXPECT_EQ(kHostMadeInt, face.materialIndex);
         EXPECT_TRUE(AllBytes(face.host20, sizeof face.host20, kHostFillByte));
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(face.vertexIndices[k], kHostMadeInt);
-            EXPECT_EQ(face.uvChannels[0][k].u, kHostMadeFloat);
+            EXPECT_EQ(kHostMadeInt, face.vertexIndices[k]);
+            EXPECT_EQ(kHostMadeFloat, face.uvChannels[0][k].u);
             EXPECT_TRUE(AllBytes(&face.uvChannels[0][k].host8, 4, kHostFillByte));
         }
     }
@@ -139,9 +139,9 @@ TEST(ReferenceHost, FacesHaveThreeCornersAndChannelZero) {
     last.vertexIndices[2] = 9;
     last.uvChannels[0][2].v = 0.5f;
     RefFace read = host.meshes()[0].faces[1];
-    EXPECT_EQ(read.material, -1);
-    EXPECT_EQ(read.vertices[2], 9);
-    EXPECT_EQ(read.uvs[2][1], 0.5f);
+    EXPECT_EQ(-1, read.material);
+    EXPECT_EQ(9, read.vertices[2]);
+    EXPECT_EQ(0.5f, read.uvs[2][1]);
 }
 
 TEST(ReferenceHost, ObjectsStartAsTheHostMadeThem) {
@@ -149,22 +149,22 @@ TEST(ReferenceHost, ObjectsStartAsTheHostMadeThem) {
     host.AddExistingJoint("held", 0, {1, 2, 3}, {0, 0, 0, 1});
     Plugin plugin{host.model()};
     HostJoint* joint = plugin.AddJoint("Bone_Root");
-    ASSERT_EQ(joint, host.model()->joints + 1);
-    EXPECT_EQ(joint->parent, -1);
-    EXPECT_EQ(joint->pivot[1], kHostMadePivot[1]);
-    EXPECT_EQ(joint->rotation[3], kHostMadeRotation[3]);
+    ASSERT_EQ(host.model()->joints + 1, joint);
+    EXPECT_EQ(-1, joint->parent);
+    EXPECT_EQ(kHostMadePivot[1], joint->pivot[1]);
+    EXPECT_EQ(kHostMadeRotation[3], joint->rotation[3]);
     std::vector<RefJoint> joints = host.joints();
-    EXPECT_EQ(joints[0].name, "held");
-    EXPECT_EQ(joints[0].parent, 0);
-    EXPECT_EQ(joints[0].pivot, (std::array<float, 3>{1, 2, 3}));
-    EXPECT_EQ(joints[1].name, "Bone_Root");
+    EXPECT_EQ("held", joints[0].name);
+    EXPECT_EQ(0, joints[0].parent);
+    EXPECT_EQ((std::array<float, 3>{1, 2, 3}), joints[0].pivot);
+    EXPECT_EQ("Bone_Root", joints[1].name);
 
     HostTexture* texture = plugin.AddTexture(plugin.AddMaterial("Mat0"));
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->flags, kHostMadeTextureFlags);
-    EXPECT_EQ(texture->path[0], '\0');
+    EXPECT_EQ(kHostMadeTextureFlags, texture->flags);
+    EXPECT_EQ('\0', texture->path[0]);
     std::memset(texture->path, 'p', sizeof texture->path); // no NUL at all
-    EXPECT_EQ(host.materials()[0].textures[0].path, std::string(256, 'p'));
+    EXPECT_EQ(std::string(256, 'p'), host.materials()[0].textures[0].path);
 }
 
 TEST(ReferenceHost, FailAtFailsTheNthCallOnlyAndLogsEveryCall) {
@@ -193,7 +193,7 @@ TEST(ReferenceHost, FailAtFailsTheNthCallOnlyAndLogsEveryCall) {
     for (const Case& c : cases) {
         ReferenceHostModel host;
         Plugin plugin{host.model()};
-        ASSERT_EQ(plugin.AllocVertices(1), 1);
+        ASSERT_EQ(1, plugin.AllocVertices(1));
         HostMaterial* material = plugin.AddMaterial("setup");
         HostMesh* mesh = plugin.AddMesh();
         size_t before = host.calls().size();
@@ -206,8 +206,8 @@ TEST(ReferenceHost, FailAtFailsTheNthCallOnlyAndLogsEveryCall) {
         for (bool& result : results)
             result = c.call(plugin, material, mesh);
         EXPECT_TRUE(results[0] && !results[1] && results[2]) << HostOpName(c.op);
-        ASSERT_EQ(host.calls().size(), before + 3) << HostOpName(c.op);
-        EXPECT_EQ(host.calls()[before + 1].op, c.op);
+        ASSERT_EQ(before + 3, host.calls().size()) << HostOpName(c.op);
+        EXPECT_EQ(c.op, host.calls()[before + 1].op);
         EXPECT_TRUE(host.calls()[before + 1].failed) << HostOpName(c.op);
         EXPECT_FALSE(host.calls()[before + 2].failed) << HostOpName(c.op);
     }
@@ -220,12 +220,12 @@ TEST(ReferenceHost, FailedCallsChangeNothing) {
     host.FailAt(HostOp::AddMaterial, 1);
     host.FailAt(HostOp::AddGroup, 1);
     host.FailAt(HostOp::AllocVertices, 1);
-    EXPECT_EQ(plugin.AddJoint("j"), nullptr);
-    EXPECT_EQ(plugin.AddMaterial("m"), nullptr);
-    EXPECT_EQ(plugin.AddGroup("g"), 0);
-    EXPECT_EQ(plugin.AllocVertices(4), 0);
+    EXPECT_EQ(nullptr, plugin.AddJoint("j"));
+    EXPECT_EQ(nullptr, plugin.AddMaterial("m"));
+    EXPECT_EQ(0, plugin.AddGroup("g"));
+    EXPECT_EQ(0, plugin.AllocVertices(4));
     HostModel* model = host.model();
-    EXPECT_EQ(model->jointCount + model->materialCount + model->groupCount + model->vertexCount, 0);
+    EXPECT_EQ(0, model->jointCount + model->materialCount + model->groupCount + model->vertexCount);
     EXPECT_TRUE(host.joints().empty() && host.materials().empty() && host.groups().empty());
     host.FailAt(HostOp::AddJoint, 0);
     EXPECT_NE(plugin.AddJoint("j"), nullptr) << "0 clears the failure";
@@ -240,28 +240,28 @@ TEST(ReferenceHost, CallLogHoldsArgumentsAndTargets) {
     HostMesh* mesh = plugin.AddMesh();
     plugin.AllocFaces(mesh, 5);
     plugin.AddJoint("Bone");
-    EXPECT_EQ(plugin.AllocVertices(-3), 0);
+    EXPECT_EQ(0, plugin.AllocVertices(-3));
     const std::vector<HostCall>& calls = host.calls();
-    ASSERT_EQ(calls.size(), 7u);
-    EXPECT_EQ(calls[1].text, "Mat1");
-    EXPECT_EQ(calls[2].op, HostOp::AddTexture);
-    EXPECT_EQ(calls[2].target, 1);
-    EXPECT_EQ(calls[2].args, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(calls[4].op, HostOp::AllocFaces);
-    EXPECT_EQ(calls[4].target, 0);
-    EXPECT_EQ(calls[4].args, (std::vector<int32_t>{5}));
-    EXPECT_EQ(calls[5].args, (std::vector<int32_t>{-1}));
+    ASSERT_EQ(7u, calls.size());
+    EXPECT_EQ("Mat1", calls[1].text);
+    EXPECT_EQ(HostOp::AddTexture, calls[2].op);
+    EXPECT_EQ(1, calls[2].target);
+    EXPECT_EQ((std::vector<int32_t>{0, 1}), calls[2].args);
+    EXPECT_EQ(HostOp::AllocFaces, calls[4].op);
+    EXPECT_EQ(0, calls[4].target);
+    EXPECT_EQ((std::vector<int32_t>{5}), calls[4].args);
+    EXPECT_EQ((std::vector<int32_t>{-1}), calls[5].args);
     EXPECT_TRUE(calls[6].failed);
-    EXPECT_EQ(host.materials()[1].name, "Mat1");
+    EXPECT_EQ("Mat1", host.materials()[1].name);
 }
 
 TEST(ReferenceHost, RefusesArraysNoHostCouldHold) {
     ReferenceHostModel host;
     Plugin plugin{host.model()};
-    EXPECT_EQ(plugin.AllocVertices(INT32_MAX), 0);
-    EXPECT_EQ(plugin.AllocFaces(plugin.AddMesh(), INT32_MAX), 0);
-    ASSERT_EQ(plugin.AllocVertices(1), 1);
-    EXPECT_EQ(plugin.AllocInfluences(0, INT32_MAX), nullptr);
+    EXPECT_EQ(0, plugin.AllocVertices(INT32_MAX));
+    EXPECT_EQ(0, plugin.AllocFaces(plugin.AddMesh(), INT32_MAX));
+    ASSERT_EQ(1, plugin.AllocVertices(1));
+    EXPECT_EQ(nullptr, plugin.AllocInfluences(0, INT32_MAX));
 }
 
 } // namespace

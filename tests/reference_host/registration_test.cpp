@@ -11,18 +11,18 @@ namespace {
 
 TEST(Registration, FillsTheRecordAndPassesTheHostsChecks) {
     ReferenceRegistration registration;
-    ASSERT_EQ(PluginProc(kMessageRegister, registration.record(), 0), 1);
+    ASSERT_EQ(1, PluginProc(kMessageRegister, registration.record(), 0));
     std::string problem;
     EXPECT_TRUE(registration.Check(&problem)) << problem;
     const PluginRegistration& record = registration.view();
-    EXPECT_EQ(record.commandProc, &PluginCommandProc);
-    EXPECT_EQ(registration.description(), "WarCraft 3: Reign of Chaos MDX Importer\r\n");
-    EXPECT_EQ(registration.description().size(), 41u);
-    EXPECT_EQ(registration.versionText(), "2.15");
-    EXPECT_EQ(registration.fileTypeName(), "WarCraft3 (*.mdx)");
-    ASSERT_EQ(registration.calls().size(), 1u);
-    EXPECT_EQ(registration.calls()[0].op, HostOp::RegisterExtension);
-    EXPECT_EQ(registration.extension(), "mdx");
+    EXPECT_EQ(&PluginCommandProc, record.commandProc);
+    EXPECT_EQ("WarCraft 3: Reign of Chaos MDX Importer\r\n", registration.description());
+    EXPECT_EQ(41u, registration.description().size());
+    EXPECT_EQ("2.15", registration.versionText());
+    EXPECT_EQ("WarCraft3 (*.mdx)", registration.fileTypeName());
+    ASSERT_EQ(1u, registration.calls().size());
+    EXPECT_EQ(HostOp::RegisterExtension, registration.calls()[0].op);
+    EXPECT_EQ("mdx", registration.extension());
 }
 
 TEST(Registration, RefusedExtensionAnswersZeroWithTheFieldsWritten) {
@@ -32,23 +32,23 @@ TEST(Registration, RefusedExtensionAnswersZeroWithTheFieldsWritten) {
             registration.FailAt(HostOp::RegisterExtension, 1);
         else
             registration.RefuseExtension(true);
-        EXPECT_EQ(PluginProc(kMessageRegister, registration.record(), 0), 0);
-        EXPECT_EQ(registration.calls().size(), 1u) << "no second attempt";
+        EXPECT_EQ(0, PluginProc(kMessageRegister, registration.record(), 0));
+        EXPECT_EQ(1u, registration.calls().size()) << "no second attempt";
         EXPECT_TRUE(registration.calls()[0].failed);
-        EXPECT_EQ(registration.view().hostWord1, 1);
-        EXPECT_EQ(registration.view().hostWord2, 2);
-        EXPECT_EQ(registration.versionText(), "2.15");
+        EXPECT_EQ(1, registration.view().hostWord1);
+        EXPECT_EQ(2, registration.view().hostWord2);
+        EXPECT_EQ("2.15", registration.versionText());
     }
 }
 
 TEST(Registration, RepeatedRegistrationWritesTheSameIdentifier) {
     ReferenceRegistration first;
     ReferenceRegistration second;
-    ASSERT_EQ(PluginProc(kMessageRegister, first.record(), 0), 1);
-    ASSERT_EQ(PluginProc(kMessageRegister, second.record(), 0), 1);
-    ASSERT_EQ(PluginProc(kMessageRegister, second.record(), 0), 1);
-    EXPECT_EQ(std::memcmp(first.view().pluginId, second.view().pluginId, 16), 0);
-    EXPECT_EQ(second.calls().size(), 2u);
+    ASSERT_EQ(1, PluginProc(kMessageRegister, first.record(), 0));
+    ASSERT_EQ(1, PluginProc(kMessageRegister, second.record(), 0));
+    ASSERT_EQ(1, PluginProc(kMessageRegister, second.record(), 0));
+    EXPECT_EQ(0, std::memcmp(first.view().pluginId, second.view().pluginId, 16));
+    EXPECT_EQ(2u, second.calls().size());
 }
 
 // The host's checks must catch a record the plug-in got wrong, or they prove nothing.
@@ -67,7 +67,7 @@ TEST(Registration, HostChecksRejectABadRecord) {
     };
     for (const Case& c : cases) {
         ReferenceRegistration registration;
-        ASSERT_EQ(PluginProc(kMessageRegister, registration.record(), 0), 1);
+        ASSERT_EQ(1, PluginProc(kMessageRegister, registration.record(), 0));
         c.spoil(*registration.record());
         std::string problem;
         EXPECT_FALSE(registration.Check(&problem)) << c.what;
@@ -93,7 +93,7 @@ TEST(PluginProcAnswers, ByMessage) {
         {0xFFFFFFFFu, nullptr, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PluginProc(c.message, c.record, 12345), c.answer) << std::hex << c.message;
+        EXPECT_EQ(c.answer, PluginProc(c.message, c.record, 12345)) << std::hex << c.message;
     EXPECT_TRUE(registration.calls().empty()) << "only registration touches the record";
 }
 
@@ -122,9 +122,9 @@ TEST(CommandCallbackAnswers, ChecksAndReservedCommands) {
         {0, nullptr, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PluginCommandProc(c.command, c.model, c.argument), 0) << std::hex << c.command;
+        EXPECT_EQ(0, PluginCommandProc(c.command, c.model, c.argument)) << std::hex << c.command;
     EXPECT_TRUE(host.calls().empty());
-    EXPECT_EQ(host.message(), "");
+    EXPECT_EQ("", host.message());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ bool FailureIsSkipped(HostOp op) {
 
 void ExpectNothingHeld(const ImportRecord& record) {
     EXPECT_TRUE(record.stateEmpty);
-    EXPECT_EQ(record.liveBytesAfter, 0u);
+    EXPECT_EQ(0u, record.liveBytesAfter);
 }
 
 TEST(FaultInjection, FixturesImportCleanlyAndReachEveryHostOperation) {
@@ -36,8 +36,8 @@ TEST(FaultInjection, FixturesImportCleanlyAndReachEveryHostOperation) {
         SCOPED_TRACE(fixture.name);
         ASSERT_FALSE(fixture.bytes.empty());
         const ImportRecord clean = ImportBytes(fixture.bytes);
-        EXPECT_EQ(clean.outcome.read, 1);
-        EXPECT_EQ(clean.outcome.import, 1);
+        EXPECT_EQ(1, clean.outcome.read);
+        EXPECT_EQ(1, clean.outcome.import);
         ExpectNothingHeld(clean);
     }
     // Otherwise the tests below would pass without making some operation fail at all.
@@ -57,16 +57,16 @@ TEST(FaultInjection, EachHostOperationFailingAtEachOfItsCalls) {
                 fault.op = op;
                 fault.callNumber = n;
                 const ImportRecord run = ImportBytes(fixture.bytes, fault);
-                EXPECT_EQ(run.outcome.read, 1);
+                EXPECT_EQ(1, run.outcome.read);
                 ExpectNothingHeld(run);
                 if (FailureIsSkipped(op)) {
-                    EXPECT_EQ(run.outcome.import, 1);
-                    EXPECT_EQ(run.calls.size(), clean.calls.size()); // the import went on
+                    EXPECT_EQ(1, run.outcome.import);
+                    EXPECT_EQ(clean.calls.size(), run.calls.size()); // the import went on
                 } else {
-                    EXPECT_EQ(run.outcome.import, 0);
+                    EXPECT_EQ(0, run.outcome.import);
                     // The first failure ends the import: no host call after it.
                     ASSERT_FALSE(run.calls.empty());
-                    EXPECT_EQ(run.calls.back().op, op);
+                    EXPECT_EQ(op, run.calls.back().op);
                     EXPECT_TRUE(run.calls.back().failed);
                 }
             }
@@ -78,9 +78,9 @@ TEST(FaultInjection, RefusedRegistrationAllocatesNothing) {
     ReferenceRegistration registration;
     registration.FailAt(HostOp::RegisterExtension, 1);
     ResetAllocationStats();
-    EXPECT_EQ(PluginProc(kMessageRegister, registration.record(), 0), 0);
-    EXPECT_EQ(GetAllocationStats().calls, 0u);
-    EXPECT_EQ(PluginProc(kMessageRegister, registration.record(), 0), 1); // the second call
+    EXPECT_EQ(0, PluginProc(kMessageRegister, registration.record(), 0));
+    EXPECT_EQ(0u, GetAllocationStats().calls);
+    EXPECT_EQ(1, PluginProc(kMessageRegister, registration.record(), 0)); // the second call
 }
 
 TEST(FaultInjection, EachPluginAllocationFailingInTurn) {
@@ -96,12 +96,12 @@ TEST(FaultInjection, EachPluginAllocationFailingInTurn) {
             const ImportRecord run = ImportBytes(fixture.bytes, fault);
             ExpectNothingHeld(run);
             if (n <= byRead) {
-                EXPECT_EQ(run.outcome.read, 0);
-                EXPECT_EQ(run.outcome.message, "");
+                EXPECT_EQ(0, run.outcome.read);
+                EXPECT_EQ("", run.outcome.message);
                 EXPECT_FALSE(run.outcome.dialogShown);
             } else {
-                EXPECT_EQ(run.outcome.read, 1);
-                EXPECT_EQ(run.outcome.import, 0);
+                EXPECT_EQ(1, run.outcome.read);
+                EXPECT_EQ(0, run.outcome.import);
             }
         }
     }

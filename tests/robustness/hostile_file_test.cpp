@@ -38,7 +38,7 @@ TEST(HostileFiles, EveryPrefixOfTheSample) {
         const std::string what = Broken(prefix);
         if (!what.empty()) broken.push_back("cut at " + std::to_string(length) + ": " + what);
     }
-    EXPECT_EQ(broken, std::vector<std::string>{});
+    EXPECT_EQ(std::vector<std::string>{}, broken);
 }
 
 TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
@@ -53,7 +53,7 @@ TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
         std::set<FieldKind> kinds;
         for (const ModelField& field : fields)
             kinds.insert(field.kind);
-        EXPECT_EQ(kinds.size(), 5u);
+        EXPECT_EQ(5u, kinds.size());
 
         std::vector<std::string> broken;
         for (const ModelField& field : fields) {
@@ -67,7 +67,7 @@ TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
                 }
             }
         }
-        EXPECT_EQ(broken, std::vector<std::string>{});
+        EXPECT_EQ(std::vector<std::string>{}, broken);
     }
 }
 

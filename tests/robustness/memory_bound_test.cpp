@@ -20,15 +20,15 @@ TEST(MemoryBound, QuadraticInfluenceListsAreRefusedBeforeTheyAreMade) {
     // 3000 vertices in a group of 3000 ids would ask for 72 MB of lists from a file of 84 KB.
     const std::vector<uint8_t> hostile = OneBigGroup(3000, 3000);
     const ImportRecord refused = ImportBytes(hostile);
-    EXPECT_EQ(refused.outcome.read, 0);
-    EXPECT_EQ(refused.outcome.message, "");
+    EXPECT_EQ(0, refused.outcome.read);
+    EXPECT_EQ("", refused.outcome.message);
     EXPECT_TRUE(refused.stateEmpty);
     EXPECT_LE(refused.peakBytes, MemoryBound(hostile.size()));
 
     // The same vertices with a handful of ids each, as real models have them, import.
     const ImportRecord real = ImportBytes(OneBigGroup(3000, 4));
-    EXPECT_EQ(real.outcome.read, 1);
-    EXPECT_EQ(real.outcome.import, 1);
+    EXPECT_EQ(1, real.outcome.read);
+    EXPECT_EQ(1, real.outcome.import);
 }
 
 TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
@@ -41,9 +41,9 @@ TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
         const ImportRecord run = ImportBytes(bytes);
         SCOPED_TRACE("group of " + std::to_string(groupSize));
         EXPECT_LE(run.peakBytes, MemoryBound(bytes.size()));
-        EXPECT_EQ(run.liveBytesAfter, 0u);
+        EXPECT_EQ(0u, run.liveBytesAfter);
         if (run.outcome.read == 1) {
-            EXPECT_EQ(firstRefused, 0) << "parsed after a smaller group was refused";
+            EXPECT_EQ(0, firstRefused) << "parsed after a smaller group was refused";
             lastRead = groupSize;
         } else if (firstRefused == 0) {
             firstRefused = groupSize;
@@ -71,7 +71,7 @@ TEST(MemoryBound, HoldsForFixturesTheSampleAndTheRealFiles) {
         SCOPED_TRACE(file.name);
         const ImportRecord run = ImportBytes(file.bytes);
         EXPECT_LE(run.peakBytes, MemoryBound(file.bytes.size()));
-        EXPECT_EQ(run.liveBytesAfter, 0u);
+        EXPECT_EQ(0u, run.liveBytesAfter);
         // Every allocation is backed by a count or size word of the file, or is one vertex's
         // list: the number of them grows with the file, not faster.
         EXPECT_LE(run.allocations, file.bytes.size() / 4 + 8);

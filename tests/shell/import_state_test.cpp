@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "mdx/model_memory.h"
+#include "platform/standin/standin_control.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/dialog_reader.h"
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
-#include "mdx/model_memory.h"
-#include "platform/standin/standin_control.h"
 #include "shell/plugin_entry.h"
-#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/support/small_models.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -92,43 +92,43 @@ TEST_F(ImportStateLife, FailedReadsLeaveTheStateEmpty) {
     const std::vector<std::vector<uint8_t>> files = {
         {}, {'M', 'D', 'L'}, {'M', 'D', 'L', 'X'}, {'X', 'X', 'X', 'X', 0, 0, 0, 0}};
     ReferenceHostModel first;
-    ASSERT_EQ(Read(first, Write("good.mdx", SmallModel())), 1);
+    ASSERT_EQ(1, Read(first, Write("good.mdx", SmallModel())));
     for (size_t i = 0; i < files.size(); ++i) {
         ReferenceHostModel host;
-        EXPECT_EQ(Read(host, Write("bad" + std::to_string(i) + ".mdx", files[i])), 0) << i;
+        EXPECT_EQ(0, Read(host, Write("bad" + std::to_string(i) + ".mdx", files[i]))) << i;
         EXPECT_TRUE(StateIsEmpty()) << i;
     }
     ReferenceHostModel missing;
-    EXPECT_EQ(Read(missing, (dir_ / "missing.mdx").string()), 0);
+    EXPECT_EQ(0, Read(missing, (dir_ / "missing.mdx").string()));
     EXPECT_TRUE(StateIsEmpty());
     ReferenceHostModel directory;
-    EXPECT_EQ(Read(directory, dir_.string()), 0);
+    EXPECT_EQ(0, Read(directory, dir_.string()));
     EXPECT_TRUE(StateIsEmpty());
 }
 
 TEST_F(ImportStateLife, SuccessfulReadKeepsTheModelAndPathsButNotTheFile) {
     ReferenceHostModel host;
     const std::string path = Write("unit.mdx", SmallModel());
-    ASSERT_EQ(Read(host, path), 1);
+    ASSERT_EQ(1, Read(host, path));
     const ImportState& state = TheImportState();
-    EXPECT_EQ(state.cursor.data, nullptr);
-    EXPECT_EQ(state.cursor.size, 0u);
-    EXPECT_EQ(state.parsed.geosetCount, 1);
+    EXPECT_EQ(nullptr, state.cursor.data);
+    EXPECT_EQ(0u, state.cursor.size);
+    EXPECT_EQ(1, state.parsed.geosetCount);
     EXPECT_EQ(std::string(state.filePath), path);
-    EXPECT_STREQ(state.fileName, "unit.mdx");
+    EXPECT_STREQ("unit.mdx", state.fileName);
 }
 
 TEST_F(ImportStateLife, SecondReadFreesTheFirstModel) {
     const std::string path = Write("unit.mdx", SmallModel());
     ReferenceHostModel host;
     ResetAllocationStats();
-    ASSERT_EQ(Read(host, path), 1);
+    ASSERT_EQ(1, Read(host, path));
     const uint64_t oneModel = GetAllocationStats().liveBytes;
     ASSERT_GT(oneModel, 0u);
-    ASSERT_EQ(Read(host, path), 1);
-    EXPECT_EQ(GetAllocationStats().liveBytes, oneModel);
+    ASSERT_EQ(1, Read(host, path));
+    EXPECT_EQ(oneModel, GetAllocationStats().liveBytes);
     ReleaseAll();
-    EXPECT_EQ(GetAllocationStats().liveBytes, 0u);
+    EXPECT_EQ(0u, GetAllocationStats().liveBytes);
 }
 
 TEST_F(ImportStateLife, EveryCheckedImportEndsEmpty) {
@@ -148,11 +148,11 @@ TEST_F(ImportStateLife, EveryCheckedImportEndsEmpty) {
     const std::string path = Write("unit.mdx", SmallModel());
     for (const Case& c : cases) {
         ReferenceHostModel host;
-        ASSERT_EQ(Read(host, path), 1) << c.what;
+        ASSERT_EQ(1, Read(host, path)) << c.what;
         PressButton = c.button;
         standin::SetDialogCreationFails(c.creationFails);
         if (c.failMaterial != 0) host.FailAt(HostOp::AddMaterial, c.failMaterial);
-        EXPECT_EQ(Import(host), c.answer) << c.what;
+        EXPECT_EQ(c.answer, Import(host)) << c.what;
         EXPECT_TRUE(StateIsEmpty()) << c.what;
         standin::SetDialogCreationFails(false);
     }
@@ -160,20 +160,20 @@ TEST_F(ImportStateLife, EveryCheckedImportEndsEmpty) {
 
 TEST_F(ImportStateLife, FailedArgumentChecksReleaseNothing) {
     ReferenceHostModel host;
-    ASSERT_EQ(Read(host, Write("unit.mdx", SmallModel())), 1);
-    EXPECT_EQ(PluginCommandProc(kCommandImport, host.model(), 0), 0);
-    EXPECT_EQ(PluginCommandProc(kCommandImport, nullptr, ModuleHandleOf(PluginProc)), 0);
-    EXPECT_EQ(PluginCommandProc(kCommandRead, nullptr, 0), 0);
-    EXPECT_EQ(ReadModelFile(nullptr), 0);
-    EXPECT_EQ(ImportModel(host.model(), 0), 0);
-    EXPECT_EQ(TheImportState().parsed.geosetCount, 1);
-    EXPECT_EQ(Import(host), 1);
+    ASSERT_EQ(1, Read(host, Write("unit.mdx", SmallModel())));
+    EXPECT_EQ(0, PluginCommandProc(kCommandImport, host.model(), 0));
+    EXPECT_EQ(0, PluginCommandProc(kCommandImport, nullptr, ModuleHandleOf(PluginProc)));
+    EXPECT_EQ(0, PluginCommandProc(kCommandRead, nullptr, 0));
+    EXPECT_EQ(0, ReadModelFile(nullptr));
+    EXPECT_EQ(0, ImportModel(host.model(), 0));
+    EXPECT_EQ(1, TheImportState().parsed.geosetCount);
+    EXPECT_EQ(1, Import(host));
 }
 
 TEST_F(ImportStateLife, ImportWithoutAReadShowsZerosAndBuildsNothing) {
     ReferenceHostModel host;
     host.AddExistingVertex(1, 2, 3);
-    EXPECT_EQ(Import(host), 1);
+    EXPECT_EQ(1, Import(host));
     EXPECT_TRUE(host.calls().empty());
     EXPECT_TRUE(StateIsEmpty());
 }
@@ -192,7 +192,7 @@ TEST(LastPathComponent, TakesTheTextAfterTheLastSeparatorOrDrive) {
     for (const auto& [path, expected] : cases) {
         char name[256] = "junk";
         CopyLastPathComponent(name, sizeof name, path);
-        EXPECT_STREQ(name, expected) << path;
+        EXPECT_STREQ(expected, name) << path;
     }
 }
 

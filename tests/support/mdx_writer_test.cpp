@@ -24,30 +24,30 @@ TEST(MdxWriter, ComputesSizeWordsAsTheFormatLaysThemOut) {
     w.Bone("b", 7).Translation(2, {{0, {1, 2, 3}}});
     const std::vector<uint8_t> bytes = w.Bytes();
 
-    EXPECT_EQ(TagAt(bytes, 0), "MDLX");
-    EXPECT_EQ(TagAt(bytes, 4), "VERS");
-    EXPECT_EQ(WordAt(bytes, 8), 4u);
-    EXPECT_EQ(WordAt(bytes, 12), 800u);
+    EXPECT_EQ("MDLX", TagAt(bytes, 0));
+    EXPECT_EQ("VERS", TagAt(bytes, 4));
+    EXPECT_EQ(4u, WordAt(bytes, 8));
+    EXPECT_EQ(800u, WordAt(bytes, 12));
 
     // MTLS: material = size, priority, flags, LAYS, count, one layer of 28 + a 24-byte track.
-    EXPECT_EQ(TagAt(bytes, 16), "MTLS");
-    EXPECT_EQ(WordAt(bytes, 20), 72u);
-    EXPECT_EQ(WordAt(bytes, 24), 72u);
-    EXPECT_EQ(TagAt(bytes, 36), "LAYS");
-    EXPECT_EQ(WordAt(bytes, 40), 1u);
-    EXPECT_EQ(WordAt(bytes, 44), 52u);
-    EXPECT_EQ(WordAt(bytes, 56), 3u);
-    EXPECT_EQ(TagAt(bytes, 72), "KMTA");
+    EXPECT_EQ("MTLS", TagAt(bytes, 16));
+    EXPECT_EQ(72u, WordAt(bytes, 20));
+    EXPECT_EQ(72u, WordAt(bytes, 24));
+    EXPECT_EQ("LAYS", TagAt(bytes, 36));
+    EXPECT_EQ(1u, WordAt(bytes, 40));
+    EXPECT_EQ(52u, WordAt(bytes, 44));
+    EXPECT_EQ(3u, WordAt(bytes, 56));
+    EXPECT_EQ("KMTA", TagAt(bytes, 72));
 
     // BONE: node of 96 + a 56-byte track with tangents (16 + 40), then the two trailing words.
     const size_t bone = 16 + 8 + 72;
-    EXPECT_EQ(TagAt(bytes, bone), "BONE");
-    EXPECT_EQ(WordAt(bytes, bone + 4), 96u + 56u + 8u);
-    EXPECT_EQ(WordAt(bytes, bone + 8), 152u);
-    EXPECT_EQ(WordAt(bytes, bone + 8 + 84), 7u);
-    EXPECT_EQ(WordAt(bytes, bone + 8 + 88), 0xFFFFFFFFu);
-    EXPECT_EQ(TagAt(bytes, bone + 8 + 96), "KGTR");
-    EXPECT_EQ(bytes.size(), bone + 8 + 160);
+    EXPECT_EQ("BONE", TagAt(bytes, bone));
+    EXPECT_EQ(96u + 56u + 8u, WordAt(bytes, bone + 4));
+    EXPECT_EQ(152u, WordAt(bytes, bone + 8));
+    EXPECT_EQ(7u, WordAt(bytes, bone + 8 + 84));
+    EXPECT_EQ(0xFFFFFFFFu, WordAt(bytes, bone + 8 + 88));
+    EXPECT_EQ("KGTR", TagAt(bytes, bone + 8 + 96));
+    EXPECT_EQ(bone + 8 + 160, bytes.size());
 }
 
 TEST(MdxWriter, ItemsOfOneKindShareAChunkUntilToldOtherwise) {
@@ -56,23 +56,23 @@ TEST(MdxWriter, ItemsOfOneKindShareAChunkUntilToldOtherwise) {
     w.Geoset().Size(2);
     w.ChunkSize(0xFFFFFFF0u);
     const std::vector<uint8_t> bytes = w.Bytes();
-    EXPECT_EQ(TagAt(bytes, 0), "SEQS");
-    EXPECT_EQ(WordAt(bytes, 4), 264u);
-    EXPECT_EQ(TagAt(bytes, 8 + 264), "SEQS");
-    EXPECT_EQ(WordAt(bytes, 8 + 264 + 4), 132u);
+    EXPECT_EQ("SEQS", TagAt(bytes, 0));
+    EXPECT_EQ(264u, WordAt(bytes, 4));
+    EXPECT_EQ("SEQS", TagAt(bytes, 8 + 264));
+    EXPECT_EQ(132u, WordAt(bytes, 8 + 264 + 4));
     const size_t geos = 8 + 264 + 8 + 132;
-    EXPECT_EQ(TagAt(bytes, geos), "GEOS");
-    EXPECT_EQ(WordAt(bytes, geos + 4), 0xFFFFFFF0u);
-    EXPECT_EQ(WordAt(bytes, geos + 8), 2u);
+    EXPECT_EQ("GEOS", TagAt(bytes, geos));
+    EXPECT_EQ(0xFFFFFFF0u, WordAt(bytes, geos + 4));
+    EXPECT_EQ(2u, WordAt(bytes, geos + 8));
 }
 
 TEST(MdxWriter, NameFieldsAreCutAndPadded) {
     ByteWriter w;
     w.Name(std::string(90, 'x'), 80).Name("ab", 4);
-    ASSERT_EQ(w.Size(), 84u);
-    EXPECT_EQ(w.bytes[79], 'x');
-    EXPECT_EQ(w.bytes[81], 'b');
-    EXPECT_EQ(w.bytes[82], 0);
+    ASSERT_EQ(84u, w.Size());
+    EXPECT_EQ('x', w.bytes[79]);
+    EXPECT_EQ('b', w.bytes[81]);
+    EXPECT_EQ(0, w.bytes[82]);
 }
 
 } // namespace

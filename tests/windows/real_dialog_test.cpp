@@ -11,8 +11,8 @@
 #include "reference_host/dialog_reader.h"
 #include "reference_host/outcome_json.h"
 #include "reference_host/reference_host.h"
-#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/windows/windows_support.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(RealDialog, ShowsTheModelAndImportsIt) {
     EXPECT_EQ(3u, host.vertices().size());
     EXPECT_EQ(3u, host.joints().size());
     // The model's folder is current from the material transfer on, and stays so afterwards.
-    EXPECT_EQ(folder.path(), CurrentDirectory());
+    EXPECT_EQ(CurrentDirectory(), folder.path());
 }
 
 TEST_F(RealDialog, EveryWayOutButImportCancels) {

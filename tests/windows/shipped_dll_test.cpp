@@ -9,8 +9,8 @@
 #include "reference_host/dialog_driver_win32.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/reference_host.h"
-#include "tools/mdx_writer/mdx_writer.h"
 #include "tests/windows/windows_support.h"
+#include "tools/mdx_writer/mdx_writer.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(ShippedDll, VersionInformation) {
         ASSERT_TRUE(
             VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
             << entry.name;
-        EXPECT_STREQ(entry.value, value) << entry.name;
+        EXPECT_STREQ(value, entry.value) << entry.name;
     }
 }
 
