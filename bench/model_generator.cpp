@@ -112,14 +112,14 @@ Plan MakePlan(uint64_t target) {
     p.helpers = std::max<int32_t>(2, p.bones / 6);
     // A first guess of the geoset count fixes the counts of the small chunks.
     const int64_t perVertex = 12 + 12 + 6 * 2 + 1 + 8 * 4 / 3;
-    p.geosets =
-        int32_t(Clamp(int64_t(t * (1 - kNodeShare)) / (perVertex * kGeosetVertices), 1, 1 << 20));
+    p.geosets = int32_t(
+        Clamp(int64_t(double(t) * (1 - kNodeShare)) / (perVertex * kGeosetVertices), 1, 1 << 20));
     p.materials = int32_t(Clamp(1 + p.geosets / 2, 1, 40));
     p.textures = p.materials + 1;
 
     const int64_t rest = std::max<int64_t>(t - FixedBytes(p), 2048);
     const int32_t nodes = p.bones + p.helpers;
-    p.nodeBytesPerNode = std::max<int64_t>(int64_t(rest * kNodeShare) / nodes, 160);
+    p.nodeBytesPerNode = std::max<int64_t>(int64_t(double(rest) * kNodeShare) / nodes, 160);
     int64_t geometry = rest - p.nodeBytesPerNode * nodes;
 
     // Split the geometry bytes evenly; each geoset is a grid of about the same vertex count.

@@ -6,6 +6,6 @@ int BuildHostModel(ImportState& state, HostModel* host) {
     if (!TransferMaterials(state, host)) return 0;
     if (!TransferMesh(state, host)) return 0;
     if (!TransferSkeleton(state, host)) return 0;
-    FixOrientation(state, host);
+    FixOrientation(host);
     return 1;
 }

@@ -10,4 +10,4 @@ int BuildHostModel(ImportState& state, HostModel* host);
 int TransferMaterials(ImportState& state, HostModel* host);
 int TransferMesh(ImportState& state, HostModel* host);
 int TransferSkeleton(ImportState& state, HostModel* host);
-int FixOrientation(ImportState& state, HostModel* host);
+int FixOrientation(HostModel* host);

@@ -5,13 +5,11 @@
 #include "builder/build_host_model.h"
 #include "builder/transform_math.h"
 #include "shell/host_interface.h"
-#include "shell/import_state.h"
 
 namespace {
 
 // -pi/2 rounded to a 32-bit float: the turn that makes the file's Z axis the host's Y axis.
 constexpr uint32_t kUprightAngleBits = 0xbfc90fdbu;
-constexpr uint32_t kLargestFloatBits = 0x7f7fffffu;
 
 float FloatFromBits(uint32_t bits) {
     float value;
@@ -53,28 +51,7 @@ void TurnVertex(HostVertex& vertex, const Vec3& centre, const Matrix4& rotation)
 
 } // namespace
 
-void ComputeBoundingBox(const HostModel* host, BoundingBox& box) {
-    box = BoundingBox{};
-    if (host == nullptr) return;
-    const float largest = FloatFromBits(kLargestFloatBits);
-    float low[3] = {largest, largest, largest};
-    float high[3] = {-largest, -largest, -largest};
-    for (int32_t s = 0; host->vertices != nullptr && s < host->vertexCount; ++s) {
-        const HostVertex& vertex = host->vertices[s];
-        const float coordinates[3] = {vertex.x, vertex.y, vertex.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!(low[axis] < coordinates[axis])) low[axis] = coordinates[axis];
-            if (!(high[axis] > coordinates[axis])) high[axis] = coordinates[axis];
-        }
-    }
-    box.min = Vec3{low[0], low[1], low[2]};
-    box.max = Vec3{high[0], high[1], high[2]};
-    box.centre =
-        Vec3{(high[0] + low[0]) * 0.5f, (high[1] + low[1]) * 0.5f, (high[2] + low[2]) * 0.5f};
-    box.size = Vec3{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
-}
-
-int FixOrientation(ImportState& /*state*/, HostModel* host) {
+int FixOrientation(HostModel* host) {
     if (host == nullptr) return 1;
     Matrix4 rotation;
     SetRotationX(rotation, FloatFromBits(kUprightAngleBits));

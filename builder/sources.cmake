@@ -4,4 +4,5 @@ set(TARNVEL_BUILDER_SOURCES
   ${TARNVEL_ROOT}/builder/transfer_materials.cpp
   ${TARNVEL_ROOT}/builder/transfer_mesh.cpp
   ${TARNVEL_ROOT}/builder/transfer_skeleton.cpp
+  ${TARNVEL_ROOT}/builder/bounding_box.cpp
   ${TARNVEL_ROOT}/builder/fix_orientation.cpp)

@@ -2,8 +2,10 @@
 #include <cstring>
 
 #include "builder/build_host_model.h"
+#include "common/path_parts.h"
 #include "platform/win32.h"
 #include "shell/host_interface.h"
+// The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
 
 namespace {
@@ -30,19 +32,16 @@ bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
     }
 }
 
-// The model file's path without its last component, ending in a backslash.
+// The model file's path without its file name, ending in a backslash.
 void ComposeModelDirectory(const ImportState& state, char (&directory)[kPathCapacity]) {
     std::memset(directory, 0, sizeof directory);
     const size_t pathLength = BoundedLength(state.filePath, kPathCapacity - 1);
     std::memcpy(directory, state.filePath, pathLength);
-    const size_t nameLength = BoundedLength(state.fileName, sizeof state.fileName - 1);
     // Cutting at the separator in front of the file name removes both, and everything from the
-    // cut on is cleared so that the separator appended below ends the text; a file name as long
-    // as the path (no directory at all) leaves the path whole.
-    if (pathLength > 0 && nameLength < pathLength) {
-        const size_t cut = pathLength - nameLength - 1;
-        std::memset(directory + cut, 0, sizeof directory - cut);
-    }
+    // cut on is cleared so that the separator appended below ends the text; a path without any
+    // folder is left whole.
+    const size_t nameStart = FileNameStart(directory, pathLength);
+    if (nameStart > 0) std::memset(directory + nameStart - 1, 0, sizeof directory - nameStart + 1);
     const size_t length = std::strlen(directory);
     if (length > 0 && length < kPathCapacity - 1 && directory[length - 1] != '\\')
         directory[length] = '\\';

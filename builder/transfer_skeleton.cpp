@@ -3,6 +3,7 @@
 #include "builder/build_host_model.h"
 #include "mdx/model_memory.h"
 #include "shell/host_interface.h"
+// The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dialog/resource_ids.h"
+// The dialog reads the shell's import state by design: it shows what the read command parsed.
 #include "shell/import_state.h"
 
 namespace {

@@ -16,7 +16,7 @@ uint32_t Word(const uint8_t* file, size_t size, uint64_t offset) {
 
 void PutWord(std::vector<uint8_t>& bytes, uint64_t offset, uint32_t value) {
     if (offset + 4 > bytes.size()) return;
-    for (int i = 0; i < 4; ++i)
+    for (uint32_t i = 0; i < 4; ++i)
         bytes[offset + i] = uint8_t(value >> (8 * i));
 }
 
@@ -327,7 +327,7 @@ class Mutation {
             file_.erase(file_.begin() + int64_t(end) + bytes, file_.begin() + int64_t(end));
         }
         if (field.kind == FieldKind::Count)
-            PutWord(file_, field.offset, uint32_t(count + delta));
+            PutWord(file_, field.offset, uint32_t(int64_t(count) + delta));
         else
             PutWord(file_, field.offset, value + uint32_t(bytes));
         for (uint8_t i = 0; i < field.enclosingCount; ++i) {
@@ -416,7 +416,7 @@ size_t MutateModelInput(uint8_t* data, size_t size, size_t maxSize, unsigned int
     Mutation mutation(file, maxSize - offset, random);
     bool changed = false;
     // Sometimes several fields at once, so that two counts that must agree can move together.
-    const uint32_t rounds = 1 + (random() % 4 == 0 ? random() % 3 : 0);
+    const uint32_t rounds = 1 + uint32_t(random() % 4 == 0 ? random() % 3 : 0);
     for (uint32_t i = 0; i < rounds; ++i) {
         const std::vector<ModelField> current =
             i == 0 ? fields : FindModelFields(file.data(), file.size());

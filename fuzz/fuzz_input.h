@@ -12,19 +12,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "reference_host/reference_host.h"
+
 constexpr uint8_t kFaultMarker = 0xFA;
 constexpr size_t kFaultPrefixSize = 4;
 
+constexpr uint8_t kHostOpKinds = uint8_t(kHostOpCount);
+
 // The host operations in the order of HostOp, then the plug-in's own allocations and a
-// cancelled dialog.
+// cancelled dialog. The committed inputs spell faults by these numbers: a new host operation
+// renumbers them.
 enum class FaultKind : uint8_t {
     HostOpFirst = 0, // HostOp(value) for values below kHostOpKinds
-    Allocation = 9,
-    CancelDialog = 10,
-    None = 11,
+    Allocation = kHostOpKinds,
+    CancelDialog,
+    None,
 };
-constexpr uint8_t kHostOpKinds = 9;
-constexpr uint8_t kFaultKindCount = 11;
+constexpr uint8_t kFaultKindCount = uint8_t(FaultKind::None);
 
 struct FuzzInput {
     FaultKind fault = FaultKind::None;

@@ -15,14 +15,15 @@
 
 #include "fuzz/chunk_mutator.h"
 #include "fuzz/fuzz_input.h"
+#include "mdx/model_memory.h"
+#include "platform/standin/standin_control.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/dialog_reader.h"
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
-#include "mdx/model_memory.h"
-#include "platform/standin/standin_control.h"
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
+#include "tests/support/import_state_checks.h"
 
 namespace {
 
@@ -59,13 +60,7 @@ uint64_t LiveBytes() {
 
 // The import state as the library loaded it, and nothing allocated.
 void CheckNothingHeld(const char* after) {
-    const ImportState& state = TheImportState();
-    static const ParsedModel kEmpty{};
-    if (state.cursor.data != nullptr || state.cursor.size != 0 ||
-        std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) != 0 || state.filePath[0] != '\0' ||
-        state.fileName[0] != '\0') {
-        Fail(after, 0);
-    }
+    if (!ImportStateIsEmpty()) Fail(after, 0);
     if (LiveBytes() != 0) Fail(after, int64_t(LiveBytes()));
 }
 
@@ -76,7 +71,8 @@ void CheckMessage(ReferenceHostModel& host) {
 
 void RunOneImport(const FuzzInput& input) {
     ResetAllocationStats();
-    if (input.fault == FaultKind::Allocation) GetAllocationStats().failAtCall = input.callNumber;
+    if (input.fault == FaultKind::Allocation)
+        GetAllocationStats().failAtCall = uint64_t(input.callNumber);
 
     ReferenceRegistration registration;
     const bool hostOpFault = input.fault == FaultKind::HostOpFirst;

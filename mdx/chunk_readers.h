@@ -27,8 +27,8 @@ int CountMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
 int ReadMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
 int CountTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
 int ReadTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
-// Copies the last component of path (split at '\\' and '/') into destination. Answers 0 for an
-// absent or empty path, else 1; a path of separators only leaves destination unchanged.
+// Copies the last component of a texture path that is not empty into destination. Answers 0 for
+// an absent or empty path, else 1; a path of separators only leaves destination unchanged.
 int ExtractFileName(char* destination, const char* path);
 
 // Geosets and geoset animations.
@@ -46,11 +46,3 @@ int SkipQuaternionTrack(ByteCursor& cursor);
 int ReadTranslationTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
 int ReadScalingTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
 int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& keys);
-
-// Vertex influences, derived after the reading pass. Answers 0 when a list cannot be allocated,
-// and before making any list when the lists would take the plug-in's live memory (the file's
-// buffer of fileSize bytes included) past 64 times fileSize plus 1 MiB.
-int BuildVertexInfluences(ParsedModel& model, uint64_t fileSize);
-// Node number of an object id: first bone with that id, else boneCount plus the first helper
-// with it, else -1 (also for a negative id).
-int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId);

@@ -32,8 +32,11 @@ inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
     return SkipBytes(cursor, uint32_t(n) * itemSize);
 }
 
-// One bounds check for a whole fixed-size record: answers the record's first byte and moves
-// past it, or null without moving when the file ends first.
+// Three ways to take bytes with one bounds check, each answering the first byte taken (or null,
+// without moving, when the file ends first):
+//   TakeBytes         one record of n bytes;
+//   TakeCountedItems  a count word, then that many items (geoset sub-chunks; geoset_chunks.cpp);
+//   TakeChunkEntries  as many fixed-size entries as start before the chunk end (SEQS, PIVT, TEXS).
 inline const uint8_t* TakeBytes(ByteCursor& cursor, uint32_t n) {
     if (!HasBytes(cursor, n)) return nullptr;
     const uint8_t* start = cursor.data + cursor.position;
@@ -68,8 +71,8 @@ inline uint64_t EntriesBefore(const ByteCursor& cursor, uint64_t chunkEnd, uint3
 // Every entry is read whole, so the entries a chunk holds are known before the first one is
 // taken: one bounds check covers them all, and a chunk whose last entry the file does not hold
 // fails before anything is stored.
-inline const uint8_t* TakeEntries(ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize,
-                                  uint32_t& n) {
+inline const uint8_t* TakeChunkEntries(ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize,
+                                       uint32_t& n) {
     const uint64_t entries = EntriesBefore(cursor, chunkEnd, entrySize);
     if (!ItemsFit(cursor, entries, entrySize)) return nullptr;
     n = uint32_t(entries);

@@ -20,7 +20,7 @@ static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file
 
 // Reads a sub-chunk's count and takes its n items with one bounds check; answers the first
 // item's byte, or null when the file cannot hold them.
-const uint8_t* TakeItems(ByteCursor& cursor, uint32_t itemSize, uint32_t& n) {
+const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, uint32_t& n) {
     if (!ReadU32(cursor, n) || !ItemsFit(cursor, n, itemSize)) return nullptr;
     return TakeBytes(cursor, n * itemSize);
 }
@@ -29,7 +29,7 @@ const uint8_t* TakeItems(ByteCursor& cursor, uint32_t itemSize, uint32_t& n) {
 // repeated sub-chunk replaces the earlier array.
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
-    const uint8_t* items = TakeItems(cursor, 12, n);
+    const uint8_t* items = TakeCountedItems(cursor, 12, n);
     if (items == nullptr) return 0;
     if (geoset == nullptr || n == 0) return 1;
     if (!ReplaceArray(geoset->vertices, geoset->vertexCount, n)) return 0;
@@ -40,7 +40,7 @@ int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
 
 int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
-    const uint8_t* items = TakeItems(cursor, 1, n);
+    const uint8_t* items = TakeCountedItems(cursor, 1, n);
     if (items == nullptr) return 0;
     if (geoset == nullptr || n == 0) return 1;
     if (!ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n)) return 0;
@@ -54,7 +54,7 @@ template <typename T>
 int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*array,
                    int32_t GeosetRecord::*count) {
     uint32_t n = 0;
-    const uint8_t* items = TakeItems(cursor, sizeof(T), n);
+    const uint8_t* items = TakeCountedItems(cursor, sizeof(T), n);
     if (items == nullptr) return 0;
     if (geoset == nullptr || n == 0) return 1;
     if (!ReplaceArray(geoset->*array, geoset->*count, n)) return 0;
@@ -64,7 +64,7 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
 
 int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
-    const uint8_t* items = TakeItems(cursor, 2, n);
+    const uint8_t* items = TakeCountedItems(cursor, 2, n);
     if (items == nullptr) return 0;
     const uint32_t t = n / 3; // a remainder of one or two indices forms no triangle
     if (geoset == nullptr || t == 0) return 1;

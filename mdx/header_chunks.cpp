@@ -27,7 +27,7 @@ int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
 
 int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
-    const uint8_t* entries = TakeEntries(cursor, chunkEnd, kSequenceSize, n);
+    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kSequenceSize, n);
     if (entries == nullptr) return 0;
     if (pass == Pass::Count) {
         model.sequenceCount = int32_t(n);
@@ -46,7 +46,7 @@ int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 
 int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
-    const uint8_t* entries = TakeEntries(cursor, chunkEnd, kPivotSize, n);
+    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kPivotSize, n);
     if (entries == nullptr) return 0;
     if (pass == Pass::Count) {
         model.pivotCount = int32_t(n);

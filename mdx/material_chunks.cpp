@@ -7,6 +7,7 @@
 // TEXS, 268-byte entries: a word, the path (256), two words.
 #include <cstring>
 
+#include "common/path_parts.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_walk.h"
 
@@ -61,7 +62,7 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 
 int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
-    const uint8_t* entries = TakeEntries(cursor, chunkEnd, kTextureSize, n);
+    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kTextureSize, n);
     if (entries == nullptr) return 0;
     if (pass == Pass::Count) {
         model.textureCount = int32_t(n);
@@ -78,22 +79,16 @@ int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass
     return 1;
 }
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 } // namespace
 
 int ExtractFileName(char* destination, const char* path) {
     if (destination == nullptr || path == nullptr || path[0] == '\0') return 0;
-    // The last component: skip separators at the end, then go back to the one before it.
+    // The last component that is not empty: separators at the end are passed over first.
     size_t end = std::strlen(path);
-    while (end > 0 && IsSeparator(path[end - 1]))
+    while (end > 0 && IsPathSeparator(path[end - 1]))
         --end;
     if (end == 0) return 1;
-    size_t start = end;
-    while (start > 0 && !IsSeparator(path[start - 1]))
-        --start;
+    const size_t start = ComponentStart(path, end);
     std::memcpy(destination, path + start, end - start);
     destination[end - start] = '\0';
     return 1;

@@ -4,6 +4,8 @@
 
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
+#include "mdx/vertex_influences.h"
+// The parse driver writes the host model's message text itself, by design.
 #include "shell/host_interface.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "builder/transform_math.h"
+#include "common/value_types.h"
 
 struct SequenceRecord {
     char name[128];

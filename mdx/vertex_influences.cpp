@@ -15,8 +15,8 @@
 // kBytesPerFileByte times its size plus kMemorySlack is refused before any list is made.
 #include <algorithm>
 
-#include "mdx/chunk_readers.h"
 #include "mdx/model_memory.h"
+#include "mdx/vertex_influences.h"
 
 namespace {
 
@@ -256,15 +256,4 @@ int BuildVertexInfluences(ParsedModel& model, uint64_t fileSize) {
     }
     ReleaseArray(lookup.ids);
     return result;
-}
-
-int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId) {
-    if (objectId < 0) return -1;
-    for (int32_t i = 0; model.bones != nullptr && i < model.boneCount; ++i) {
-        if (model.bones[i].objectId == objectId) return i;
-    }
-    for (int32_t i = 0; model.helpers != nullptr && i < model.helperCount; ++i) {
-        if (model.helpers[i].objectId == objectId) return model.boneCount + i;
-    }
-    return -1;
 }

@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "dialog/resource_ids.h"
 #include "platform/win32.h"
 
 // The labels in the order version, geosets, materials, textures, bones, helpers, sequences.
-constexpr std::array<int, 7> kDialogLabelIds = {112, 107, 110, 108, 109, 113, 111};
+constexpr std::array<int, 7> kDialogLabelIds = {
+    IDC_VERSION_VALUE, IDC_GEOSET_COUNT, IDC_MATERIAL_COUNT, IDC_TEXTURE_COUNT,
+    IDC_BONE_COUNT,    IDC_HELPER_COUNT, IDC_SEQUENCE_COUNT};
 constexpr std::array<const char*, 7> kDialogLabelNames = {
     "version", "geosets", "materials", "textures", "bones", "helpers", "sequences"};
 // The lists in the order textures, bones, helpers, sequences.
-constexpr std::array<int, 4> kDialogListIds = {1007, 1008, 1009, 1006};
+constexpr std::array<int, 4> kDialogListIds = {IDC_TEXTURE_LIST, IDC_BONE_LIST, IDC_HELPER_LIST,
+                                               IDC_SEQUENCE_LIST};
 constexpr std::array<const char*, 4> kDialogListNames = {"textures", "bones", "helpers",
                                                          "sequences"};
 

@@ -145,6 +145,8 @@ ReferenceHostModel::Impl& Owner(HostModel* self) {
 
 // ---------------------------------------------------------------- model operations
 
+TARNVEL_MEMBER_DECLARATIONS_BEGIN
+
 HostWindowHandle TARNVEL_MEMBER GetParentWindowOp(HostModel*) {
     return nullptr;
 }
@@ -160,7 +162,8 @@ int32_t TARNVEL_MEMBER AllocVerticesOp(HostModel* self, int32_t count) {
         const size_t kept = std::min(n, host.vertices.size());
         std::vector<HostVertex> next;
         next.reserve(n);
-        next.insert(next.end(), host.vertices.begin(), host.vertices.begin() + kept);
+        next.insert(next.end(), host.vertices.begin(),
+                    host.vertices.begin() + std::ptrdiff_t(kept));
         next.resize(n, host.MadeVertex());
         host.influences.Resize(n);
         host.vertices.swap(next);
@@ -343,6 +346,8 @@ const HostModelOps kModelOps = [] {
     ops.AddMesh = AddMeshOp;
     return ops;
 }();
+
+TARNVEL_MEMBER_DECLARATIONS_END
 
 } // namespace
 

@@ -24,9 +24,9 @@ enum class HostOp {
     AddJoint,
     AddMesh,
     AllocFaces,
-    RegisterExtension,
+    RegisterExtension, // the last: the count below depends on it
 };
-constexpr int kHostOpCount = 9;
+constexpr int kHostOpCount = int(HostOp::RegisterExtension) + 1;
 
 const char* HostOpName(HostOp op);
 

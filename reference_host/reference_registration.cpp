@@ -23,6 +23,8 @@ struct ReferenceRegistration::Impl {
 
 namespace {
 
+TARNVEL_MEMBER_DECLARATIONS_BEGIN
+
 int32_t TARNVEL_MEMBER RegisterExtensionOp(PluginRegistration* self, const char* extension) {
     ReferenceRegistration::Impl& host = *reinterpret_cast<RegistrationObject*>(self)->owner;
     bool injected = host.gate.Count(HostOp::RegisterExtension);
@@ -33,6 +35,8 @@ int32_t TARNVEL_MEMBER RegisterExtensionOp(PluginRegistration* self, const char*
 }
 
 const PluginRegistrationOps kRegistrationOps = {{nullptr, nullptr, nullptr}, RegisterExtensionOp};
+
+TARNVEL_MEMBER_DECLARATIONS_END
 
 // A text the plug-in wrote: NUL-terminated inside the field, every byte after the NUL still the
 // host's pattern.

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
-packages=(cmake make g++ python3 libgtest-dev libgmock-dev googletest libbenchmark-dev
+packages=(cmake make g++ python3 clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
           clang-14 libclang-rt-14-dev)
 

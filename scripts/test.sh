@@ -8,13 +8,23 @@ jobs=$(nproc)
 scripts/install-deps.sh
 scripts/wine/install.sh
 
+echo "== formatting: every C++ source as clang-format writes it" >&2
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h'
+else
+  find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
+
+# Warnings fail the CI builds.
+strict=(-DTARNVEL_WARNINGS_AS_ERRORS=ON)
+
 echo "== native build and tests" >&2
-cmake --preset native >/dev/null
+cmake --preset native "${strict[@]}" >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
 echo "== the suite under the address, undefined-behaviour and leak sanitizers" >&2
-cmake --preset sanitize >/dev/null
+cmake --preset sanitize "${strict[@]}" >/dev/null
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"
 
@@ -25,7 +35,7 @@ echo "== benchmarks, one smoke pass (no timing judged)" >&2
 scripts/bench.sh --smoke
 
 echo "== 32-bit Windows build" >&2
-cmake --preset windows >/dev/null
+cmake --preset windows "${strict[@]}" >/dev/null
 cmake --build --preset windows -j"$jobs"
 scripts/check-dll.sh build/windows/tarnvel.dll
 

@@ -24,6 +24,18 @@
 #define TARNVEL_MEMBER
 #endif
 
+// GCC applies thiscall to free functions and to pointers to them, which is what the host's
+// tables hold, but warns at every such use when pedantic; declarations of member operations are
+// bracketed with these.
+#if defined(_WIN32) && defined(__GNUC__)
+#define TARNVEL_MEMBER_DECLARATIONS_BEGIN                                                          \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattributes\"")
+#define TARNVEL_MEMBER_DECLARATIONS_END _Pragma("GCC diagnostic pop")
+#else
+#define TARNVEL_MEMBER_DECLARATIONS_BEGIN
+#define TARNVEL_MEMBER_DECLARATIONS_END
+#endif
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define TARNVEL_HOST_ABI_32 1
 #else
@@ -61,6 +73,8 @@ enum : uint32_t {
     kCommandImport = 0x10005,
     kCommandReserved6 = 0x10006,
 };
+
+TARNVEL_MEMBER_DECLARATIONS_BEGIN
 
 // ---------------------------------------------------------------- registration record
 
@@ -182,6 +196,8 @@ struct HostModel {
     int32_t jointCount;
     HostJoint* joints;
 };
+
+TARNVEL_MEMBER_DECLARATIONS_END
 
 // ---------------------------------------------------------------- compile-time checks
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "builder/build_host_model.h"
+#include "common/path_parts.h"
 #include "dialog/import_dialog.h"
 #include "dialog/resource_ids.h"
 #include "mdx/model_memory.h"
@@ -52,13 +53,7 @@ ImportState& TheImportState() {
 
 void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path) {
     if (capacity == 0) return;
-    const char* last = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/') last = p + 1;
-    }
-    const bool driveLetter =
-        (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
-    if (last == path && driveLetter && path[1] == ':') last = path + 2;
+    const char* last = path + FileNameStart(path, std::strlen(path));
     size_t length = std::strlen(last);
     if (length > capacity - 1) length = capacity - 1;
     std::memcpy(destination, last, length);

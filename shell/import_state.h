@@ -21,7 +21,11 @@ ImportState& TheImportState();
 
 int ReadModelFile(HostModel* model);
 int ImportModel(HostModel* model, uintptr_t moduleHandle);
+// Frees the parsed model and clears the paths; the file buffer is left alone (it is held only
+// while a read command runs, and that command frees it itself).
 void ReleaseImportState();
+// ReleaseImportState, and the file buffer too: what a read command starts and fails with, and
+// what unloading does.
 void ReleaseAll();
 
 // The last component of a path: after the last '\\' or '/', else after a leading "X:", else the

@@ -50,15 +50,9 @@ int32_t TARNVEL_CALL PluginCommandProc(uint32_t command, HostModel* model, uintp
     switch (command) {
     case kCommandRead:
         return model != nullptr ? ReadModelFile(model) : 0;
-    case kCommandReserved3:
-        return 0;
-    case kCommandReserved4:
-        return 0;
     case kCommandImport:
         return model != nullptr && argument != 0 ? ImportModel(model, argument) : 0;
-    case kCommandReserved6:
-        return 0;
     default:
-        return 0;
+        return 0; // among them the host's other commands, 0x10003, 0x10004 and 0x10006
     }
 }

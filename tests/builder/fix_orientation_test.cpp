@@ -15,7 +15,7 @@ namespace {
 using Point = std::array<float, 3>;
 
 void ExpectPointBits(const Point& expected, const Point& actual) {
-    for (int axis = 0; axis < 3; ++axis)
+    for (size_t axis = 0; axis < 3; ++axis)
         EXPECT_FLOAT_BITS(expected[axis], actual[axis]);
 }
 
@@ -108,8 +108,7 @@ TEST(FixOrientation, TurnsAboutAnOffCentreBoxInThreeStoredStages) {
     const std::vector<Point> points = {{0.1f, 0.7f, 5.3f}, {2.9f, 4.3f, 6.1f}, {1.5f, 2.5f, 5.7f}};
     for (const Point& p : points)
         host.AddExistingVertex(p[0], p[1], p[2]);
-    ModelFixture empty;
-    ASSERT_EQ(1, FixOrientation(empty.state(), host.model()));
+    ASSERT_EQ(1, FixOrientation(host.model()));
 
     BoundingBox box;
     ReferenceHostModel before;
@@ -155,8 +154,7 @@ TEST(FixOrientation, EmptyImportTurnsOnlyWhatTheHostHeldWithoutParent) {
 TEST(FixOrientation, WithoutVerticesJointsTurnAboutTheOrigin) {
     ReferenceHostModel host;
     host.AddExistingJoint("j", -1, {1, 2, 3}, {0, 0, 0, 1});
-    ModelFixture empty;
-    ASSERT_EQ(1, FixOrientation(empty.state(), host.model()));
+    ASSERT_EQ(1, FixOrientation(host.model()));
     ExpectPointBits({1, 3, -2.0000002f}, host.joints()[0].pivot);
 }
 

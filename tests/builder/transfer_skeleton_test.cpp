@@ -88,7 +88,7 @@ Point NaiveCentroid(const std::vector<RefVertex>& vertices, int32_t bone, Point 
         for (const HostInfluence& influence : vertex.influences)
             moves = moves || influence.node == bone;
         if (!moves) continue;
-        for (int axis = 0; axis < 3; ++axis)
+        for (size_t axis = 0; axis < 3; ++axis)
             sum[axis] += vertex.position[axis];
         ++counted;
     }
@@ -131,8 +131,8 @@ TEST(TransferSkeleton, CentroidsMatchAWalkPerBoneBitForBit) {
     for (int32_t j = 0; j < boneCount; ++j) {
         SCOPED_TRACE(j);
         const Point expected = NaiveCentroid(vertices, j, kMade);
-        for (int axis = 0; axis < 3; ++axis)
-            EXPECT_FLOAT_BITS(expected[axis], joints[j].pivot[axis]);
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_BITS(expected[axis], joints[size_t(j)].pivot[axis]);
     }
     EXPECT_EQ(kMade, joints[boneCount - 1].pivot); // the one bone that moves nothing
 }

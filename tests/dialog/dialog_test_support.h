@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "dialog/import_dialog.h"
-#include "dialog/import_dialog_template.h"
+#include "dialog/resource_ids.h"
+#include "platform/standin/plugin_resources/import_dialog_template.h"
 #include "platform/standin/standin_control.h"
+#include "reference_host/dialog_reader.h"
 
 namespace dialog_test {
 
@@ -59,7 +61,7 @@ inline ListView ReadList(HWND dialog, int id) {
 // helpers, sequences.
 inline std::vector<std::string> ReadLabels(HWND dialog) {
     std::vector<std::string> labels;
-    for (int id : {112, 107, 110, 108, 109, 113, 111})
+    for (int id : kDialogLabelIds)
         labels.push_back(TextOf(GetDlgItem(dialog, id)));
     return labels;
 }

@@ -60,10 +60,10 @@ TEST_F(ImportDialogTest, ShowsTheModelsCountsAndNamesInFileOrder) {
     RunDialog([&](HWND dialog) {
         caption = dialog_test::TextOf(dialog);
         labels = ReadLabels(dialog);
-        textures = ReadList(dialog, 1007);
-        bones = ReadList(dialog, 1008);
-        helpers = ReadList(dialog, 1009);
-        sequences = ReadList(dialog, 1006);
+        textures = ReadList(dialog, IDC_TEXTURE_LIST);
+        bones = ReadList(dialog, IDC_BONE_LIST);
+        helpers = ReadList(dialog, IDC_HELPER_LIST);
+        sequences = ReadList(dialog, IDC_SEQUENCE_LIST);
     });
     EXPECT_EQ("Import WarCraft 3 Model", caption);
     EXPECT_EQ((std::vector<std::string>{"800", "2", "1", "2", "3", "1", "2"}), labels);
@@ -95,7 +95,7 @@ TEST_F(ImportDialogTest, EmptyStateShowsZerosAndEmptyLists) {
         ReleaseImportState();
         filled = FillImportDialog(dialog);
         labels = ReadLabels(dialog);
-        for (int id : {1007, 1008, 1009, 1006})
+        for (int id : kDialogListIds)
             lists.push_back(ReadList(dialog, id));
     });
     EXPECT_EQ(1, filled);
@@ -132,14 +132,14 @@ TEST_F(ImportDialogTest, EndsWithOneForImportAndZeroForEveryWayOfCancelling) {
         {"left open", [](HWND) {}, 0},
         {"another sequence picked, then Import",
          [&](HWND d) {
-             SendMessageA(GetDlgItem(d, 1006), CB_SETCURSEL, 1, 0);
-             command(1006, 1 /* selection changed */)(d);
+             SendMessageA(GetDlgItem(d, IDC_SEQUENCE_LIST), CB_SETCURSEL, 1, 0);
+             command(IDC_SEQUENCE_LIST, 1 /* selection changed */)(d);
              click(IDOK)(d);
          },
          1},
         {"unknown command, then Cancel",
          [&](HWND d) {
-             command(1007, 1)(d);
+             command(IDC_TEXTURE_LIST, 1)(d);
              command(4242)(d);
              click(IDCANCEL)(d);
          },
@@ -160,12 +160,12 @@ TEST_F(ImportDialogTest, EndsWithOneForImportAndZeroForEveryWayOfCancelling) {
 // Import and Cancel are handled; everything else is left to the dialog manager.
 TEST_F(ImportDialogTest, ProcedureAnswersWhetherItHandledTheMessage) {
     const HWND none = nullptr;
-    EXPECT_EQ(FALSE, ImportDialogProc(none, WM_COMMAND, MAKEWPARAM(1006, 1), 0));
+    EXPECT_EQ(FALSE, ImportDialogProc(none, WM_COMMAND, MAKEWPARAM(IDC_SEQUENCE_LIST, 1), 0));
     EXPECT_EQ(FALSE, ImportDialogProc(none, WM_CLOSE, 0, 0));
     INT_PTR handledImport = 0;
     INT_PTR handledOther = 1;
     RunDialog([&](HWND dialog) {
-        handledOther = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(1008, 1), 0);
+        handledOther = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDC_BONE_LIST, 1), 0);
         handledImport = ImportDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     EXPECT_EQ(FALSE, handledOther);
@@ -241,7 +241,7 @@ TEST_F(ImportDialogTest, DialogThatCannotOpenAnswersMinusOneWithoutCallingThePro
 TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
     std::vector<standin::DialogControl> controls;
     for (int i = 0; i < kImportDialogTemplate.controlCount; ++i) {
-        if (kImportDialogTemplate.controls[i].id != 1009) {
+        if (kImportDialogTemplate.controls[i].id != IDC_HELPER_LIST) {
             controls.push_back(kImportDialogTemplate.controls[i]);
         }
     }
@@ -260,9 +260,9 @@ TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
         [&](HWND dialog) {
             filled = FillImportDialog(dialog);
             labels = ReadLabels(dialog);
-            bones = ReadList(dialog, 1008);
-            textures = ReadList(dialog, 1007);
-            sequences = ReadList(dialog, 1006);
+            bones = ReadList(dialog, IDC_BONE_LIST);
+            textures = ReadList(dialog, IDC_TEXTURE_LIST);
+            sequences = ReadList(dialog, IDC_SEQUENCE_LIST);
             SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         },
         ImportDialogProc, module);

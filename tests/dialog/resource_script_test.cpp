@@ -11,16 +11,10 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
-#include "dialog/import_dialog_template.h"
+#include "platform/standin/plugin_resources/import_dialog_template.h"
+#include "tests/support/test_files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The names a resource script may use: the Win32 constants of our dialog and every #define
 // of the resource id header.
@@ -46,7 +40,7 @@ std::map<std::string, long> Symbols() {
         {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
         {"CBS_SORT", CBS_SORT},
     };
-    const std::string header = ReadFile(TARNVEL_SOURCE_DIR "/dialog/resource_ids.h");
+    const std::string header = ReadFileText(TARNVEL_SOURCE_DIR "/dialog/resource_ids.h");
     const std::regex define(R"(#define\s+(\w+)\s+\(?(-?\d+)\)?)");
     for (std::sregex_iterator it(header.begin(), header.end(), define), end; it != end; ++it) {
         symbols[(*it)[1]] = std::strtol((*it)[2].str().c_str(), nullptr, 10);
@@ -95,7 +89,7 @@ std::string Unquote(const std::string& text) {
 }
 
 TEST(ResourceScriptTest, DeclaresTheSameImportDialogAsTheStandInTable) {
-    const std::string script = ReadFile(TARNVEL_SOURCE_DIR "/dialog/tarnvel.rc");
+    const std::string script = ReadFileText(TARNVEL_SOURCE_DIR "/dialog/tarnvel.rc");
     ASSERT_FALSE(script.empty());
     const std::map<std::string, long> symbols = Symbols();
     const standin::DialogTemplate& table = kImportDialogTemplate;

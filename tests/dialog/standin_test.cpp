@@ -48,7 +48,7 @@ TEST_F(StandInTest, DialogGeometryFollowsTheBaseUnits) {
             dialogSeen = dialog;
             GetWindowRect(dialog, &dialogRect);
             GetWindowRect(GetDlgItem(dialog, IDOK), &importRect);
-            GetWindowRect(GetDlgItem(dialog, 1007), &listRect);
+            GetWindowRect(GetDlgItem(dialog, IDC_TEXTURE_LIST), &listRect);
             parentOfImport = GetParent(GetDlgItem(dialog, IDOK));
             parentOfDialog = GetParent(dialog);
             unnamed = GetDlgItem(dialog, 0xFFFF); // a classic template keeps -1 in 16 bits

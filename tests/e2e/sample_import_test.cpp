@@ -18,6 +18,7 @@
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
 #include "shell/plugin_entry.h"
+#include "tests/support/test_files.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -28,13 +29,6 @@ const char kSampleName[] = "sample.mdx";
 
 fs::path SamplePath() {
     return fs::absolute(fs::path(TARNVEL_SOURCE_DIR) / "examples" / kSampleName);
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -121,7 +115,7 @@ class SampleImport : public ::testing::Test {
 #else
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return HostRun{status, ReadFile(out), ReadFile(err), ReadFile(json)};
+        return HostRun{status, ReadFileText(out), ReadFileText(err), ReadFileText(json)};
     }
 
     fs::path dir_;
@@ -137,7 +131,7 @@ TEST_F(SampleImport, OutcomeIsTheReviewedOne) {
         << run.out;
 
     const std::string expected =
-        ReadFile(fs::path(TARNVEL_SOURCE_DIR) / "examples" / "sample.expected.json");
+        ReadFileText(fs::path(TARNVEL_SOURCE_DIR) / "examples" / "sample.expected.json");
     ASSERT_FALSE(expected.empty());
     const std::string actual = WithoutLocation(run.json);
     if (actual != expected) {

@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "examples/sample_model.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SampleModel, CommittedFileIsWhatTheDescriptionGives) {
-    const std::string description = ReadFile(TARNVEL_SOURCE_DIR "/examples/sample_model.txt");
-    const std::string committed = ReadFile(TARNVEL_SOURCE_DIR "/examples/sample.mdx");
+    const std::string description = ReadFileText(TARNVEL_SOURCE_DIR "/examples/sample_model.txt");
+    const std::string committed = ReadFileText(TARNVEL_SOURCE_DIR "/examples/sample.mdx");
     ASSERT_FALSE(description.empty());
     ASSERT_FALSE(committed.empty());
     std::vector<uint8_t> bytes;

@@ -2,16 +2,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<fs::path> CorpusFiles() {
     std::vector<fs::path> files;
@@ -48,7 +44,7 @@ TEST(Corpus, EveryFileParsesOrFailsCleanly) {
     if (files.empty()) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
     int parsed = 0;
     for (const fs::path& path : files) {
-        ParsedFile file(ReadWholeFile(path));
+        ParsedFile file(ReadFileBytes(path));
         EXPECT_LE(file.peakBytes, 16 * file.FileSize() + 65536) << path.filename();
         if (file.result != 1) continue;
         ++parsed;
@@ -74,7 +70,7 @@ TEST(Corpus, LargeFilesGiveTheCountsTheirRecordsHold) {
     const fs::path dir = TARNVEL_CORPUS_DIR;
     if (!fs::exists(dir / table[0].file)) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
     for (const Facts& f : table) {
-        ParsedFile file(ReadWholeFile(dir / f.file));
+        ParsedFile file(ReadFileBytes(dir / f.file));
         ASSERT_EQ(1, file.result) << f.file;
         const ParsedModel& m = file.model;
         int32_t vertices = 0;

@@ -1,4 +1,4 @@
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 

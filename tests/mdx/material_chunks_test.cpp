@@ -1,5 +1,5 @@
 #include "mdx/chunk_readers.h"
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 
@@ -212,19 +212,15 @@ TEST(Textures, TwoChunksKeepTheLastCount) {
     EXPECT_EQ("c.blp", Text(parsed.model.textures[0].imageName));
 }
 
-TEST(ExtractFileName, LastComponentOfThePath) {
+// How a path splits is the path helper's (its tests); here, what ExtractFileName makes of it.
+TEST(ExtractFileName, LastComponentThatIsNotEmpty) {
     struct Case {
         const char* path;
         int result;
         const char* name; // what the destination holds afterwards
     } cases[] = {
-        {"a\\b\\c.ext", 1, "c.ext"},
-        {"a/b\\c.ext", 1, "c.ext"},
-        {"c.ext", 1, "c.ext"},
-        {"dir\\sub\\", 1, "sub"},
-        {"//a//b//", 1, "b"},
-        {"\\/\\", 1, "keep"},
-        {"", 0, "keep"},
+        {"a\\b\\c.ext", 1, "c.ext"}, {"dir\\sub\\", 1, "sub"}, {"//a//b//", 1, "b"},
+        {"\\/\\", 1, "keep"},        {"", 0, "keep"},
     };
     for (const Case& c : cases) {
         char destination[512] = "keep";

@@ -1,5 +1,5 @@
 #include "mdx/chunk_readers.h"
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 

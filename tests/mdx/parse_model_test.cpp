@@ -6,27 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/host_interface.h"
-#include "tools/mdx_writer/mdx_writer.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
-
-// Parses bytes into a fresh model, and releases it at the end of the test.
-struct Parse {
-    explicit Parse(std::vector<uint8_t> file) : bytes(std::move(file)) {
-        std::memset(&host, 0, sizeof host);
-        std::memset(&model, 0, sizeof model);
-        ByteCursor cursor{bytes.empty() ? nullptr : bytes.data(), 0, uint32_t(bytes.size())};
-        result = ParseModel(cursor, &host, model);
-    }
-    ~Parse() { ReleaseParsedModel(model); }
-    std::string message() const { return host.message; }
-
-    std::vector<uint8_t> bytes;
-    HostModel host;
-    ParsedModel model;
-    int result;
-};
 
 // The smallest file that parses: one geoset with one vertex.
 MdxWriter OneGeoset() {
@@ -37,7 +19,7 @@ MdxWriter OneGeoset() {
 }
 
 TEST(ParseModel, MagicAloneHasNoGeometry) {
-    Parse p(MdxWriter().Bytes());
+    ParsedFile p(MdxWriter().Bytes());
     EXPECT_EQ(0, p.result);
     EXPECT_EQ("No geometry found.", p.message());
 }
@@ -46,14 +28,14 @@ TEST(ParseModel, RejectsShortFilesAndOtherMagicsSilently) {
     const std::vector<std::vector<uint8_t>> files = {
         {}, {'M', 'D', 'L'}, {'M', 'D', 'L', 'x'}, {'X', 'D', 'L', 'M'}, MdxWriter("MDL ").Bytes()};
     for (const auto& file : files) {
-        Parse p(file);
+        ParsedFile p(file);
         EXPECT_EQ(0, p.result) << file.size();
         EXPECT_EQ("", p.message()) << file.size();
     }
 }
 
 TEST(ParseModel, OneGeosetParsesWithOneDefaultMaterial) {
-    Parse p(OneGeoset().Bytes());
+    ParsedFile p(OneGeoset().Bytes());
     ASSERT_EQ(1, p.result);
     EXPECT_EQ(800u, p.model.version);
     EXPECT_EQ(1, p.model.geosetCount);
@@ -71,11 +53,11 @@ TEST(ParseModel, OneGeosetParsesWithOneDefaultMaterial) {
 
 TEST(ParseModel, TrailingBytesAfterTheLastChunkFail) {
     const std::vector<uint8_t> exact = OneGeoset().Bytes();
-    EXPECT_EQ(1, Parse(exact).result);
-    for (int extra = 1; extra <= 7; ++extra) {
+    EXPECT_EQ(1, ParsedFile(exact).result);
+    for (size_t extra = 1; extra <= 7; ++extra) {
         std::vector<uint8_t> file = exact;
         file.resize(file.size() + extra, 0);
-        EXPECT_EQ(0, Parse(file).result) << extra;
+        EXPECT_EQ(0, ParsedFile(file).result) << extra;
     }
 }
 
@@ -88,7 +70,7 @@ TEST(ParseModel, SkippedChunksArePassedOverByTheirSize) {
         w.Chunk(tag, junk);
         w.Chunk("EMPT", ByteWriter()); // body size 0: the next header follows at once
         w.Geoset().Vertices({{0, 0, 0}});
-        Parse p(w.Bytes());
+        ParsedFile p(w.Bytes());
         EXPECT_EQ(1, p.result) << tag;
         EXPECT_EQ(1, p.model.geosetCount) << tag;
     }
@@ -98,7 +80,7 @@ TEST(ParseModel, HugeBodySizeEndsTheWalkInsteadOfWrapping) {
     MdxWriter w = OneGeoset();
     w.Chunk("JUNK", ByteWriter().U32(1)).ChunkSize(0xFFFFFFF0u);
     w.Raw(ByteWriter().Tag("GEOS")); // never reached: the walk ends at the huge chunk
-    Parse p(w.Bytes());
+    ParsedFile p(w.Bytes());
     EXPECT_EQ(1, p.result);
     EXPECT_EQ(1, p.model.geosetCount);
 }
@@ -108,7 +90,7 @@ TEST(ParseModel, CutChunkHeaderFails) {
         std::vector<uint8_t> file = OneGeoset().Bytes();
         const std::vector<uint8_t> header = {'P', 'I', 'V', 'T', 12, 0, 0};
         file.insert(file.end(), header.begin(), header.begin() + cut);
-        EXPECT_EQ(0, Parse(file).result) << cut;
+        EXPECT_EQ(0, ParsedFile(file).result) << cut;
     }
 }
 
@@ -116,18 +98,18 @@ TEST(ParseModel, VersionWordMustBeInTheFile) {
     // "VERS" with a body size of 4 but only 3 bytes left: the pre-scan fails.
     MdxWriter w = OneGeoset();
     w.Raw(ByteWriter().Tag("VERS").U32(4).U8(1).U8(2).U8(3));
-    EXPECT_EQ(0, Parse(w.Bytes()).result);
+    EXPECT_EQ(0, ParsedFile(w.Bytes()).result);
 
     // The same for "GLBS" (checked in the counting pass).
     MdxWriter g = OneGeoset();
     g.Raw(ByteWriter().Tag("GLBS").U32(0).U16(0));
-    EXPECT_EQ(0, Parse(g.Bytes()).result);
+    EXPECT_EQ(0, ParsedFile(g.Bytes()).result);
 }
 
 TEST(ParseModel, LastVersionChunkWins) {
     MdxWriter w = OneGeoset();
     w.NextChunk().Version(900);
-    Parse p(w.Bytes());
+    ParsedFile p(w.Bytes());
     ASSERT_EQ(1, p.result);
     EXPECT_EQ(900u, p.model.version);
 }
@@ -138,7 +120,7 @@ TEST(ParseModel, MaterialIdsAtOrAboveTheCountBecomeNone) {
     w.Material().Layer(0);
     for (uint32_t id : {0u, 1u, 2u, 7u, 0xFFFFFFFFu, 0x80000000u})
         w.Geoset().Vertices({{0, 0, 0}}).MatrixIndices({}, id);
-    Parse p(w.Bytes());
+    ParsedFile p(w.Bytes());
     ASSERT_EQ(1, p.result);
     ASSERT_EQ(6, p.model.geosetCount);
     const int32_t expected[] = {0, 1, -1, -1, -1, int32_t(0x80000000u)};
@@ -149,7 +131,7 @@ TEST(ParseModel, MaterialIdsAtOrAboveTheCountBecomeNone) {
 TEST(ParseModel, TexturesWithoutAFileNameAreNamedBlank) {
     MdxWriter w = OneGeoset();
     w.Texture("").Texture("a\\b/").Texture("\\\\").Texture("Textures\\Skin.blp");
-    Parse p(w.Bytes());
+    ParsedFile p(w.Bytes());
     ASSERT_EQ(1, p.result);
     ASSERT_EQ(4, p.model.textureCount);
     EXPECT_STREQ("blank", p.model.textures[0].imageName);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 

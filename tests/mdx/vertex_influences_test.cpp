@@ -1,5 +1,5 @@
-#include "mdx/chunk_readers.h"
-#include "tests/mdx/parse_fixture.h"
+#include "mdx/vertex_influences.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 
@@ -23,6 +23,19 @@ bool operator==(const Influence& a, const Influence& b) {
 
 void PrintTo(const Influence& i, std::ostream* os) {
     *os << "{" << i.node << ", " << i.weight << "}";
+}
+
+// The plain search by object id that the influence step's sorted lookup must agree with: the
+// first bone with the id, else the bone count plus the first helper with it, else -1.
+int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId) {
+    if (objectId < 0) return -1;
+    for (int32_t i = 0; model.bones != nullptr && i < model.boneCount; ++i) {
+        if (model.bones[i].objectId == objectId) return i;
+    }
+    for (int32_t i = 0; model.helpers != nullptr && i < model.helperCount; ++i) {
+        if (model.helpers[i].objectId == objectId) return model.boneCount + i;
+    }
+    return -1;
 }
 
 // Bones with object ids 10..15 are nodes 0..5.

@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "tests/mdx/parse_fixture.h"
+#include "tests/support/parsed_file.h"
 
 namespace {
 
@@ -175,10 +175,11 @@ TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
         c.build(w);
         const std::vector<uint8_t> whole = w.Bytes();
         ASSERT_EQ(1, ParsedFile(whole).result) << c.what;
-        ASSERT_EQ(1,
-                  ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + before)).result);
+        ASSERT_EQ(
+            1,
+            ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + long(before))).result);
         for (size_t length = before + 1; length < whole.size(); ++length) {
-            ParsedFile parsed(std::vector<uint8_t>(whole.begin(), whole.begin() + length));
+            ParsedFile parsed(std::vector<uint8_t>(whole.begin(), whole.begin() + long(length)));
             EXPECT_EQ(0, parsed.result) << c.what << " cut at " << length << " of " << whole.size();
         }
     }

@@ -14,6 +14,7 @@
 #endif
 
 #include "tests/support/small_models.h"
+#include "tests/support/test_files.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,6 @@ struct Result {
     std::string err;
     std::string json; // empty when no JSON was written
 };
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -66,7 +60,8 @@ class HostCli : public ::testing::Test {
 #else
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return Result{status, ReadAll(out), ReadAll(err), fs::exists(json) ? ReadAll(json) : ""};
+        return Result{status, ReadFileText(out), ReadFileText(err),
+                      fs::exists(json) ? ReadFileText(json) : ""};
     }
 
     Result Import(const fs::path& file, const std::string& options = "") {

@@ -57,7 +57,7 @@ TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
 
         std::vector<std::string> broken;
         for (const ModelField& field : fields) {
-            for (int bit = 0; bit < 32; ++bit) {
+            for (uint32_t bit = 0; bit < 32; ++bit) {
                 std::vector<uint8_t> flipped = model.bytes;
                 flipped[field.offset + bit / 8] ^= uint8_t(1u << (bit % 8));
                 const std::string what = Broken(flipped);

@@ -7,22 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "reference_host/plugin_loader.h"
 #include "mdx/model_memory.h"
+#include "reference_host/plugin_loader.h"
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
+#include "tests/support/import_state_checks.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool StateIsEmpty() {
-    const ImportState& state = TheImportState();
-    static const ParsedModel kEmpty{};
-    return state.cursor.data == nullptr && state.cursor.size == 0 && state.cursor.position == 0 &&
-           std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) == 0 && state.filePath[0] == '\0' &&
-           state.fileName[0] == '\0';
-}
 
 // One file per test: the tests of a run may go in parallel processes.
 std::string ModelPath() {
@@ -56,7 +50,7 @@ ImportRecord ImportBytes(const std::vector<uint8_t>& bytes, const Fault& fault, 
     record.allocations = GetAllocationStats().calls;
     record.peakBytes = GetAllocationStats().peakBytes;
     record.liveBytesAfter = GetAllocationStats().liveBytes;
-    record.stateEmpty = StateIsEmpty();
+    record.stateEmpty = ImportStateIsEmpty();
     record.calls = host.calls();
     GetAllocationStats().failAtCall = 0;
 
@@ -70,11 +64,6 @@ int CallsOf(const ImportRecord& record, HostOp op) {
     for (const HostCall& call : record.calls)
         count += call.op == op;
     return count;
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<uint8_t> SampleModelBytes() {

@@ -8,6 +8,7 @@
 
 #include "reference_host/import_run.h"
 #include "reference_host/reference_host.h"
+#include "tests/support/test_files.h"
 
 struct Fault {
     bool hostOp = false; // op fails at its callNumber-th call
@@ -35,8 +36,6 @@ ImportRecord ImportBytes(const std::vector<uint8_t>& bytes, const Fault& fault =
 
 // The calls of one operation in a record.
 int CallsOf(const ImportRecord& record, HostOp op);
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // The sample model as committed; empty when it cannot be read.
 std::vector<uint8_t> SampleModelBytes();

@@ -15,22 +15,13 @@
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
 #include "shell/plugin_entry.h"
+#include "tests/support/import_state_checks.h"
 #include "tests/support/small_models.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool StateIsEmpty() {
-    const ImportState& state = TheImportState();
-    const ParsedModel& p = state.parsed;
-    return state.cursor.data == nullptr && state.cursor.size == 0 && state.cursor.position == 0 &&
-           p.geosets == nullptr && p.geosetCount == 0 && p.materials == nullptr &&
-           p.materialCount == 0 && p.textures == nullptr && p.sequences == nullptr &&
-           p.bones == nullptr && p.helpers == nullptr && p.pivots == nullptr && p.version == 0 &&
-           state.filePath[0] == '\0' && state.fileName[0] == '\0';
-}
 
 std::vector<uint8_t> SmallModel() {
     MdxWriter w;
@@ -96,14 +87,14 @@ TEST_F(ImportStateLife, FailedReadsLeaveTheStateEmpty) {
     for (size_t i = 0; i < files.size(); ++i) {
         ReferenceHostModel host;
         EXPECT_EQ(0, Read(host, Write("bad" + std::to_string(i) + ".mdx", files[i]))) << i;
-        EXPECT_TRUE(StateIsEmpty()) << i;
+        EXPECT_TRUE(ImportStateIsEmpty()) << i;
     }
     ReferenceHostModel missing;
     EXPECT_EQ(0, Read(missing, (dir_ / "missing.mdx").string()));
-    EXPECT_TRUE(StateIsEmpty());
+    EXPECT_TRUE(ImportStateIsEmpty());
     ReferenceHostModel directory;
     EXPECT_EQ(0, Read(directory, dir_.string()));
-    EXPECT_TRUE(StateIsEmpty());
+    EXPECT_TRUE(ImportStateIsEmpty());
 }
 
 TEST_F(ImportStateLife, SuccessfulReadKeepsTheModelAndPathsButNotTheFile) {
@@ -153,7 +144,7 @@ TEST_F(ImportStateLife, EveryCheckedImportEndsEmpty) {
         standin::SetDialogCreationFails(c.creationFails);
         if (c.failMaterial != 0) host.FailAt(HostOp::AddMaterial, c.failMaterial);
         EXPECT_EQ(c.answer, Import(host)) << c.what;
-        EXPECT_TRUE(StateIsEmpty()) << c.what;
+        EXPECT_TRUE(ImportStateIsEmpty()) << c.what;
         standin::SetDialogCreationFails(false);
     }
 }
@@ -175,25 +166,7 @@ TEST_F(ImportStateLife, ImportWithoutAReadShowsZerosAndBuildsNothing) {
     host.AddExistingVertex(1, 2, 3);
     EXPECT_EQ(1, Import(host));
     EXPECT_TRUE(host.calls().empty());
-    EXPECT_TRUE(StateIsEmpty());
-}
-
-TEST(LastPathComponent, TakesTheTextAfterTheLastSeparatorOrDrive) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\art\\units\\footman.mdx", "footman.mdx"},
-        {"/tmp/models/a/b.mdx", "b.mdx"},
-        {"art/units\\mixed.mdx", "mixed.mdx"},
-        {"footman.mdx", "footman.mdx"},
-        {"C:footman.mdx", "footman.mdx"},
-        {"1:footman.mdx", "1:footman.mdx"},
-        {"C:\\art\\", ""},
-        {"", ""},
-    };
-    for (const auto& [path, expected] : cases) {
-        char name[256] = "junk";
-        CopyLastPathComponent(name, sizeof name, path);
-        EXPECT_STREQ(expected, name) << path;
-    }
+    EXPECT_TRUE(ImportStateIsEmpty());
 }
 
 } // namespace

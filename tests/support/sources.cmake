@@ -1,4 +1,5 @@
 # Test-side helpers shared by every test folder.
 list(APPEND TARNVEL_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mdx_writer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/working_directory.cpp)

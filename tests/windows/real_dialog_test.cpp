@@ -157,7 +157,7 @@ TEST_F(RealDialog, PicksInTheListsDoNotChangeTheImport) {
 
     ReferenceHostModel picked;
     DialogPlan pick;
-    pick.picks = {{1007, 1}, {1008, 1}, {1006, 1}};
+    pick.picks = {{IDC_TEXTURE_LIST, 1}, {IDC_BONE_LIST, 1}, {IDC_SEQUENCE_LIST, 1}};
     DialogVisit pickVisit{};
     ASSERT_EQ(1, Import(picked, pick, pickVisit));
     EXPECT_TRUE(pickVisit.picked);

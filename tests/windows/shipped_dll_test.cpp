@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/resource_ids.h"
 #include "reference_host/dialog_driver_win32.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/reference_host.h"
@@ -88,23 +89,23 @@ const ExpectedControl kControls[] = {
     {2, "Button", kPushButton, "Cancel", 130, 33, 50, 14},
     {-1, "Button", kGroupBox, "Info", 5, 10, 115, 55},
     {-1, "Static", kRightLabel, "version:", 15, 25, 26, 8},
-    {112, "Static", kLeftLabel, "0", 45, 25, 65, 8},
+    {IDC_VERSION_VALUE, "Static", kLeftLabel, "0", 45, 25, 65, 8},
     {-1, "Static", kRightLabel, "geosets:", 13, 35, 28, 8},
-    {107, "Static", kLeftLabel, "0", 45, 35, 65, 8},
+    {IDC_GEOSET_COUNT, "Static", kLeftLabel, "0", 45, 35, 65, 8},
     {-1, "Static", kRightLabel, "materials:", 11, 45, 30, 8},
-    {110, "Static", kLeftLabel, "0", 45, 45, 65, 8},
+    {IDC_MATERIAL_COUNT, "Static", kLeftLabel, "0", 45, 45, 65, 8},
     {-1, "Static", kLeftLabel, "Textures:", 5, 70, 30, 8},
-    {108, "Static", kLeftLabel, "0", 37, 70, 65, 8},
-    {1007, "ComboBox", kList, "", 5, 80, 115, 130},
+    {IDC_TEXTURE_COUNT, "Static", kLeftLabel, "0", 37, 70, 65, 8},
+    {IDC_TEXTURE_LIST, "ComboBox", kList, "", 5, 80, 115, 130},
     {-1, "Static", kLeftLabel, "Bones:", 5, 100, 25, 8},
-    {109, "Static", kLeftLabel, "0", 30, 100, 65, 8},
-    {1008, "ComboBox", kList, "", 5, 111, 115, 100},
+    {IDC_BONE_COUNT, "Static", kLeftLabel, "0", 30, 100, 65, 8},
+    {IDC_BONE_LIST, "ComboBox", kList, "", 5, 111, 115, 100},
     {-1, "Static", kLeftLabel, "Helpers:", 5, 130, 25, 8},
-    {113, "Static", kLeftLabel, "0", 35, 130, 65, 8},
-    {1009, "ComboBox", kList, "", 5, 140, 115, 100},
+    {IDC_HELPER_COUNT, "Static", kLeftLabel, "0", 35, 130, 65, 8},
+    {IDC_HELPER_LIST, "ComboBox", kList, "", 5, 140, 115, 100},
     {-1, "Static", kLeftLabel, "Sequences:", 5, 160, 40, 8},
-    {111, "Static", kLeftLabel, "0", 45, 160, 65, 8},
-    {1006, "ComboBox", kList, "", 5, 171, 115, 100},
+    {IDC_SEQUENCE_COUNT, "Static", kLeftLabel, "0", 45, 160, 65, 8},
+    {IDC_SEQUENCE_LIST, "ComboBox", kList, "", 5, 171, 115, 100},
 };
 constexpr size_t kControlCount = sizeof kControls / sizeof kControls[0];
 constexpr DWORD kDialogStyle = 0x80C800C0; // popup, caption, system menu, modal frame, set font

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include "reference_host/watchdog.h"
 #include "platform/win32.h"
+#include "reference_host/watchdog.h"
 
 namespace fs = std::filesystem;
 

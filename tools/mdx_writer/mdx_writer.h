@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/transform_math.h"
+#include "common/value_types.h"
 #include "mdx/parsed_model.h"
 
 // Little-endian bytes, appended field by field.

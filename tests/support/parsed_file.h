@@ -1,5 +1,6 @@
-// Parses a file built in a test and releases the model afterwards, checking that the release
-// gave back every byte the parse allocated.
+// Parses a file built in a test into a fresh model with a host model for its message, and
+// releases the model afterwards, checking that the release gave back every byte the parse
+// allocated.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "mdx/parsed_model.h"
+#include "shell/host_interface.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 class ParsedFile {
@@ -21,8 +23,8 @@ class ParsedFile {
         AllocationStats& stats = GetAllocationStats();
         baseline_ = stats.liveBytes;
         stats.peakBytes = stats.liveBytes;
-        ByteCursor cursor{bytes_.data(), 0, uint32_t(bytes_.size())};
-        result = ParseModel(cursor, nullptr, model);
+        ByteCursor cursor{bytes_.empty() ? nullptr : bytes_.data(), 0, uint32_t(bytes_.size())};
+        result = ParseModel(cursor, &host, model);
         peakBytes = stats.peakBytes - baseline_;
     }
     explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
@@ -34,10 +36,12 @@ class ParsedFile {
     ParsedFile& operator=(const ParsedFile&) = delete;
 
     size_t FileSize() const { return bytes_.size(); }
+    std::string message() const { return host.message; }
 
     int result = 0;
     uint64_t peakBytes = 0;
     ParsedModel model{};
+    HostModel host{};
 
   private:
     std::vector<uint8_t> bytes_;

@@ -1,0 +1,16 @@
+#include "common/path_parts.h"
+
+size_t ComponentStart(const char* path, size_t end) {
+    size_t start = end;
+    while (start > 0 && !IsPathSeparator(path[start - 1]))
+        --start;
+    return start;
+}
+
+size_t FileNameStart(const char* path, size_t length) {
+    const size_t start = ComponentStart(path, length);
+    if (start > 0 || length < 2 || path[1] != ':') return start;
+    const char drive = path[0];
+    const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
+    return letter ? 2 : 0;
+}

@@ -1,0 +1,2 @@
+set(TARNVEL_COMMON_SOURCES
+  ${TARNVEL_ROOT}/common/path_parts.cpp)

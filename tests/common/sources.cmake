@@ -1,0 +1,2 @@
+list(APPEND TARNVEL_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/path_parts_test.cpp)

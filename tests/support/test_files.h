@@ -1,0 +1,11 @@
+// Reading whole files into memory, for tests that compare files or feed them to the reader.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The file's bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+std::string ReadFileText(const std::filesystem::path& path);
