@@ -24,8 +24,8 @@
 #include <unistd.h>
 
 #include "builder/build_host_model.h"
-#include "reference_host/reference_host.h"
 #include "mdx/model_memory.h"
+#include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 
 namespace {
