@@ -113,10 +113,10 @@ std::vector<std::string> CallLog(const ReferenceHostModel& host) {
     for (const HostCall& call : host.calls()) {
         std::string line = call.failed ? "!" : "";
         line += HostOpName(call.op);
-        if (call.target >= 0) line += "@" + std::to_string(call.target);
-        if (!call.text.empty()) line += " " + call.text;
+        if (call.target >= 0) line.append("@").append(std::to_string(call.target));
+        if (!call.text.empty()) line.append(" ").append(call.text);
         for (int32_t arg : call.args)
-            line += " " + std::to_string(arg);
+            line.append(" ").append(std::to_string(arg));
         log.push_back(line);
     }
     return log;

@@ -118,7 +118,7 @@ TEST(TransferSkeleton, CentroidsMatchAWalkPerBoneBitForBit) {
     model.SetGeosets({geoset});
     std::vector<NodeShape> bones;
     for (int32_t j = 0; j < boneCount; ++j)
-        bones.push_back({"b" + std::to_string(j), -1});
+        bones.push_back({std::string("b").append(std::to_string(j)), -1});
     model.SetBones(bones);
     model.SetPivots({{0, 0, 0}});
 

@@ -1,0 +1,101 @@
+// Why a command failed, for the user: the first failure's reason, a few numbers and where in the
+// file it happened, kept in a small fixed record and turned into one line of plain English only
+// when the host is told. Nothing is allocated and nothing is written while all is well.
+//
+// Every fallible step answers 1 or 0. A step that finds a fault records it and answers 0 in one
+// go with CHECK(condition, FailureKind::..., numbers...); a step whose callee already recorded
+// the fault passes the 0 up with CHECK(call) or, naming where it was, CHECK(call, Where...). The
+// first reason recorded stays; the walks it unwinds through only add where it happened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class FailureKind : uint8_t {
+    None,
+    // The file as a whole.
+    CannotOpen,
+    EmptyFile,
+    FileTooLarge, // size
+    ShortRead,    // bytes read, size
+    TooShort,     // size
+    NotAModel,
+    ChunkHeaderCut, // bytes left, position
+    // Inside a chunk.
+    FileEnds,         // bytes needed up to, size
+    TooManyItems,     // count
+    UnknownSubChunk,  // tag, position
+    UnknownTrack,     // tag, position
+    MaterialTooSmall, // declared size
+    LayerTooSmall,    // declared size, least size, version
+    NoGeometry,
+    // Memory.
+    InfluencesPastBound, // bytes the lists need, file size
+    MemoryPastBound,     // bytes asked for, bound, file size
+    OutOfMemory,         // bytes asked for
+    // The host and the import.
+    NoDialogModule,
+    TooManyVertices,      // vertices
+    HostRefusedVertices,  // vertices
+    HostRefusedMaterial,  // material
+    HostRefusedGroup,     // geoset
+    HostRefusedMesh,      // geoset
+    HostRefusedFaces,     // faces, geoset
+    HostRefusedJoint,     // joint
+    GroupOutOfRange,      // geoset, host groups
+    MaterialOutOfRange,   // geoset, material id, host materials
+    CornerPastVertices,   // geoset, face, vertex, vertices from the geoset on
+    CornerWithoutTexture, // geoset, face, vertex, texture coordinates
+};
+
+// Where in the file a failure happened, innermost first.
+enum class PlaceKind : uint8_t {
+    Chunk,    // a top-level chunk: its tag and the byte it starts at
+    SubChunk, // a geoset's sub-chunk: its tag and the byte it starts at
+    Track,    // a node's track: its tag and the byte it starts at
+    Geoset,   // the index of the record in its chunk
+    Material,
+    Layer,
+    Bone,
+    Helper,
+    GeosetAnimation,
+};
+
+struct FailurePlace {
+    PlaceKind kind;
+    uint32_t value;  // the tag, or the index
+    uint32_t offset; // the byte where it starts (tagged places only)
+};
+
+struct FailureNote {
+    FailureKind kind;
+    uint64_t values[4];
+    uint32_t placeCount;
+    FailurePlace places[4];
+};
+
+// Where failures are recorded from now on; null records nothing. The shell points this at its
+// import state's note once, when the library is loaded.
+void RecordFailuresIn(FailureNote* note);
+FailureNote* RecordedFailures();
+
+// Records reason and its numbers unless a reason is recorded already. Answers 0.
+int NoteFailure(FailureKind kind, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0, uint64_t d = 0);
+// Adds where the recorded failure happened, when one is recorded and there is room. Answers 0.
+int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset = 0);
+// A failure recorded further down, passed up as it is. Answers 0.
+inline int NoteFailure() {
+    return 0;
+}
+
+void ClearFailure(FailureNote& note);
+
+// The note as one line of plain ASCII text, at most capacity - 1 characters and a NUL. Answers the
+// length written.
+size_t FormatFailure(const FailureNote& note, char* text, size_t capacity);
+
+// Answers 0 from the enclosing function when condition is false, recording why (see above).
+#define CHECK(condition, ...)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) return NoteFailure(__VA_ARGS__);                                         \
+    } while (0)
