@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages a task needs, when they are missing.
+# usage: install-deps.sh [demo|package|all]; all, the default, is what every build and test needs.
 set -euo pipefail
 
-packages=(cmake make g++ python3 clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev
-          g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
-          clang-14 libclang-rt-14-dev)
+case "${1:-all}" in
+  # The sample import: the native plug-in and the reference host, nothing else.
+  demo) packages=(cmake make g++) ;;
+  # The release package: the 32-bit DLL alone, and Python for the zip.
+  package) packages=(cmake make python3 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+                     binutils-mingw-w64-i686 mingw-w64-i686-dev) ;;
+  all) packages=(cmake make g++ python3 clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev
+                 g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
+                 clang-14 libclang-rt-14-dev) ;;
+  *) echo "usage: install-deps.sh [demo|package|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

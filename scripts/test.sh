@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Everything CI runs: installs what is missing, builds the native and the 32-bit Windows targets,
-# and runs every test.
+# runs every test, and makes the release package twice to see that it comes out the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -38,6 +38,12 @@ echo "== 32-bit Windows build" >&2
 cmake --preset windows "${strict[@]}" >/dev/null
 cmake --build --preset windows -j"$jobs"
 scripts/check-dll.sh build/windows/tarnvel.dll
+
+# The package's DLL is built once more, in build/package: it must be the DLL tested under Wine.
+echo "== release package, and the same again from a copy of the sources elsewhere" >&2
+zip=$(scripts/package.sh | tail -n 1 | cut -d' ' -f3-)
+scripts/check-package.sh "$zip" build/windows
+scripts/check-reproducible.sh "$zip"
 
 echo "== 32-bit Windows tests under Wine" >&2
 scripts/wine/run-windows-tests.sh build/windows build/native

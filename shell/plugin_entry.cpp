@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "shell/import_state.h"
+#include "tarnvel_version.h"
 
 const char kPluginDescription[] = "WarCraft 3: Reign of Chaos MDX Importer\r\n";
-const char kPluginVersionText[] = "2.15";
+const char kPluginVersionText[] = TARNVEL_VERSION_TEXT;
 const char kPluginFileTypeName[] = "WarCraft3 (*.mdx)";
 const char kPluginExtension[] = "mdx";
 

@@ -6,6 +6,7 @@
 
 #include "reference_host/reference_host.h"
 #include "shell/plugin_entry.h"
+#include "tarnvel_version.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(Registration, FillsTheRecordAndPassesTheHostsChecks) {
     EXPECT_EQ(&PluginCommandProc, record.commandProc);
     EXPECT_EQ("WarCraft 3: Reign of Chaos MDX Importer\r\n", registration.description());
     EXPECT_EQ(41u, registration.description().size());
-    EXPECT_EQ("2.15", registration.versionText());
+    EXPECT_EQ(TARNVEL_VERSION_TEXT, registration.versionText());
     EXPECT_EQ("WarCraft3 (*.mdx)", registration.fileTypeName());
     ASSERT_EQ(1u, registration.calls().size());
     EXPECT_EQ(HostOp::RegisterExtension, registration.calls()[0].op);
@@ -37,7 +38,7 @@ TEST(Registration, RefusedExtensionAnswersZeroWithTheFieldsWritten) {
         EXPECT_TRUE(registration.calls()[0].failed);
         EXPECT_EQ(1, registration.view().hostWord1);
         EXPECT_EQ(2, registration.view().hostWord2);
-        EXPECT_EQ("2.15", registration.versionText());
+        EXPECT_EQ(TARNVEL_VERSION_TEXT, registration.versionText());
     }
 }
 

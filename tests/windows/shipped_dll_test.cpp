@@ -10,6 +10,7 @@
 #include "reference_host/dialog_driver_win32.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/reference_host.h"
+#include "tarnvel_version.h"
 #include "tests/windows/windows_support.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
@@ -25,23 +26,36 @@ std::vector<char> VersionBlock(const std::string& file) {
     return block;
 }
 
+// The fixed part of the version information, read through the version API.
+bool FixedVersion(const std::vector<char>& block, VS_FIXEDFILEINFO* out) {
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (block.empty() ||
+        !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+        length < sizeof *fixed)
+        return false;
+    *out = *fixed;
+    return true;
+}
+
 TEST(ShippedDll, VersionInformation) {
     std::vector<char> block = VersionBlock(ShippedPluginPath());
     ASSERT_FALSE(block.empty()) << "no version information in " << ShippedPluginPath();
 
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    ASSERT_GE(length, sizeof *fixed);
-    EXPECT_EQ(0xFEEF04BDu, fixed->dwSignature);
-    // 2.1.5.0, file and product alike
-    EXPECT_EQ(0x00020001u, fixed->dwFileVersionMS);
-    EXPECT_EQ(0x00050000u, fixed->dwFileVersionLS);
-    EXPECT_EQ(0x00020001u, fixed->dwProductVersionMS);
-    EXPECT_EQ(0x00050000u, fixed->dwProductVersionLS);
-    EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed->dwFileType);
+    VS_FIXEDFILEINFO fixed{};
+    ASSERT_TRUE(FixedVersion(block, &fixed));
+    EXPECT_EQ(0xFEEF04BDu, fixed.dwSignature);
+    // The project's version, file and product alike.
+    const DWORD high = DWORD(TARNVEL_VERSION_MAJOR) << 16 | DWORD(TARNVEL_VERSION_MINOR);
+    const DWORD low = DWORD(TARNVEL_VERSION_PATCH) << 16 | DWORD(TARNVEL_VERSION_TWEAK);
+    EXPECT_EQ(high, fixed.dwFileVersionMS);
+    EXPECT_EQ(low, fixed.dwFileVersionLS);
+    EXPECT_EQ(high, fixed.dwProductVersionMS);
+    EXPECT_EQ(low, fixed.dwProductVersionLS);
+    EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed.dwFileType);
 
     WORD* translation = nullptr;
+    UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
                                reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(4u, length); // one language block
@@ -52,9 +66,12 @@ TEST(ShippedDll, VersionInformation) {
         const char* name;
         const char* value;
     } strings[] = {
-        {"FileVersion", "2, 1, 5, 0"},  {"ProductVersion", "2, 1, 5, 0"},
-        {"FileDescription", "tarnvel"}, {"InternalName", "tarnvel"},
-        {"ProductName", "tarnvel"},     {"OriginalFilename", "tarnvel.dll"},
+        {"FileVersion", TARNVEL_VERSION_NUMBERS_TEXT},
+        {"ProductVersion", TARNVEL_VERSION_NUMBERS_TEXT},
+        {"FileDescription", "tarnvel"},
+        {"InternalName", "tarnvel"},
+        {"ProductName", "tarnvel"},
+        {"OriginalFilename", "tarnvel.dll"},
     };
     for (const auto& entry : strings) {
         std::string key = std::string("\\StringFileInfo\\040904b0\\") + entry.name;
@@ -64,6 +81,23 @@ TEST(ShippedDll, VersionInformation) {
             << entry.name;
         EXPECT_STREQ(value, entry.value) << entry.name;
     }
+}
+
+// The host shows the registration text, Windows the resource: the same version, told as the host
+// tells it (2.1.5 is "2.15"), and the project's.
+TEST(ShippedDll, RegistrationTextAgreesWithTheVersionResource) {
+    VS_FIXEDFILEINFO fixed{};
+    ASSERT_TRUE(FixedVersion(VersionBlock(ShippedPluginPath()), &fixed));
+    ShippedPlugin plugin;
+    ASSERT_TRUE(plugin.loaded()) << plugin.error();
+    ReferenceRegistration registration;
+    ASSERT_EQ(1, plugin.get().proc(kMessageRegister, registration.record(), 0));
+
+    const std::string fromResource = std::to_string(HIWORD(fixed.dwFileVersionMS)) + "." +
+                                     std::to_string(LOWORD(fixed.dwFileVersionMS)) +
+                                     std::to_string(HIWORD(fixed.dwFileVersionLS));
+    EXPECT_EQ(fromResource, registration.versionText());
+    EXPECT_EQ(TARNVEL_VERSION_TEXT, registration.versionText());
 }
 
 // ---- dialog template 100 ----
