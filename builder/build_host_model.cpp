@@ -1,11 +1,13 @@
 #include "builder/build_host_model.h"
 
+#include "common/failure.h"
+
 int BuildHostModel(ImportState& state, HostModel* host) {
-    if (host == nullptr) return 0;
+    if (host == nullptr) return 0; // nothing to build into, nor to tell
     // Nothing is undone after a failing step: what earlier steps wrote stays in the host model.
-    if (!TransferMaterials(state, host)) return 0;
-    if (!TransferMesh(state, host)) return 0;
-    if (!TransferSkeleton(state, host)) return 0;
+    CHECK(TransferMaterials(state, host));
+    CHECK(TransferMesh(state, host));
+    CHECK(TransferSkeleton(state, host));
     FixOrientation(host);
     return 1;
 }

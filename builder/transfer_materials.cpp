@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "builder/build_host_model.h"
+#include "common/failure.h"
 #include "common/path_parts.h"
 #include "platform/win32.h"
 #include "shell/host_interface.h"
@@ -90,7 +91,7 @@ int TransferMaterials(ImportState& state, HostModel* host) {
         MaterialRecord& record = parsed.materials[i];
         std::snprintf(record.name, sizeof record.name, "Mat%d", static_cast<int>(i));
         HostMaterial* material = host->ops->AddMaterial(host, record.name);
-        if (material == nullptr) return 0;
+        CHECK(material != nullptr, FailureKind::HostRefusedMaterial, uint32_t(i));
         for (int32_t layer = 0; layer < 2; ++layer)
             AttachTexture(parsed, directory, record.textureIds[layer], material);
     }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "builder/build_host_model.h"
+#include "common/failure.h"
 #include "shell/host_interface.h"
 // The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
@@ -37,7 +38,8 @@ void CopyInfluences(HostModel* host, int32_t s, const GeosetVertex& vertex) {
 
 int TransferVertices(const ParsedModel& parsed, HostModel* host, int32_t total) {
     if (total <= 0) return 1;
-    if (host->ops->AllocVertices(host, total) == 0) return 0;
+    CHECK(host->ops->AllocVertices(host, total) != 0, FailureKind::HostRefusedVertices,
+          uint32_t(total));
     int32_t s = 0;
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
@@ -59,7 +61,8 @@ int TransferGroups(ParsedModel& parsed, HostModel* host) {
     for (int32_t i = 0; i < parsed.geosetCount; ++i) {
         GeosetRecord& geoset = parsed.geosets[i];
         std::snprintf(geoset.name, sizeof geoset.name, "Geoset%d", static_cast<int>(i));
-        if (host->ops->AddGroup(host, geoset.name) == 0) return 0;
+        CHECK(host->ops->AddGroup(host, geoset.name) != 0, FailureKind::HostRefusedGroup,
+              uint32_t(i));
     }
     return 1;
 }
@@ -67,7 +70,7 @@ int TransferGroups(ParsedModel& parsed, HostModel* host) {
 // Fills one face from a triangle; fails on a corner that the written vertices or the geoset's
 // texture coordinates cannot back, leaving the rest of the face as the host made it.
 int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTriangle& triangle,
-             int32_t g, int64_t vertexBase, int32_t total, HostFace& face) {
+             int32_t g, int32_t f, int64_t vertexBase, int32_t total, HostFace& face) {
     face.groupIndex = g;
     face.materialIndex = geoset.materialId;
     const int32_t corners =
@@ -78,9 +81,11 @@ int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTria
     for (int32_t k = 0; k < corners; ++k) {
         const int64_t a = triangle.corners[k];
         const int64_t t = a + vertexBase;
-        if (t >= total) return 0;
+        CHECK(t < total, FailureKind::CornerPastVertices, uint32_t(g), uint32_t(f), uint64_t(a),
+              uint64_t(total - vertexBase));
         vertexIndices[k] = static_cast<int32_t>(t);
-        if (a >= texCoordCount) return 0;
+        CHECK(a < texCoordCount, FailureKind::CornerWithoutTexture, uint32_t(g), uint32_t(f),
+              uint64_t(a), uint32_t(texCoordCount));
         uvs[k].u = geoset.texCoords[a].u;
         uvs[k].v = geoset.texCoords[a].v;
     }
@@ -92,23 +97,26 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
         HostMesh* mesh = host->ops->AddMesh(host);
-        if (mesh == nullptr) return 0;
+        CHECK(mesh != nullptr, FailureKind::HostRefusedMesh, uint32_t(g));
         const int32_t triangleCount = TrianglesOf(geoset);
-        if (triangleCount > 0 && mesh->ops->AllocFaces(mesh, triangleCount) == 0) return 0;
+        if (triangleCount == 0) {
+            vertexBase += VerticesOf(geoset);
+            continue;
+        }
+        CHECK(mesh->ops->AllocFaces(mesh, triangleCount) != 0, FailureKind::HostRefusedFaces,
+              uint32_t(triangleCount), uint32_t(g));
         // The group and material are the same for every face of the mesh and no host call
         // comes between the faces, so they are checked once, before the first face is written.
         // Signed comparisons: a material id of -1 passes.
-        if (triangleCount > 0 &&
-            (g >= host->groupCount || geoset.materialId >= host->materialCount)) {
-            return 0;
-        }
+        CHECK(g < host->groupCount, FailureKind::GroupOutOfRange, uint32_t(g),
+              uint64_t(int64_t(host->groupCount)));
+        CHECK(geoset.materialId < host->materialCount, FailureKind::MaterialOutOfRange, uint32_t(g),
+              uint32_t(geoset.materialId), uint64_t(int64_t(host->materialCount)));
         const int32_t texCoordCount = TexCoordsOf(geoset);
         HostFace* faces = mesh->faces;
-        for (int32_t f = 0; f < triangleCount; ++f) {
-            if (!FillFace(geoset, texCoordCount, geoset.triangles[f], g, vertexBase, total,
-                          faces[f]))
-                return 0;
-        }
+        for (int32_t f = 0; f < triangleCount; ++f)
+            CHECK(FillFace(geoset, texCoordCount, geoset.triangles[f], g, f, vertexBase, total,
+                           faces[f]));
         vertexBase += VerticesOf(geoset);
     }
     return 1;
@@ -123,10 +131,10 @@ int TransferMesh(ImportState& state, HostModel* host) {
     int64_t sum = 0;
     for (int32_t g = 0; g < parsed.geosetCount; ++g)
         sum += VerticesOf(parsed.geosets[g]);
-    if (sum > INT32_MAX) return 0; // more vertices than the host can number
+    CHECK(sum <= INT32_MAX, FailureKind::TooManyVertices, uint64_t(sum));
     const int32_t total = static_cast<int32_t>(sum);
 
-    if (!TransferVertices(parsed, host, total)) return 0;
-    if (!TransferGroups(parsed, host)) return 0;
+    CHECK(TransferVertices(parsed, host, total));
+    CHECK(TransferGroups(parsed, host));
     return TransferFaces(parsed, host, total);
 }

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "builder/build_host_model.h"
+#include "common/failure.h"
 #include "mdx/model_memory.h"
 #include "shell/host_interface.h"
 // The builder reads the shell's import state by design: it is what an import transfers.
@@ -79,7 +80,7 @@ int TransferBones(const ParsedModel& parsed, HostModel* host, const BoneCentroid
     for (int32_t j = 0; j < parsed.boneCount; ++j) {
         const BoneRecord& bone = parsed.bones[j];
         HostJoint* joint = AddNodeJoint(parsed, host, bone.name, bone.objectId);
-        if (joint == nullptr) return 0;
+        CHECK(joint != nullptr, FailureKind::HostRefusedJoint, uint32_t(j));
         if (centroids == nullptr || HasOwnPivot(parsed, bone.objectId)) continue;
         const BoneCentroid& centroid = centroids[j];
         if (centroid.counted == 0) continue; // keeps the pivot AddJoint made
@@ -94,7 +95,8 @@ int TransferBones(const ParsedModel& parsed, HostModel* host, const BoneCentroid
 int TransferHelpers(const ParsedModel& parsed, HostModel* host) {
     for (int32_t i = 0; i < parsed.helperCount; ++i) {
         const HelperRecord& helper = parsed.helpers[i];
-        if (AddNodeJoint(parsed, host, helper.name, helper.objectId) == nullptr) return 0;
+        CHECK(AddNodeJoint(parsed, host, helper.name, helper.objectId) != nullptr,
+              FailureKind::HostRefusedJoint, uint64_t(parsed.boneCount) + uint32_t(i));
     }
     return 1;
 }
@@ -108,7 +110,7 @@ int TransferSkeleton(ImportState& state, HostModel* host) {
         BoneCentroid* centroids = nullptr;
         if (NeedsCentroids(parsed)) {
             centroids = AllocateArray<BoneCentroid>(parsed.boneCount);
-            if (centroids == nullptr) return 0;
+            CHECK(centroids != nullptr);
             AccumulateCentroids(host, parsed.boneCount, centroids);
         }
         result = TransferBones(parsed, host, centroids);

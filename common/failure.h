@@ -24,8 +24,8 @@ enum class FailureKind : uint8_t {
     // Inside a chunk.
     FileEnds,         // bytes needed up to, size
     TooManyItems,     // count
-    UnknownSubChunk,  // tag, position
-    UnknownTrack,     // tag, position
+    UnknownSubChunk,  // the place says which
+    UnknownTrack,     // the place says which
     MaterialTooSmall, // declared size
     LayerTooSmall,    // declared size, least size, version
     NoGeometry,

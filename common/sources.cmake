@@ -1,2 +1,3 @@
 set(TARNVEL_COMMON_SOURCES
+  ${TARNVEL_ROOT}/common/failure.cpp
   ${TARNVEL_ROOT}/common/path_parts.cpp)

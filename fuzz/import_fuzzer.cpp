@@ -64,9 +64,19 @@ void CheckNothingHeld(const char* after) {
     if (LiveBytes() != 0) Fail(after, int64_t(LiveBytes()));
 }
 
-void CheckMessage(ReferenceHostModel& host) {
+// A failure always says why, in at most 255 characters of printable ASCII; a success says
+// nothing.
+void CheckMessage(ReferenceHostModel& host, bool failed) {
     const std::string message = host.message();
-    if (!message.empty() && message != "No geometry found.") Fail("unexpected message", 0);
+    if (!failed) {
+        if (!message.empty()) Fail("a success wrote a message", 0);
+        return;
+    }
+    if (message.empty()) Fail("a failure without a reason", 0);
+    if (message.size() > 255) Fail("a message past its field", int64_t(message.size()));
+    for (char c : message)
+        if (c < 0x20 || c > 0x7E) Fail("a message that is not printable ASCII", c);
+    if (message.find("did not record") != std::string::npos) Fail("an unrecorded reason", 0);
 }
 
 void RunOneImport(const FuzzInput& input) {
@@ -91,7 +101,7 @@ void RunOneImport(const FuzzInput& input) {
     const int32_t read = command(kCommandRead, host.model(), 0);
     int32_t imported = -1;
     if (read != 0 && read != 1) Fail("read command answered", read);
-    CheckMessage(host);
+    CheckMessage(host, read == 0);
     if (read == 0) {
         CheckNothingHeld("a failed read left the state or memory held");
     } else {
@@ -102,6 +112,7 @@ void RunOneImport(const FuzzInput& input) {
         if (!choice.shown) Fail("import without the dialog", imported);
         if (imported != 0 && imported != 1 && imported != 2) Fail("import answered", imported);
         if (choice.cancel && imported != 2) Fail("cancelled import answered", imported);
+        CheckMessage(host, imported == 0);
         CheckNothingHeld("the import left the state or memory held");
     }
 

@@ -1,5 +1,6 @@
 #include "mdx/byte_cursor.h"
 
+#include "common/failure.h"
 #include "mdx/model_memory.h"
 
 void FreeBuffer(ByteCursor& cursor) {
@@ -7,4 +8,9 @@ void FreeBuffer(ByteCursor& cursor) {
     cursor.data = nullptr;
     cursor.position = 0;
     cursor.size = 0;
+}
+
+int NoteReadPastEnd(const ByteCursor& cursor, uint64_t n) {
+    const uint64_t size = cursor.data != nullptr ? cursor.size : 0;
+    return NoteFailure(FailureKind::FileEnds, size, uint64_t(cursor.position) + n);
 }

@@ -11,14 +11,18 @@ struct ByteCursor {
     uint32_t size;     // bytes in the buffer
 };
 
-// Written as n > size - position so that a huge n taken from the file cannot wrap the sum.
+// Records that a read of n bytes at the position passes the end of the file. Answers 0.
+int NoteReadPastEnd(const ByteCursor& cursor, uint64_t n);
+
+// Written as n > size - position so that a huge n taken from the file cannot wrap the sum. Only
+// asks; the reads below also record why they fail.
 inline bool HasBytes(const ByteCursor& cursor, uint32_t n) {
     return cursor.data != nullptr && cursor.position <= cursor.size &&
            n <= cursor.size - cursor.position;
 }
 
 inline int ReadBytes(ByteCursor& cursor, void* destination, uint32_t n) {
-    if (destination == nullptr || !HasBytes(cursor, n)) return 0;
+    if (destination == nullptr || !HasBytes(cursor, n)) return NoteReadPastEnd(cursor, n);
     if (n != 0) std::memcpy(destination, cursor.data + cursor.position, n);
     cursor.position += n;
     return 1;
@@ -32,7 +36,7 @@ inline uint32_t LoadU32(const uint8_t* p) {
 inline int ReadU32(ByteCursor& cursor, uint32_t& result) {
     if (!HasBytes(cursor, 4)) {
         result = 0;
-        return 0;
+        return NoteReadPastEnd(cursor, 4);
     }
     result = LoadU32(cursor.data + cursor.position);
     cursor.position += 4;
@@ -40,7 +44,7 @@ inline int ReadU32(ByteCursor& cursor, uint32_t& result) {
 }
 
 inline int SkipBytes(ByteCursor& cursor, uint32_t n) {
-    if (!HasBytes(cursor, n)) return 0;
+    if (!HasBytes(cursor, n)) return NoteReadPastEnd(cursor, n);
     cursor.position += n;
     return 1;
 }

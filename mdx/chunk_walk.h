@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/failure.h"
 #include "mdx/byte_cursor.h"
 #include "mdx/model_memory.h"
 
@@ -26,19 +27,27 @@ inline bool ItemsFit(const ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
     return n <= uint64_t(INT32_MAX) && n <= RemainingBytes(cursor) / itemSize;
 }
 
+// Records why n items of itemSize bytes cannot be taken at the position. Answers 0.
+inline int NoteItemsPastEnd(const ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
+    if (n > uint64_t(INT32_MAX) && n <= RemainingBytes(cursor) / itemSize)
+        return NoteFailure(FailureKind::TooManyItems, n);
+    return NoteReadPastEnd(cursor, n * itemSize);
+}
+
 // Steps over n items with one bounded skip.
 inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
-    if (!ItemsFit(cursor, n, itemSize)) return 0;
+    if (!ItemsFit(cursor, n, itemSize)) return NoteItemsPastEnd(cursor, n, itemSize);
     return SkipBytes(cursor, uint32_t(n) * itemSize);
 }
 
-// Three ways to take bytes with one bounds check, each answering the first byte taken (or null,
-// without moving, when the file ends first):
+// The ways to take bytes with one bounds check, each answering the first byte taken (or null,
+// without moving, when the file ends first, and recording why):
 //   TakeBytes         one record of n bytes;
+//   TakeItems         n items of a fixed size (a track's keys);
 //   TakeCountedItems  a count word, then that many items (geoset sub-chunks; geoset_chunks.cpp);
 //   TakeChunkEntries  as many fixed-size entries as start before the chunk end (SEQS, PIVT, TEXS).
 inline const uint8_t* TakeBytes(ByteCursor& cursor, uint32_t n) {
-    if (!HasBytes(cursor, n)) return nullptr;
+    if (!HasBytes(cursor, n)) return NoteReadPastEnd(cursor, n), nullptr;
     const uint8_t* start = cursor.data + cursor.position;
     cursor.position += n;
     return start;
@@ -68,15 +77,22 @@ inline uint64_t EntriesBefore(const ByteCursor& cursor, uint64_t chunkEnd, uint3
     return (chunkEnd - cursor.position + entrySize - 1) / entrySize;
 }
 
+// n items of itemSize bytes with one bounds check: the first item's byte, or null when the file
+// cannot hold them or n is not a count the model can hold.
+inline const uint8_t* TakeItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
+    if (!ItemsFit(cursor, n, itemSize)) return NoteItemsPastEnd(cursor, n, itemSize), nullptr;
+    return TakeBytes(cursor, uint32_t(n) * itemSize);
+}
+
 // Every entry is read whole, so the entries a chunk holds are known before the first one is
 // taken: one bounds check covers them all, and a chunk whose last entry the file does not hold
 // fails before anything is stored.
 inline const uint8_t* TakeChunkEntries(ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize,
                                        uint32_t& n) {
     const uint64_t entries = EntriesBefore(cursor, chunkEnd, entrySize);
-    if (!ItemsFit(cursor, entries, entrySize)) return nullptr;
-    n = uint32_t(entries);
-    return TakeBytes(cursor, n * entrySize);
+    const uint8_t* first = TakeItems(cursor, entries, entrySize);
+    if (first != nullptr) n = uint32_t(entries);
+    return first;
 }
 
 // Moves to an offset computed from sizes in the file. An offset past the file is kept past it

@@ -10,6 +10,7 @@
 // GEOA, a run of entries, each walked by its declared size; nothing of them is kept.
 #include <cstring>
 
+#include "common/failure.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
 #include "mdx/chunk_walk.h"
@@ -21,8 +22,8 @@ static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file
 // Reads a sub-chunk's count and takes its n items with one bounds check; answers the first
 // item's byte, or null when the file cannot hold them.
 const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, uint32_t& n) {
-    if (!ReadU32(cursor, n) || !ItemsFit(cursor, n, itemSize)) return nullptr;
-    return TakeBytes(cursor, n * itemSize);
+    if (!ReadU32(cursor, n)) return nullptr; // the read recorded why
+    return TakeItems(cursor, n, itemSize);
 }
 
 // The array-of-items sub-chunks: a count of 0 leaves the record's fields as they were, a
@@ -30,9 +31,9 @@ const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, uint32_t&
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 12, n);
-    if (items == nullptr) return 0;
+    CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    if (!ReplaceArray(geoset->vertices, geoset->vertexCount, n)) return 0;
+    CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
     for (uint32_t i = 0; i < n; ++i)
         std::memcpy(&geoset->vertices[i].position, items + 12 * i, 12);
     return 1;
@@ -41,9 +42,9 @@ int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
 int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 1, n);
-    if (items == nullptr) return 0;
+    CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    if (!ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n)) return 0;
+    CHECK(ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n));
     for (uint32_t i = 0; i < n; ++i)
         geoset->vertexGroups[i] = items[i];
     return 1;
@@ -55,9 +56,9 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
                    int32_t GeosetRecord::*count) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, sizeof(T), n);
-    if (items == nullptr) return 0;
+    CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    if (!ReplaceArray(geoset->*array, geoset->*count, n)) return 0;
+    CHECK(ReplaceArray(geoset->*array, geoset->*count, n));
     std::memcpy(geoset->*array, items, size_t(n) * sizeof(T));
     return 1;
 }
@@ -65,10 +66,10 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
 int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 2, n);
-    if (items == nullptr) return 0;
+    CHECK(items != nullptr);
     const uint32_t t = n / 3; // a remainder of one or two indices forms no triangle
     if (geoset == nullptr || t == 0) return 1;
-    if (!ReplaceArray(geoset->triangles, geoset->triangleCount, t)) return 0;
+    CHECK(ReplaceArray(geoset->triangles, geoset->triangleCount, t));
     for (uint32_t j = 0; j < t; ++j) {
         GeosetTriangle& triangle = geoset->triangles[j];
         triangle.cornerCount = 3;
@@ -82,13 +83,11 @@ int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
 
 // The matrix indices, then the trailing fields of the geoset that the format puts after them.
 int WalkMatrixIndices(ByteCursor& cursor, GeosetRecord* geoset) {
-    if (!WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
-                        &GeosetRecord::matrixIndexCount)) {
-        return 0;
-    }
+    CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
+                         &GeosetRecord::matrixIndexCount));
     // Material id, selection group, selection flags, bounds radius, two extents, extent count.
     const uint8_t* fields = TakeBytes(cursor, 4 * 3 + 4 + 12 + 12 + 4);
-    if (fields == nullptr) return 0;
+    CHECK(fields != nullptr);
     if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields));
     return SkipItems(cursor, LoadU32(fields + 40), 4 + 12 + 12);
 }
@@ -98,7 +97,7 @@ int SkipCounted(ByteCursor& cursor, uint32_t itemSize) {
     return ReadU32(cursor, n) && SkipItems(cursor, n, itemSize);
 }
 
-int WalkSubChunk(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
+int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
     switch (tag) {
     case MakeTag("VRTX"):
         return WalkVertices(cursor, geoset);
@@ -122,28 +121,40 @@ int WalkSubChunk(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
     case MakeTag("UVBS"):
         return WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
                               &GeosetRecord::texCoordCount);
-    default:
-        return 0; // no geoset is ever skipped
+    default: // no geoset is ever skipped
+        return NoteFailure(FailureKind::UnknownSubChunk);
     }
+}
+
+int WalkSubChunk(ByteCursor& cursor, GeosetRecord* geoset) {
+    const uint32_t start = cursor.position;
+    uint32_t tag = 0;
+    CHECK(ReadU32(cursor, tag));
+    CHECK(WalkSubChunkBody(cursor, tag, geoset), PlaceKind::SubChunk, tag, start);
+    return 1;
+}
+
+// One geoset: its size, then sub-chunks while the position is inside it.
+int WalkGeoset(ByteCursor& cursor, GeosetRecord* geoset) {
+    const uint32_t geosetStart = cursor.position;
+    uint32_t size = 0;
+    CHECK(ReadU32(cursor, size));
+    // In 32 bits as the format's size word is: a size below 4 ends before the position.
+    const uint32_t geosetEnd = geosetStart + size;
+    while (cursor.position < geosetEnd)
+        CHECK(WalkSubChunk(cursor, geoset));
+    return 1;
 }
 
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t k = 0;
     while (cursor.position < chunkEnd) {
-        const uint32_t geosetStart = cursor.position;
-        uint32_t size = 0;
-        if (!ReadU32(cursor, size)) return 0;
-        // In 32 bits as the format's size word is: a size below 4 ends before the position.
-        const uint32_t geosetEnd = geosetStart + size;
         GeosetRecord* geoset = nullptr;
         if (pass == Pass::Read) {
             model.currentGeoset = int32_t(k);
             geoset = RecordAt(model.geosets, model.geosetCount, k);
         }
-        while (cursor.position < geosetEnd) {
-            uint32_t tag = 0;
-            if (!ReadU32(cursor, tag) || !WalkSubChunk(cursor, tag, geoset)) return 0;
-        }
+        CHECK(WalkGeoset(cursor, geoset), PlaceKind::Geoset, k);
         ++k;
     }
     if (pass == Pass::Count) model.geosetCount = int32_t(k);
@@ -165,10 +176,10 @@ int ReadGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
 // passed over by its declared size; a size too small to move on, or one that ends past the
 // chunk, ends the walk.
 int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&) {
-    while (cursor.position < chunkEnd) {
+    for (uint32_t k = 0; cursor.position < chunkEnd; ++k) {
         const uint32_t entryStart = cursor.position;
         uint32_t size = 0;
-        if (!ReadU32(cursor, size)) return 0;
+        CHECK(ReadU32(cursor, size), PlaceKind::GeosetAnimation, k);
         const uint64_t entryEnd = uint64_t(entryStart) + size;
         if (size < 4 || entryEnd > chunkEnd) return 1;
         MoveTo(cursor, entryEnd);

@@ -7,6 +7,7 @@
 // PIVT, 12-byte entries: x, y, z.
 #include <cstring>
 
+#include "common/failure.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_walk.h"
 
@@ -20,7 +21,7 @@ static_assert(sizeof(PivotPoint) == kPivotSize, "pivots are copied as the file l
 
 int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
     const uint8_t* header = TakeBytes(cursor, kModelHeaderSize);
-    if (header == nullptr) return 0;
+    CHECK(header != nullptr);
     if (pass == Pass::Read) CopyName(model.modelName, sizeof model.modelName, header, 80);
     return 1;
 }
@@ -28,7 +29,7 @@ int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
 int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
     const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kSequenceSize, n);
-    if (entries == nullptr) return 0;
+    CHECK(entries != nullptr);
     if (pass == Pass::Count) {
         model.sequenceCount = int32_t(n);
         return 1;
@@ -47,7 +48,7 @@ int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
     const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kPivotSize, n);
-    if (entries == nullptr) return 0;
+    CHECK(entries != nullptr);
     if (pass == Pass::Count) {
         model.pivotCount = int32_t(n);
         return 1;

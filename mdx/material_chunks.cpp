@@ -7,6 +7,7 @@
 // TEXS, 268-byte entries: a word, the path (256), two words.
 #include <cstring>
 
+#include "common/failure.h"
 #include "common/path_parts.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_walk.h"
@@ -22,7 +23,7 @@ const uint32_t kPathWidth = 256;
 int WalkLayer(ByteCursor& cursor, MaterialRecord* material, uint32_t i) {
     const uint32_t layerStart = cursor.position;
     const uint8_t* layer = TakeBytes(cursor, kLayerSize);
-    if (layer == nullptr) return 0;
+    CHECK(layer != nullptr);
     if (material != nullptr && i < 2) material->textureIds[i] = int32_t(LoadU32(layer + 12));
     if (material != nullptr && i == 0) material->alpha = LoadF32(layer + 24);
     // A layer with tracks declares more than 28 bytes; the next layer starts after them.
@@ -31,27 +32,32 @@ int WalkLayer(ByteCursor& cursor, MaterialRecord* material, uint32_t i) {
     return 1;
 }
 
+// One material and its layers; materialEnd is where the material says the next one starts.
+int WalkMaterial(ByteCursor& cursor, MaterialRecord* material, uint64_t& materialEnd) {
+    const uint32_t materialStart = cursor.position;
+    const uint8_t* header = TakeBytes(cursor, kMaterialHeaderSize);
+    CHECK(header != nullptr);
+    const int32_t size = int32_t(LoadU32(header));
+    CHECK(size >= kMaterialHeaderSize, FailureKind::MaterialTooSmall, uint64_t(int64_t(size)));
+    materialEnd = uint64_t(materialStart) + uint32_t(size);
+    if (size == kMaterialHeaderSize) return 1;
+    uint32_t layerCount = 0;
+    CHECK(SkipU32(cursor) && ReadU32(cursor, layerCount));
+    // The layers lie inside their material. A count that runs past the material's end would
+    // have every later material's layers read again, so the walk stops there: the work stays
+    // linear in the file, and the material size still places the next one.
+    for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i)
+        CHECK(WalkLayer(cursor, material, i), PlaceKind::Layer, i);
+    return 1;
+}
+
 int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t k = 0;
     while (cursor.position < chunkEnd) {
-        const uint32_t materialStart = cursor.position;
-        const uint8_t* header = TakeBytes(cursor, kMaterialHeaderSize);
-        if (header == nullptr) return 0;
-        const int32_t size = int32_t(LoadU32(header));
-        if (size < kMaterialHeaderSize) return 0;
         MaterialRecord* material =
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
-        const uint64_t materialEnd = uint64_t(materialStart) + uint32_t(size);
-        if (size > kMaterialHeaderSize) {
-            uint32_t layerCount = 0;
-            if (!SkipU32(cursor) || !ReadU32(cursor, layerCount)) return 0;
-            // The layers lie inside their material. A count that runs past the material's end
-            // would have every later material's layers read again, so the walk stops there: the
-            // work stays linear in the file, and the material size still places the next one.
-            for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
-                if (!WalkLayer(cursor, material, i)) return 0;
-            }
-        }
+        uint64_t materialEnd = 0;
+        CHECK(WalkMaterial(cursor, material, materialEnd), PlaceKind::Material, k);
         ++k;
         if (materialEnd >= chunkEnd) break;
         MoveTo(cursor, materialEnd);
@@ -63,7 +69,7 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
     const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kTextureSize, n);
-    if (entries == nullptr) return 0;
+    CHECK(entries != nullptr);
     if (pass == Pass::Count) {
         model.textureCount = int32_t(n);
         return 1;

@@ -2,16 +2,26 @@
 
 #include <cstdlib>
 
-#if defined(TARNVEL_ALLOCATION_HOOKS)
+#include "common/failure.h"
+
 namespace {
-AllocationStats gStats;
 
 // Each block carries its size in front so that releases can be accounted for.
 struct alignas(std::max_align_t) BlockHeader {
     uint64_t bytes;
 };
+
+uint64_t gLiveBytes = 0;
+uint64_t gBound = 0;
+uint64_t gBoundFileSize = 0;
+
+#if defined(TARNVEL_ALLOCATION_HOOKS)
+AllocationStats gStats;
+#endif
+
 } // namespace
 
+#if defined(TARNVEL_ALLOCATION_HOOKS)
 AllocationStats& GetAllocationStats() {
     return gStats;
 }
@@ -21,33 +31,68 @@ void ResetAllocationStats() {
 }
 #endif
 
+void SetMemoryBound(uint64_t fileSize) {
+    gBound = kMemoryBytesPerFileByte * fileSize + kMemorySlack;
+    gBoundFileSize = fileSize;
+}
+
+void ClearMemoryBound() {
+    gBound = 0;
+    gBoundFileSize = 0;
+}
+
+uint64_t MemoryBound() {
+    return gBound;
+}
+
+uint64_t MemoryBoundFileSize() {
+    return gBoundFileSize;
+}
+
+uint64_t LiveBytes() {
+    return gLiveBytes;
+}
+
 void* AllocateZeroed(int64_t count, size_t elementSize) {
     if (count <= 0 || elementSize == 0) return nullptr;
     // Reject a byte size that size_t cannot hold (on 32-bit targets this bites long before 2^63).
-    if (uint64_t(count) > SIZE_MAX / elementSize) return nullptr;
+    if (uint64_t(count) > (SIZE_MAX - sizeof(BlockHeader)) / elementSize) {
+        const bool wraps = uint64_t(count) > UINT64_MAX / elementSize;
+        NoteFailure(FailureKind::OutOfMemory, wraps ? UINT64_MAX : uint64_t(count) * elementSize);
+        return nullptr;
+    }
     const size_t bytes = size_t(count) * elementSize;
+    if (gBound != 0 && bytes > gBound - (gLiveBytes < gBound ? gLiveBytes : gBound)) {
+        NoteFailure(FailureKind::MemoryPastBound, gLiveBytes + bytes, gBound, gBoundFileSize);
+        return nullptr;
+    }
 #if defined(TARNVEL_ALLOCATION_HOOKS)
     ++gStats.calls;
-    if (gStats.failAtCall != 0 && gStats.calls == gStats.failAtCall) return nullptr;
-    if (bytes > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+    if (gStats.failAtCall != 0 && gStats.calls == gStats.failAtCall) {
+        NoteFailure(FailureKind::OutOfMemory, gLiveBytes + bytes);
+        return nullptr;
+    }
+#endif
     auto* header = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + bytes));
-    if (header == nullptr) return nullptr;
+    if (header == nullptr) {
+        NoteFailure(FailureKind::OutOfMemory, gLiveBytes + bytes);
+        return nullptr;
+    }
     header->bytes = bytes;
+    gLiveBytes += bytes;
+#if defined(TARNVEL_ALLOCATION_HOOKS)
     gStats.liveBytes += bytes;
     if (gStats.liveBytes > gStats.peakBytes) gStats.peakBytes = gStats.liveBytes;
-    return header + 1;
-#else
-    return std::calloc(1, bytes);
 #endif
+    return header + 1;
 }
 
 void ReleaseMemory(void* block) {
     if (block == nullptr) return;
-#if defined(TARNVEL_ALLOCATION_HOOKS)
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    gLiveBytes -= header->bytes;
+#if defined(TARNVEL_ALLOCATION_HOOKS)
     gStats.liveBytes -= header->bytes;
-    std::free(header);
-#else
-    std::free(block);
 #endif
+    std::free(header);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/failure.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
 #include "mdx/chunk_walk.h"
@@ -28,15 +29,14 @@ template <typename Key>
 int WalkTrack(ByteCursor& cursor, int32_t* keyCount, Key** keys) {
     const uint32_t valueSize = sizeof(Key) - 4;
     const uint8_t* header = TakeBytes(cursor, kTrackHeaderSize);
-    if (header == nullptr) return 0;
+    CHECK(header != nullptr);
     const uint32_t n = LoadU32(header);
     const uint32_t type = LoadU32(header + 4);
     const uint32_t keySize = type > 1 ? 4 + 3 * valueSize : 4 + valueSize;
-    if (!ItemsFit(cursor, n, keySize)) return 0;
-    const uint8_t* items = TakeBytes(cursor, n * keySize);
-    if (items == nullptr) return 0;
+    const uint8_t* items = TakeItems(cursor, n, keySize);
+    CHECK(items != nullptr);
     if (keys == nullptr || n == 0) return 1;
-    if (!ReplaceArray(*keys, *keyCount, n)) return 0;
+    CHECK(ReplaceArray(*keys, *keyCount, n));
     if (keySize == sizeof(Key)) {
         std::memcpy(*keys, items, size_t(n) * sizeof(Key));
     } else {
@@ -62,8 +62,48 @@ int WalkNodeTrack(ByteCursor& cursor, ChunkTag tag, Node* node) {
                    ? ReadRotationTrack(cursor, node->rotationKeyCount, node->rotationKeys)
                    : SkipQuaternionTrack(cursor);
     default:
-        return 0;
+        return NoteFailure(FailureKind::UnknownTrack);
     }
+}
+
+template <typename Node>
+int WalkNodeTrackAt(ByteCursor& cursor, Node* node) {
+    const uint32_t start = cursor.position;
+    uint32_t tag = 0;
+    CHECK(ReadU32(cursor, tag));
+    CHECK(WalkNodeTrack(cursor, tag, node), PlaceKind::Track, tag, start);
+    return 1;
+}
+
+// One node: its header, its tracks and, for a bone, the two words after them.
+template <typename Node>
+int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
+    const uint32_t nodeStart = cursor.position;
+    const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
+    CHECK(header != nullptr);
+    const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
+    if (node != nullptr) {
+        CopyName(node->name, sizeof node->name, header + 4, 80);
+        node->objectId = int32_t(LoadU32(header + 84));
+        node->parentId = int32_t(LoadU32(header + 88));
+        node->flags = LoadU32(header + 92);
+    }
+    // Tracks only while more than 8 bytes of the node remain at the start, then while the
+    // position is inside the node and more than 8 bytes before the chunk end.
+    if (uint64_t(cursor.position) + 8 < nodeEnd) {
+        do {
+            CHECK(WalkNodeTrackAt(cursor, node));
+        } while (cursor.position < nodeEnd && cursor.position < chunkEnd - 8);
+    }
+    if constexpr (std::is_same_v<Node, BoneRecord>) {
+        const uint8_t* trailer = TakeBytes(cursor, 8);
+        CHECK(trailer != nullptr);
+        if (node != nullptr) {
+            node->geosetId = LoadU32(trailer);
+            node->geosetAnimationId = LoadU32(trailer + 4);
+        }
+    }
+    return 1;
 }
 
 // The walk over the nodes of one chunk. nodes, count and current are those of the kind's
@@ -78,32 +118,9 @@ int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int
             current = int32_t(k);
             node = RecordAt(nodes, count, k);
         }
-        const uint32_t nodeStart = cursor.position;
-        const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
-        if (header == nullptr) return 0;
-        const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
-        if (node != nullptr) {
-            CopyName(node->name, sizeof node->name, header + 4, 80);
-            node->objectId = int32_t(LoadU32(header + 84));
-            node->parentId = int32_t(LoadU32(header + 88));
-            node->flags = LoadU32(header + 92);
-        }
-        // Tracks only while more than 8 bytes of the node remain at the start, then while the
-        // position is inside the node and more than 8 bytes before the chunk end.
-        if (uint64_t(cursor.position) + 8 < nodeEnd) {
-            do {
-                uint32_t tag = 0;
-                if (!ReadU32(cursor, tag) || !WalkNodeTrack(cursor, tag, node)) return 0;
-            } while (cursor.position < nodeEnd && cursor.position < chunkEnd - 8);
-        }
-        if constexpr (std::is_same_v<Node, BoneRecord>) {
-            const uint8_t* trailer = TakeBytes(cursor, 8);
-            if (trailer == nullptr) return 0;
-            if (node != nullptr) {
-                node->geosetId = LoadU32(trailer);
-                node->geosetAnimationId = LoadU32(trailer + 4);
-            }
-        }
+        constexpr PlaceKind kPlace =
+            std::is_same_v<Node, BoneRecord> ? PlaceKind::Bone : PlaceKind::Helper;
+        CHECK(WalkNode(cursor, chunkEnd, node), kPlace, k);
         ++k;
     }
     if (pass == Pass::Count) count = int32_t(k);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/failure.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
 #include "mdx/vertex_influences.h"
@@ -22,7 +23,8 @@ struct ChunkKind {
 
 // "VERS" and "GLBS" only need their first word to be in the file.
 int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) {
-    return HasBytes(cursor, 4);
+    CHECK(HasBytes(cursor, 4), FailureKind::FileEnds, cursor.size, uint64_t(cursor.position) + 4);
+    return 1;
 }
 
 int ReadVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
@@ -64,7 +66,9 @@ BodyReader FindReader(ChunkTag tag, Walk walk) {
 int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
     if (cursor.position >= cursor.size) return 1;
     for (;;) {
-        if (!HasBytes(cursor, 8)) return 0;
+        CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, RemainingBytes(cursor),
+              cursor.position);
+        const uint32_t chunkStart = cursor.position;
         uint32_t tag = 0;
         uint32_t bodySize = 0;
         ReadU32(cursor, tag);
@@ -72,7 +76,8 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
         // In 64 bits, so that a huge body size lands beyond the buffer instead of wrapping.
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
         const BodyReader reader = FindReader(tag, walk);
-        if (reader != nullptr && !reader(cursor, chunkEnd, model)) return 0;
+        CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
+              chunkStart);
         if (chunkEnd >= cursor.size) {
             cursor.position = cursor.size;
             return 1;
@@ -113,25 +118,27 @@ int ReadChunks(ByteCursor& cursor, ParsedModel& model) {
 }
 
 int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
-    if (cursor.data == nullptr || cursor.size < 4) return 0;
+    CHECK(cursor.data != nullptr && cursor.size != 0, FailureKind::EmptyFile);
+    CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
     uint8_t magic[4];
-    if (!ReadBytes(cursor, magic, 4) || std::memcmp(magic, "MDLX", 4) != 0) return 0;
-    if (!ScanVersionChunks(cursor, model)) return 0;
+    CHECK(ReadBytes(cursor, magic, 4) && std::memcmp(magic, "MDLX", 4) == 0,
+          FailureKind::NotAModel);
+    CHECK(ScanVersionChunks(cursor, model));
 
     cursor.position = kFirstChunk;
-    if (!CountChunks(cursor, model)) return 0;
+    CHECK(CountChunks(cursor, model));
     if (model.geosetCount == 0) {
         if (host != nullptr)
             std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
-        return 0;
+        return NoteFailure(FailureKind::NoGeometry);
     }
     if (model.materialCount == 0) model.materialCount = 1;
-    if (!AllocateModelArrays(model)) return 0;
+    CHECK(AllocateModelArrays(model));
 
     cursor.position = kFirstChunk;
-    if (!ReadChunks(cursor, model)) return 0;
+    CHECK(ReadChunks(cursor, model));
 
     ClampMaterialIds(model);
     NameBlankTextures(model);
-    return BuildVertexInfluences(model, cursor.size);
+    return BuildVertexInfluences(model);
 }

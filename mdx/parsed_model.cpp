@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/failure.h"
 #include "mdx/model_memory.h"
 
 namespace {
@@ -58,17 +59,17 @@ void ReleaseInfluences(GeosetRecord& geoset) {
 }
 
 int AllocateModelArrays(ParsedModel& model) {
-    if (!AllocateRecords(model.geosetCount, model.geosets)) return 0;
-    if (!AllocateRecords(model.sequenceCount, model.sequences)) return 0;
-    if (!AllocateRecords(model.materialCount, model.materials)) return 0;
+    CHECK(AllocateRecords(model.geosetCount, model.geosets));
+    CHECK(AllocateRecords(model.sequenceCount, model.sequences));
+    CHECK(AllocateRecords(model.materialCount, model.materials));
     for (int32_t i = 0; model.materials != nullptr && i < model.materialCount; ++i) {
         model.materials[i].textureIds[0] = -1;
         model.materials[i].textureIds[1] = -1;
     }
-    if (!AllocateRecords(model.textureCount, model.textures)) return 0;
-    if (!AllocateRecords(model.boneCount, model.bones)) return 0;
-    if (!AllocateRecords(model.helperCount, model.helpers)) return 0;
-    if (!AllocateRecords(model.pivotCount, model.pivots)) return 0;
+    CHECK(AllocateRecords(model.textureCount, model.textures));
+    CHECK(AllocateRecords(model.boneCount, model.bones));
+    CHECK(AllocateRecords(model.helperCount, model.helpers));
+    CHECK(AllocateRecords(model.pivotCount, model.pivots));
     return 1;
 }
 

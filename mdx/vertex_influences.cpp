@@ -11,54 +11,16 @@
 // The lists are the one part of the model that can grow faster than the file: every vertex of a
 // group gets the group's entries, so a few thousand vertices in a group of a few thousand ids
 // ask for millions of entries from a small file. Real models have a handful per vertex. The
-// lists are counted first, and a file whose lists would take the plug-in's live memory past
-// kBytesPerFileByte times its size plus kMemorySlack is refused before any list is made.
+// lists are counted first, and a file whose lists would take the plug-in's live memory past the
+// bound the read command set (64 times the file's size plus 1 MiB) is refused before any list is
+// made.
 #include <algorithm>
 
+#include "common/failure.h"
 #include "mdx/model_memory.h"
 #include "mdx/vertex_influences.h"
 
 namespace {
-
-constexpr uint64_t kBytesPerFileByte = 64;
-constexpr uint64_t kMemorySlack = uint64_t(1) << 20;
-
-template <typename T>
-uint64_t ArrayBytes(const T* array, int32_t count) {
-    return array != nullptr && count > 0 ? uint64_t(count) * sizeof(T) : 0;
-}
-
-template <typename Node>
-uint64_t NodeBytes(const Node* nodes, int32_t count) {
-    uint64_t bytes = ArrayBytes(nodes, count);
-    for (int32_t i = 0; nodes != nullptr && i < count; ++i) {
-        bytes += ArrayBytes(nodes[i].translationKeys, nodes[i].translationKeyCount) +
-                 ArrayBytes(nodes[i].scalingKeys, nodes[i].scalingKeyCount) +
-                 ArrayBytes(nodes[i].rotationKeys, nodes[i].rotationKeyCount);
-    }
-    return bytes;
-}
-
-// What the parsed model holds before the lists are made: every array it owns.
-uint64_t HeldBytes(const ParsedModel& model) {
-    uint64_t bytes = ArrayBytes(model.geosets, model.geosetCount) +
-                     ArrayBytes(model.sequences, model.sequenceCount) +
-                     ArrayBytes(model.materials, model.materialCount) +
-                     ArrayBytes(model.textures, model.textureCount) +
-                     ArrayBytes(model.pivots, model.pivotCount) +
-                     NodeBytes(model.bones, model.boneCount) +
-                     NodeBytes(model.helpers, model.helperCount);
-    for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
-        const GeosetRecord& geoset = model.geosets[g];
-        bytes += ArrayBytes(geoset.vertices, geoset.vertexCount) +
-                 ArrayBytes(geoset.triangles, geoset.triangleCount) +
-                 ArrayBytes(geoset.texCoords, geoset.texCoordCount) +
-                 ArrayBytes(geoset.vertexGroups, geoset.vertexGroupCount) +
-                 ArrayBytes(geoset.matrixGroupSizes, geoset.matrixGroupCount) +
-                 ArrayBytes(geoset.matrixIndices, geoset.matrixIndexCount);
-    }
-    return bytes;
-}
 
 struct NodeId {
     int32_t objectId;
@@ -94,7 +56,7 @@ int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
         model.helpers != nullptr && model.helperCount > 0 ? model.helperCount : 0;
     if (bones + helpers == 0) return 1;
     lookup.ids = AllocateArray<NodeId>(bones + helpers);
-    if (lookup.ids == nullptr) return 0;
+    CHECK(lookup.ids != nullptr);
     AddNodes(lookup, model.bones, model.boneCount, 0);
     AddNodes(lookup, model.helpers, model.helperCount, model.boneCount > 0 ? model.boneCount : 0);
     std::sort(lookup.ids, lookup.ids + lookup.count, [](const NodeId& a, const NodeId& b) {
@@ -165,42 +127,43 @@ int32_t CoveredVertices(const GeosetRecord& geoset) {
     return std::min(geoset.vertexCount, geoset.vertexGroupCount);
 }
 
-// Entries of all the geoset's lists, counted until they pass limit.
-uint64_t ListEntries(const GeosetRecord& geoset, const uint64_t* firstIndex, uint64_t limit) {
+// Entries of all the geoset's lists.
+uint64_t ListEntries(const GeosetRecord& geoset, const uint64_t* firstIndex) {
     const uint64_t indexCount = IndexCount(geoset);
     const int32_t covered = CoveredVertices(geoset);
     uint64_t entries = 0;
-    for (int32_t v = 0; v < covered && entries <= limit; ++v) {
+    for (int32_t v = 0; v < covered; ++v) {
         entries += SpanOf(geoset, firstIndex, indexCount, v).entries;
     }
     return entries;
 }
 
-// Adds the bytes of a geoset's lists to total, stopping once it passes limit. Answers 0 when the
-// group starts cannot be allocated.
-int AddListBytes(const GeosetRecord& geoset, uint64_t limit, uint64_t& total) {
+// Adds the bytes of a geoset's lists to total. Answers 0 when the group starts cannot be
+// allocated.
+int AddListBytes(const GeosetRecord& geoset, uint64_t& total) {
     if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 1;
     uint64_t* firstIndex = GroupStarts(geoset);
-    if (firstIndex == nullptr) return 0;
-    const uint64_t room = total <= limit ? (limit - total) / sizeof(VertexInfluence) : 0;
-    total += ListEntries(geoset, firstIndex, room) * sizeof(VertexInfluence);
+    CHECK(firstIndex != nullptr);
+    total += ListEntries(geoset, firstIndex) * sizeof(VertexInfluence);
     ReleaseArray(firstIndex);
     return 1;
 }
 
-// Whether every list fits in what the memory bound leaves beside the file's buffer, the parsed
-// model, the lookup table and, while a geoset's lists are made, its group starts and index
-// nodes. Answers 0 as well when the group starts cannot be allocated.
-int ListsFitTheBound(const ParsedModel& model, uint64_t fileSize, const NodeLookup& lookup) {
-    const uint64_t bound = kBytesPerFileByte * fileSize + kMemorySlack;
-    const uint64_t held = fileSize + HeldBytes(model) + uint64_t(lookup.count) * sizeof(NodeId);
-    if (held >= bound) return 0;
+// Whether every list fits in what the memory bound leaves beside what the plug-in holds now (the
+// file's buffer, the parsed model, the lookup table) and, while a geoset's lists are made, its
+// group starts and index nodes. Without a bound every list fits.
+int ListsFitTheBound(const ParsedModel& model) {
+    const uint64_t bound = MemoryBound();
+    if (bound == 0) return 1;
+    const uint64_t held = LiveBytes();
+    CHECK(held < bound, FailureKind::MemoryPastBound, held, bound, MemoryBoundFileSize());
     const uint64_t limit = bound - held;
     uint64_t lists = 0;
     for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
         const GeosetRecord& geoset = model.geosets[g];
-        if (!AddListBytes(geoset, limit, lists)) return 0;
-        if (lists + ScratchBytes(geoset) > limit) return 0;
+        CHECK(AddListBytes(geoset, lists));
+        CHECK(lists + ScratchBytes(geoset) <= limit, FailureKind::InfluencesPastBound, lists,
+              MemoryBoundFileSize());
     }
     return 1;
 }
@@ -208,10 +171,10 @@ int ListsFitTheBound(const ParsedModel& model, uint64_t fileSize, const NodeLook
 // Lays the lists of the geoset's vertices end to end in one block that the geoset owns.
 int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
     const uint64_t indexCount = IndexCount(geoset);
-    const uint64_t entries = ListEntries(geoset, firstIndex, UINT64_MAX);
+    const uint64_t entries = ListEntries(geoset, firstIndex);
     if (entries == 0) return 1;
     VertexInfluence* block = AllocateArray<VertexInfluence>(int64_t(entries));
-    if (block == nullptr) return 0;
+    CHECK(block != nullptr);
     geoset.influenceBlock = block;
     VertexInfluence* list = block;
     const int32_t covered = CoveredVertices(geoset);
@@ -247,10 +210,10 @@ int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
 
 } // namespace
 
-int BuildVertexInfluences(ParsedModel& model, uint64_t fileSize) {
+int BuildVertexInfluences(ParsedModel& model) {
     NodeLookup lookup;
-    if (!BuildNodeLookup(model, lookup)) return 0;
-    int result = ListsFitTheBound(model, fileSize, lookup);
+    CHECK(BuildNodeLookup(model, lookup));
+    int result = ListsFitTheBound(model);
     for (int32_t g = 0; result && model.geosets != nullptr && g < model.geosetCount; ++g) {
         result = BuildGeosetInfluences(model.geosets[g], lookup);
     }

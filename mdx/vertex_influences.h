@@ -7,6 +7,5 @@
 #include "mdx/parsed_model.h"
 
 // Answers 0 when a list cannot be allocated, and before making any list when the lists would take
-// the plug-in's live memory (the file's buffer of fileSize bytes included) past 64 times fileSize
-// plus 1 MiB.
-int BuildVertexInfluences(ParsedModel& model, uint64_t fileSize);
+// the plug-in's live memory past the memory bound (mdx/model_memory.h), when there is one.
+int BuildVertexInfluences(ParsedModel& model);

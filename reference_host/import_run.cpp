@@ -16,14 +16,13 @@ void DriveDialog(HWND dialog, void* context) {
     PressDialogButton(dialog, driver.options->cancel ? IDCANCEL : IDOK);
 }
 
-} // namespace
-
-RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostModel& host,
-                     const RunOptions& options) {
-    RunOutcome outcome;
+// Registration and the read command; answers the command callback, or null when registration
+// failed.
+PluginCommandProcFn RegisterAndRead(PluginProcFn proc, ReferenceHostModel& host,
+                                    RunOutcome& outcome) {
     if (proc == nullptr) {
         outcome.registerProblem = "there is no PluginProc";
-        return outcome;
+        return nullptr;
     }
     ReferenceRegistration registration;
     outcome.registerResult = proc(kMessageRegister, registration.record(), 0);
@@ -32,12 +31,27 @@ RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostMod
     outcome.versionText = registration.versionText();
     outcome.fileTypeName = registration.fileTypeName();
     registration.Check(&outcome.registerProblem);
-    if (!Registered(outcome)) return outcome;
+    if (!Registered(outcome)) return nullptr;
 
     PluginCommandProcFn command = registration.view().commandProc;
     outcome.read = command(kCommandRead, host.model(), 0);
     outcome.message = host.message();
-    if (outcome.read == 0) return outcome;
+    return command;
+}
+
+} // namespace
+
+RunOutcome RunRead(PluginProcFn proc, ReferenceHostModel& host) {
+    RunOutcome outcome;
+    RegisterAndRead(proc, host, outcome);
+    return outcome;
+}
+
+RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostModel& host,
+                     const RunOptions& options) {
+    RunOutcome outcome;
+    PluginCommandProcFn command = RegisterAndRead(proc, host, outcome);
+    if (command == nullptr || outcome.read == 0) return outcome;
 
     DriverContext driver{&options, &outcome};
     InstallDialogHook(DriveDialog, &driver);

@@ -39,3 +39,7 @@ inline bool Registered(const RunOutcome& outcome) {
 // argument. Stops after a failed registration or a failed read command.
 RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostModel& host,
                      const RunOptions& options);
+
+// Registration and the read command only. What a successful read keeps is released by the
+// plug-in's next read command, or when it is unloaded.
+RunOutcome RunRead(PluginProcFn proc, ReferenceHostModel& host);

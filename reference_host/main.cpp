@@ -1,12 +1,17 @@
-// tarnvel-host: imports one model file through the plug-in as the host application would.
+// tarnvel-host: imports one model file through the plug-in as the host application would, or
+// reads many and says of each whether the plug-in can read it.
 //   tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]
-// Exit status: 0 imported, 2 the read command failed, 3 the import failed, 4 cancelled, 1 the host
-// could not run the import at all.
+//   tarnvel-host check FILE|FOLDER... [--plugin PATH]
+// Exit status of import: 0 imported, 2 the read command failed, 3 the import failed, 4 cancelled,
+// 1 the host could not run the import at all. Of check: 0 when every file was read, 2 when one
+// was not, 1 when the host could not run the check.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "reference_host/cli_summary.h"
 #include "reference_host/import_run.h"
@@ -33,7 +38,8 @@ struct CommandLine {
 };
 
 const char kUsage[] =
-    "usage: tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]\n";
+    "usage: tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]\n"
+    "       tarnvel-host check FILE|FOLDER... [--plugin PATH]\n";
 
 bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* error) {
     if (argc < 3 || std::strcmp(argv[1], "import") != 0) {
@@ -67,6 +73,31 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         return false;
     }
     return true;
+}
+
+// The model files a check names: each file as given, and every .mdx file of a folder (not of its
+// sub-folders), in the order of their names.
+std::vector<std::filesystem::path> FilesToCheck(const std::vector<std::string>& arguments) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const std::string& argument : arguments) {
+        std::error_code failure;
+        if (!fs::is_directory(argument, failure)) {
+            files.emplace_back(argument);
+            continue;
+        }
+        std::vector<fs::path> inFolder;
+        for (const fs::directory_entry& entry : fs::directory_iterator(argument, failure)) {
+            std::string extension = entry.path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            if (extension == ".mdx" && !entry.is_directory(failure))
+                inFolder.push_back(entry.path());
+        }
+        std::sort(inFolder.begin(), inFolder.end());
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
+    }
+    return files;
 }
 
 void Say(const std::string& text) {
@@ -151,9 +182,74 @@ int Run(const CommandLine& line) {
     return status;
 }
 
+// One line per file: the path, then "ok" or why the plug-in could not read it.
+int Check(const std::vector<std::string>& arguments, const std::string& pluginOption) {
+    const std::vector<std::filesystem::path> files = FilesToCheck(arguments);
+    if (files.empty()) {
+        Say("no model files to check");
+        return kExitHostError;
+    }
+    const std::string pluginPath = pluginOption.empty() ? DefaultPluginPath() : pluginOption;
+    LoadedPlugin plugin;
+    std::string error;
+    if (!LoadPlugin(pluginPath.c_str(), &plugin, &error)) {
+        Say(error);
+        return kExitHostError;
+    }
+    int status = kExitImported;
+    for (const std::filesystem::path& file : files) {
+        std::error_code failure;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
+        const std::string path = absolute.lexically_normal().string();
+        ReferenceHostModel host;
+        std::string verdict;
+        if (failure || !host.SetPath(path.c_str())) {
+            verdict = "the path does not fit the model's 256-byte path field";
+        } else {
+            const RunOutcome outcome = RunRead(plugin.proc, host);
+            if (!Registered(outcome)) {
+                Say("the plug-in did not register");
+                UnloadPlugin(&plugin);
+                return kExitHostError;
+            }
+            verdict = outcome.read == 1         ? "ok"
+                      : outcome.message.empty() ? DiagnoseUnreadableFile(path)
+                                                : outcome.message;
+        }
+        if (verdict != "ok") status = kExitReadFailed;
+        std::printf("%s: %s\n", file.string().c_str(), verdict.c_str());
+    }
+    UnloadPlugin(&plugin);
+    return status;
+}
+
+int RunCheckCommand(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    std::string plugin;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--plugin" && i + 1 < argc) {
+            plugin = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            Say("unknown option " + arg);
+            std::fputs(kUsage, stderr);
+            return kExitHostError;
+        } else {
+            arguments.push_back(arg);
+        }
+    }
+    if (arguments.empty()) {
+        Say("no FILE or FOLDER given");
+        std::fputs(kUsage, stderr);
+        return kExitHostError;
+    }
+    return Check(arguments, plugin);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheckCommand(argc, argv);
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(argc, argv, &line, &error)) {

@@ -14,35 +14,52 @@
 
 namespace {
 
-// Releases whatever the state still holds when the library is unloaded.
+// Releases whatever the state still holds when the library is unloaded. Failures are recorded in
+// the state's note from the start.
 struct StateHolder {
     ImportState state{};
-    ~StateHolder() { ReleaseAll(); }
+    StateHolder() { RecordFailuresIn(&state.failure); }
+    ~StateHolder() {
+        RecordFailuresIn(nullptr);
+        ReleaseAll();
+    }
 };
 
 StateHolder gHolder;
 
-// Reads the whole file into one buffer of exactly its length, held by the cursor.
+// The length of an open file, or -1 when it cannot be told.
+long FileLength(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long length = std::ftell(file);
+    return length >= 0 && std::fseek(file, 0, SEEK_SET) == 0 ? length : -1;
+}
+
+// Reads the open file into one buffer of exactly its length, held by the cursor. From here on
+// the plug-in's memory is bounded by the file's size.
+int LoadOpenFile(std::FILE* file, ByteCursor& cursor) {
+    const long length = FileLength(file);
+    CHECK(length >= 0, FailureKind::CannotOpen);
+    // The cursor counts in 32 bits; a longer file is refused, not cut.
+    CHECK(uint64_t(length) <= UINT32_MAX, FailureKind::FileTooLarge, uint64_t(length));
+    CHECK(length > 0, FailureKind::EmptyFile);
+    const uint32_t size = uint32_t(length);
+    SetMemoryBound(size);
+    uint8_t* data = AllocateArray<uint8_t>(size);
+    CHECK(data != nullptr);
+    cursor.data = data;
+    cursor.size = size;
+    cursor.position = 0;
+    const size_t got = std::fread(data, 1, size, file);
+    CHECK(got == size, FailureKind::ShortRead, got, size);
+    return 1;
+}
+
 int LoadFile(ByteCursor& cursor, const char* path) {
     std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return 0;
-    int ok = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        // The cursor counts in 32 bits; a longer file is refused, not cut.
-        if (length >= 0 && uint64_t(length) <= UINT32_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
-            const uint32_t size = uint32_t(length);
-            uint8_t* data = AllocateArray<uint8_t>(size);
-            if (data != nullptr) {
-                cursor.data = data;
-                cursor.size = size;
-                cursor.position = 0;
-                ok = std::fread(data, 1, size, file) == size ? 1 : 0;
-            }
-        }
-    }
+    CHECK(file != nullptr, FailureKind::CannotOpen);
+    const int loaded = LoadOpenFile(file, cursor);
     std::fclose(file);
-    return ok;
+    return loaded;
 }
 
 } // namespace
@@ -60,10 +77,17 @@ void CopyLastPathComponent(char* destination, uint32_t capacity, const char* pat
     destination[length] = '\0';
 }
 
+void TellHostWhy(HostModel* model, const FailureNote& note) {
+    if (model == nullptr) return;
+    static_assert(sizeof model->message == 256, "the host's message text has 256 bytes");
+    FormatFailure(note, model->message, sizeof model->message);
+}
+
 int ReadModelFile(HostModel* model) {
     if (model == nullptr) return 0;
     ReleaseAll();
     ImportState& state = TheImportState();
+    ClearFailure(state.failure);
 
     // The host's path field holds at most 255 characters and a NUL; never read past it.
     char path[sizeof model->filePath];
@@ -71,6 +95,7 @@ int ReadModelFile(HostModel* model) {
     path[sizeof path - 1] = '\0';
 
     if (!LoadFile(state.cursor, path)) {
+        TellHostWhy(model, state.failure);
         ReleaseAll();
         return 0;
     }
@@ -79,12 +104,23 @@ int ReadModelFile(HostModel* model) {
 
     const int parsed = ParseModel(state.cursor, model, state.parsed);
     FreeBuffer(state.cursor);
-    if (!parsed) ReleaseAll();
+    if (!parsed) {
+        // The parse driver has written "No geometry found." itself.
+        if (state.failure.kind != FailureKind::NoGeometry) TellHostWhy(model, state.failure);
+        ReleaseAll();
+    }
     return parsed;
 }
 
 int ImportModel(HostModel* model, uintptr_t moduleHandle) {
-    if (model == nullptr || moduleHandle == 0) return 0;
+    if (model == nullptr) return 0;
+    ImportState& state = TheImportState();
+    ClearFailure(state.failure);
+    if (moduleHandle == 0) {
+        NoteFailure(FailureKind::NoDialogModule);
+        TellHostWhy(model, state.failure);
+        return 0;
+    }
     const HWND owner = static_cast<HWND>(model->ops->GetParentWindow(model));
     const INT_PTR result =
         DialogBoxParamA(reinterpret_cast<HINSTANCE>(moduleHandle),
@@ -93,7 +129,8 @@ int ImportModel(HostModel* model, uintptr_t moduleHandle) {
         ReleaseImportState();
         return 2;
     }
-    const int built = BuildHostModel(TheImportState(), model);
+    const int built = BuildHostModel(state, model);
+    if (!built) TellHostWhy(model, state.failure);
     ReleaseImportState();
     return built != 0 ? 1 : 0;
 }
@@ -103,6 +140,7 @@ void ReleaseImportState() {
     ReleaseParsedModel(state.parsed);
     std::memset(state.filePath, 0, sizeof state.filePath);
     std::memset(state.fileName, 0, sizeof state.fileName);
+    ClearMemoryBound();
 }
 
 void ReleaseAll() {

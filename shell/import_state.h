@@ -4,25 +4,29 @@
 
 #include <cstdint>
 
+#include "common/failure.h"
 #include "mdx/byte_cursor.h"
 #include "mdx/parsed_model.h"
 
 struct HostModel;
 
 struct ImportState {
-    ByteCursor cursor;  // holds the file only while the read command runs
-    ParsedModel parsed; // what the last successful read command parsed
-    char filePath[256]; // the full path as the host gave it
-    char fileName[256]; // its last component: file name and extension
+    ByteCursor cursor;   // holds the file only while the read command runs
+    ParsedModel parsed;  // what the last successful read command parsed
+    char filePath[256];  // the full path as the host gave it
+    char fileName[256];  // its last component: file name and extension
+    FailureNote failure; // why the last command failed; told to the host in its message text
 };
 
 // The library's one state, constructed empty at load and released at unload.
 ImportState& TheImportState();
 
+// Both commands write the reason for a failure into the model's message text, and leave it as
+// the host made it when they succeed.
 int ReadModelFile(HostModel* model);
 int ImportModel(HostModel* model, uintptr_t moduleHandle);
-// Frees the parsed model and clears the paths; the file buffer is left alone (it is held only
-// while a read command runs, and that command frees it itself).
+// Frees the parsed model, clears the paths and lifts the memory bound; the file buffer is left
+// alone (it is held only while a read command runs, and that command frees it itself).
 void ReleaseImportState();
 // ReleaseImportState, and the file buffer too: what a read command starts and fails with, and
 // what unloading does.
@@ -31,3 +35,7 @@ void ReleaseAll();
 // The last component of a path: after the last '\\' or '/', else after a leading "X:", else the
 // whole path. Copies at most capacity - 1 characters.
 void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path);
+
+// Writes the recorded reason for a failure into the model's message text, one line of at most
+// 255 characters.
+void TellHostWhy(HostModel* model, const FailureNote& note);

@@ -52,7 +52,8 @@ int32_t TARNVEL_CALL PluginCommandProc(uint32_t command, HostModel* model, uintp
     case kCommandRead:
         return model != nullptr ? ReadModelFile(model) : 0;
     case kCommandImport:
-        return model != nullptr && argument != 0 ? ImportModel(model, argument) : 0;
+        // A missing module handle is refused there, with the reason in the model's message.
+        return model != nullptr ? ImportModel(model, argument) : 0;
     default:
         return 0; // among them the host's other commands, 0x10003, 0x10004 and 0x10006
     }

@@ -100,10 +100,10 @@ TEST_F(HostCli, UnreadableFilesFailTheReadWithAClearMessage) {
         const char* bytes; // null: the file does not exist
         const char* says;
     } cases[] = {
-        {"missing.mdx", nullptr, "cannot be opened"},
-        {"empty.mdx", "", "is empty"},
-        {"short.mdx", "MDL", "too short"},
-        {"magic.mdx", "MDLY\x01\x02\x03\x04", "does not start with MDLX"},
+        {"missing.mdx", nullptr, "Cannot open the file."},
+        {"empty.mdx", "", "The file is empty."},
+        {"short.mdx", "MDL", "The file is only 3 bytes long: too short for a model file."},
+        {"magic.mdx", "MDLY\x01\x02\x03\x04", "Not a model file: it does not start with MDLX."},
     };
     for (const auto& c : cases) {
         fs::path file = c.bytes ? Write(c.name, c.bytes) : dir_ / c.name;
@@ -112,6 +112,7 @@ TEST_F(HostCli, UnreadableFilesFailTheReadWithAClearMessage) {
         EXPECT_TRUE(OneLine(result.err)) << result.err;
         EXPECT_TRUE(Has(result.err, file.string()) && Has(result.err, c.says)) << result.err;
         EXPECT_TRUE(Has(result.json, "\"read\": 0,")) << c.name;
+        EXPECT_TRUE(Has(result.json, std::string("\"message\": \"") + c.says + "\"")) << c.name;
     }
 }
 

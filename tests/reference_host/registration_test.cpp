@@ -114,7 +114,6 @@ TEST(CommandCallbackAnswers, ChecksAndReservedCommands) {
         {kCommandReserved4, model, 1},
         {kCommandReserved4, nullptr, 0},
         {kCommandImport, nullptr, 1},
-        {kCommandImport, model, 0},
         {kCommandReserved6, model, 1},
         {kCommandReserved6, nullptr, 0},
         {kMessageRegister, model, 1},
@@ -126,6 +125,11 @@ TEST(CommandCallbackAnswers, ChecksAndReservedCommands) {
         EXPECT_EQ(0, PluginCommandProc(c.command, c.model, c.argument)) << std::hex << c.command;
     EXPECT_TRUE(host.calls().empty());
     EXPECT_EQ("", host.message());
+
+    // An import without a module to load the dialog from answers 0 as well, and says why.
+    EXPECT_EQ(0, PluginCommandProc(kCommandImport, model, 0));
+    EXPECT_TRUE(host.calls().empty());
+    EXPECT_EQ("The host gave no module to show the import dialog from.", host.message());
 }
 
 } // namespace

@@ -31,6 +31,10 @@ void ExpectNothingHeld(const ImportRecord& record) {
     EXPECT_EQ(0u, record.liveBytesAfter);
 }
 
+bool Says(const ImportRecord& record, const std::string& text) {
+    return record.outcome.message.find(text) != std::string::npos;
+}
+
 TEST(FaultInjection, FixturesImportCleanlyAndReachEveryHostOperation) {
     for (const NamedModel& fixture : FaultFixtures()) {
         SCOPED_TRACE(fixture.name);
@@ -62,8 +66,10 @@ TEST(FaultInjection, EachHostOperationFailingAtEachOfItsCalls) {
                 if (FailureIsSkipped(op)) {
                     EXPECT_EQ(1, run.outcome.import);
                     EXPECT_EQ(clean.calls.size(), run.calls.size()); // the import went on
+                    EXPECT_EQ("", run.outcome.message);
                 } else {
                     EXPECT_EQ(0, run.outcome.import);
+                    EXPECT_TRUE(Says(run, "The host refused ")) << run.outcome.message;
                     // The first failure ends the import: no host call after it.
                     ASSERT_FALSE(run.calls.empty());
                     EXPECT_EQ(op, run.calls.back().op);
@@ -97,12 +103,12 @@ TEST(FaultInjection, EachPluginAllocationFailingInTurn) {
             ExpectNothingHeld(run);
             if (n <= byRead) {
                 EXPECT_EQ(0, run.outcome.read);
-                EXPECT_EQ("", run.outcome.message);
                 EXPECT_FALSE(run.outcome.dialogShown);
             } else {
                 EXPECT_EQ(1, run.outcome.read);
                 EXPECT_EQ(0, run.outcome.import);
             }
+            EXPECT_TRUE(Says(run, "ot enough memory for the model (")) << run.outcome.message;
         }
     }
 }

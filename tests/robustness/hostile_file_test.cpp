@@ -1,8 +1,9 @@
 // Damaged copies of the sample model: cut at every byte, and every count and size field with
 // each of its bits flipped in turn. Whatever the damage, the read command answers 0 or 1, an
 // import that follows answers 0 or 1, the plug-in stays within its memory bound and holds
-// nothing afterwards. Run under the sanitizers, this is also the test that nothing is read out
-// of bounds.
+// nothing afterwards, and a failure says why in the host's message text, naming the place in
+// the file where reading stopped. Run under the sanitizers, this is also the test that nothing
+// is read out of bounds.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +13,38 @@
 #include "tests/robustness/robustness_fixtures.h"
 
 namespace {
+
+// The byte offset that a message names first ("... at byte 1,234 ..."), or -1.
+int64_t NamedOffset(const std::string& message) {
+    const size_t at = message.find(" at byte ");
+    if (at == std::string::npos) return -1;
+    int64_t offset = 0;
+    for (size_t i = at + 9; i < message.size() && (message[i] == ',' || isdigit(message[i])); ++i)
+        if (message[i] != ',') offset = offset * 10 + (message[i] - '0');
+    return offset;
+}
+
+// Reasons that are about the file as a whole, not a place in it.
+bool IsAboutTheWholeFile(const std::string& message) {
+    for (const char* reason : {"No geometry found.", "The vertex influences would need ",
+                               "Reading the model would take ",
+                               "Not a model file: ", "The file is empty.", "The file is only "})
+        if (message.rfind(reason, 0) == 0) return true;
+    return false;
+}
+
+// What is wrong with the message the run left, or empty.
+std::string BrokenMessage(const ImportRecord& run, size_t fileSize) {
+    const std::string& message = run.outcome.message;
+    const bool failed = run.outcome.read == 0 || run.outcome.import == 0;
+    if (!failed) return message.empty() ? "" : "a success wrote \"" + message + "\"";
+    if (message.empty()) return "a failure without a reason";
+    if (run.outcome.read != 0 || IsAboutTheWholeFile(message)) return "";
+    const int64_t offset = NamedOffset(message);
+    if (offset < 0 || uint64_t(offset) >= fileSize)
+        return "\"" + message + "\" names no place inside the file";
+    return "";
+}
 
 // Empty when the run kept every promise, else what it broke.
 std::string Broken(const std::vector<uint8_t>& bytes) {
@@ -26,7 +59,7 @@ std::string Broken(const std::vector<uint8_t>& bytes) {
     if (run.liveBytesAfter != 0) return std::to_string(run.liveBytesAfter) + " bytes still held";
     if (run.peakBytes > MemoryBound(bytes.size()))
         return "held " + std::to_string(run.peakBytes) + " bytes at once";
-    return "";
+    return BrokenMessage(run, bytes.size());
 }
 
 TEST(HostileFiles, EveryPrefixOfTheSample) {

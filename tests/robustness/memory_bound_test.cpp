@@ -21,7 +21,8 @@ TEST(MemoryBound, QuadraticInfluenceListsAreRefusedBeforeTheyAreMade) {
     const std::vector<uint8_t> hostile = OneBigGroup(3000, 3000);
     const ImportRecord refused = ImportBytes(hostile);
     EXPECT_EQ(0, refused.outcome.read);
-    EXPECT_EQ("", refused.outcome.message);
+    EXPECT_EQ("The vertex influences would need 69 MB: more than a file of 74 KB can describe.",
+              refused.outcome.message);
     EXPECT_TRUE(refused.stateEmpty);
     EXPECT_LE(refused.peakBytes, MemoryBound(hostile.size()));
 

@@ -1,0 +1,268 @@
+#include "common/failure.h"
+
+#include <cstring>
+
+namespace {
+
+FailureNote* gNote = nullptr;
+
+// What each kind says. %n is the next number written in full with thousands separators, %d the
+// same taken as signed, %b the next number as a size in bytes, %t the next number as a chunk
+// tag. A text that begins with a
+// capital letter is said as it stands; the others follow the place where the failure happened.
+const char* ReasonText(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::None:
+        break;
+    case FailureKind::CannotOpen:
+        return "Cannot open the file.";
+    case FailureKind::EmptyFile:
+        return "The file is empty.";
+    case FailureKind::FileTooLarge:
+        return "The file is larger than 4 GB.";
+    case FailureKind::ShortRead:
+        return "Only %n of the file's %n bytes could be read.";
+    case FailureKind::TooShort:
+        return "The file is only %n bytes long: too short for a model file.";
+    case FailureKind::NotAModel:
+        return "Not a model file: it does not start with MDLX.";
+    case FailureKind::ChunkHeaderCut:
+        return "The file ends inside a chunk header: %n bytes are left at byte %n, and a chunk "
+               "header has 8.";
+    case FailureKind::FileEnds:
+        return "the file ends at byte %n, but this needs bytes up to %n.";
+    case FailureKind::TooManyItems:
+        return "a count of %n is more than a model can hold.";
+    case FailureKind::UnknownSubChunk:
+        return "not a sub-chunk that a geoset holds.";
+    case FailureKind::UnknownTrack:
+        return "not a track that a node holds.";
+    case FailureKind::MaterialTooSmall:
+        return "declares %d bytes; a material has at least 12.";
+    case FailureKind::LayerTooSmall:
+        return "declares %n bytes; a version %n layer has at least %n.";
+    case FailureKind::NoGeometry:
+        return "No geometry found.";
+    case FailureKind::InfluencesPastBound:
+        return "The vertex influences would need %b: more than a file of %b can describe.";
+    case FailureKind::MemoryPastBound:
+        return "Reading the model would take more than %b of memory: more than a file of %b can "
+               "describe.";
+    case FailureKind::OutOfMemory:
+        return "Not enough memory for the model (%b).";
+    case FailureKind::NoDialogModule:
+        return "The host gave no module to show the import dialog from.";
+    case FailureKind::TooManyVertices:
+        return "The model has %n vertices, more than the host can number.";
+    case FailureKind::HostRefusedVertices:
+        return "The host refused a new vertex array of %n vertices.";
+    case FailureKind::HostRefusedMaterial:
+        return "The host refused material %n.";
+    case FailureKind::HostRefusedGroup:
+        return "The host refused the group of geoset %n.";
+    case FailureKind::HostRefusedMesh:
+        return "The host refused the mesh of geoset %n.";
+    case FailureKind::HostRefusedFaces:
+        return "The host refused %n faces for geoset %n.";
+    case FailureKind::HostRefusedJoint:
+        return "The host refused joint %n.";
+    case FailureKind::GroupOutOfRange:
+        return "Geoset %n has no group in the host, which holds %n groups.";
+    case FailureKind::MaterialOutOfRange:
+        return "Geoset %n uses material %n, but the host holds %n materials.";
+    case FailureKind::CornerPastVertices:
+        return "Geoset %n, face %n uses vertex %n, but the geoset and those after it have %n "
+               "vertices.";
+    case FailureKind::CornerWithoutTexture:
+        return "Geoset %n, face %n uses vertex %n, but the geoset has texture coordinates for %n "
+               "vertices.";
+    }
+    return "The command failed for a reason it did not record.";
+}
+
+const char* PlaceName(PlaceKind kind) {
+    switch (kind) {
+    case PlaceKind::Chunk:
+        return "chunk";
+    case PlaceKind::SubChunk:
+        return "sub-chunk";
+    case PlaceKind::Track:
+        return "track";
+    case PlaceKind::Geoset:
+        return "geoset";
+    case PlaceKind::Material:
+        return "material";
+    case PlaceKind::Layer:
+        return "layer";
+    case PlaceKind::Bone:
+        return "bone";
+    case PlaceKind::Helper:
+        return "helper";
+    case PlaceKind::GeosetAnimation:
+        return "geoset animation";
+    }
+    return "place";
+}
+
+bool IsTagged(PlaceKind kind) {
+    return kind == PlaceKind::Chunk || kind == PlaceKind::SubChunk || kind == PlaceKind::Track;
+}
+
+// Appends to a fixed buffer, dropping what does not fit; the text is plain ASCII, so any cut is
+// at a character boundary.
+struct TextOut {
+    char* text;
+    size_t capacity;
+    size_t length;
+
+    void Char(char c) {
+        if (length + 1 < capacity) text[length++] = c;
+    }
+    void Text(const char* s) {
+        while (*s != '\0')
+            Char(*s++);
+    }
+    void Number(uint64_t value) {
+        char digits[32];
+        int n = 0;
+        do {
+            if (n > 0 && n % 4 == 3) digits[n++] = ',';
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (n > 0)
+            Char(digits[--n]);
+    }
+    void Signed(int64_t value) {
+        if (value < 0) Char('-');
+        Number(value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value));
+    }
+    // Bytes as a person reads them: "412 bytes", "22 KB", "3.1 GB", one decimal below 10.
+    void Size(uint64_t bytes) {
+        const char* const units[] = {"KB", "MB", "GB", "TB"};
+        if (bytes < 1024) {
+            Number(bytes);
+            Text(bytes == 1 ? " byte" : " bytes");
+            return;
+        }
+        uint64_t unit = 1024;
+        int u = 0;
+        while (u < 3 && bytes / unit >= 1024) {
+            unit *= 1024;
+            ++u;
+        }
+        // In tenths, rounded to nearest, in whole numbers so that every build says the same.
+        const uint64_t tenths = (bytes / unit) * 10 + ((bytes % unit) * 10 + unit / 2) / unit;
+        if (tenths < 100) {
+            Number(tenths / 10);
+            Char('.');
+            Char(char('0' + tenths % 10));
+        } else {
+            Number((tenths + 5) / 10);
+        }
+        Char(' ');
+        Text(units[u]);
+    }
+    // A tag as its four characters when all are printable, else as the hexadecimal word: no
+    // byte of the file reaches the host unescaped.
+    void Tag(uint64_t value) {
+        const uint32_t word = uint32_t(value);
+        bool printable = true;
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t c = (word >> (8 * i)) & 0xFF;
+            printable = printable && c >= 0x21 && c <= 0x7E && c != '\'';
+        }
+        if (printable) {
+            Char('\'');
+            for (int i = 0; i < 4; ++i)
+                Char(char((word >> (8 * i)) & 0xFF));
+            Char('\'');
+            return;
+        }
+        Text("0x");
+        for (int shift = 28; shift >= 0; shift -= 4)
+            Char("0123456789ABCDEF"[(word >> shift) & 0xF]);
+    }
+};
+
+void Place(TextOut& out, const FailurePlace& place) {
+    out.Text(PlaceName(place.kind));
+    out.Char(' ');
+    if (IsTagged(place.kind)) {
+        out.Tag(place.value);
+        out.Text(" at byte ");
+        out.Number(place.offset);
+    } else {
+        out.Number(place.value);
+    }
+}
+
+} // namespace
+
+void RecordFailuresIn(FailureNote* note) {
+    gNote = note;
+}
+
+FailureNote* RecordedFailures() {
+    return gNote;
+}
+
+int NoteFailure(FailureKind kind, uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+    if (gNote != nullptr && gNote->kind == FailureKind::None) {
+        gNote->kind = kind;
+        gNote->values[0] = a;
+        gNote->values[1] = b;
+        gNote->values[2] = c;
+        gNote->values[3] = d;
+    }
+    return 0;
+}
+
+int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset) {
+    if (gNote == nullptr || gNote->kind == FailureKind::None) return 0;
+    const uint32_t capacity = uint32_t(sizeof gNote->places / sizeof gNote->places[0]);
+    if (gNote->placeCount < capacity) gNote->places[gNote->placeCount++] = {kind, value, offset};
+    return 0;
+}
+
+void ClearFailure(FailureNote& note) {
+    std::memset(&note, 0, sizeof note);
+}
+
+size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
+    if (text == nullptr || capacity == 0) return 0;
+    TextOut out{text, capacity, 0};
+    const char* reason = ReasonText(note.kind);
+    const bool standsAlone = reason[0] >= 'A' && reason[0] <= 'Z';
+    if (!standsAlone) {
+        // Outermost place first: "Chunk 'GEOS' at byte 120, geoset 3, sub-chunk 'VRTX' at ...".
+        for (uint32_t i = note.placeCount; i > 0; --i) {
+            const size_t start = out.length;
+            Place(out, note.places[i - 1]);
+            if (i == note.placeCount && out.length > start && text[start] >= 'a')
+                text[start] = char(text[start] - 'a' + 'A');
+            out.Text(i > 1 ? ", " : ": ");
+        }
+    }
+    const size_t reasonStart = out.length;
+    size_t next = 0;
+    for (const char* p = reason; *p != '\0'; ++p) {
+        if (*p == '%' && (p[1] == 'n' || p[1] == 'd' || p[1] == 'b' || p[1] == 't')) {
+            const uint64_t value = next < 4 ? note.values[next++] : 0;
+            if (p[1] == 'n') out.Number(value);
+            if (p[1] == 'd') out.Signed(int64_t(value));
+            if (p[1] == 'b') out.Size(value);
+            if (p[1] == 't') out.Tag(value);
+            ++p;
+        } else {
+            out.Char(*p);
+        }
+    }
+    // A reason that follows no place starts the sentence.
+    if (!standsAlone && note.placeCount == 0 && out.length > reasonStart &&
+        text[reasonStart] >= 'a' && text[reasonStart] <= 'z') {
+        text[reasonStart] = char(text[reasonStart] - 'a' + 'A');
+    }
+    text[out.length] = '\0';
+    return out.length;
+}
