@@ -1,8 +1,8 @@
-// Damaged copies of the sample model: cut at every byte, and every count and size field with
-// each of its bits flipped in turn. Whatever the damage, the read command answers 0 or 1, an
-// import that follows answers 0 or 1, the plug-in stays within its memory bound and holds
-// nothing afterwards. Run under the sanitizers, this is also the test that nothing is read out
-// of bounds.
+// Damaged copies of the sample model: cut at every byte, and every count and size field (of the
+// sample and two fixtures, one in the layout of 1100) with each of its bits flipped in turn.
+// Whatever the damage, the read command answers 0 or 1, an import that follows answers 0 or 1, the
+// plug-in stays within its memory bound and holds nothing afterwards. Run under the sanitizers,
+// this is also the test that nothing is read out of bounds.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -43,7 +43,8 @@ TEST(HostileFiles, EveryPrefixOfTheSample) {
 
 TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
     const std::vector<NamedModel> models = {{"sample", SampleModelBytes()},
-                                            {"skinned", SkinnedModel().Bytes()}};
+                                            {"skinned", SkinnedModel().Bytes()},
+                                            {"layout-1100", NewerLayoutModel(1100).Bytes()}};
     for (const NamedModel& model : models) {
         SCOPED_TRACE(model.name);
         ASSERT_FALSE(model.bytes.empty());
@@ -57,7 +58,7 @@ TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
 
         std::vector<std::string> broken;
         for (const ModelField& field : fields) {
-            for (int bit = 0; bit < 32; ++bit) {
+            for (uint32_t bit = 0; bit < 32; ++bit) {
                 std::vector<uint8_t> flipped = model.bytes;
                 flipped[field.offset + bit / 8] ^= uint8_t(1u << (bit % 8));
                 const std::string what = Broken(flipped);
