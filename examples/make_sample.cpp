@@ -1,5 +1,6 @@
 // tarnvel-make-sample DESCRIPTION OUT.mdx: writes the model file that a sample description
-// states (examples/sample_model.txt gives examples/sample.mdx).
+// states (examples/sample_model.txt gives examples/sample.mdx, examples/sample_1100_model.txt
+// gives examples/sample_1100.mdx).
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -30,14 +30,17 @@ struct Track {
 };
 
 struct Layer {
-    int32_t texture = -1;
+    std::vector<int32_t> textures; // by slot; more than one from version 1100 on
     uint32_t filter = 0;
     float alpha = 1.0f;
+    bool hd = false;
     int line = 0;
     std::deque<Track> tracks;
 };
 
 struct Material {
+    std::string shader;
+    int shaderLine = 0;
     std::deque<Layer> layers;
 };
 
@@ -56,6 +59,8 @@ struct Vertex {
     Vec3 position{};
     TexCoord uv{};
     uint32_t group = 0;
+    bool skinned = false;
+    VertexSkin skin{};
     int line = 0;
 };
 
@@ -72,6 +77,10 @@ struct MatrixGroup {
 struct Geoset {
     int32_t material = 0;
     int line = 0;
+    int32_t levelOfDetail = 0;
+    std::string levelOfDetailName;
+    int levelOfDetailLine = 0;
+    int tangentsLine = 0; // 0 when the geoset has no tangents
     std::deque<MatrixGroup> matrixGroups;
     std::deque<Vertex> vertices;
     std::deque<Triangle> triangles;
@@ -176,6 +185,15 @@ class Parser {
         if (!Next(expected, &word)) return false;
         return word == expected || Fail("expected " + std::string(expected) + ", found " + word);
     }
+    // Whether the next word is a whole integer, left unread.
+    bool NextIsInteger() const {
+        if (next_ >= words_.size()) return false;
+        const std::string& word = words_[next_];
+        int64_t value = 0;
+        const std::from_chars_result r =
+            std::from_chars(word.data(), word.data() + word.size(), value);
+        return r.ec == std::errc() && r.ptr == word.data() + word.size();
+    }
     bool Optional(const char* word) {
         if (next_ < words_.size() && words_[next_] == word) {
             ++next_;
@@ -238,6 +256,7 @@ class Parser {
     bool LayerEntry();
     bool GeosetEntry();
     bool Matrices();
+    bool TangentsEntry();
     bool VertexEntry();
     bool TriangleEntry();
     bool GeosetAnimationEntry();
@@ -272,6 +291,7 @@ const Parser::Keyword Parser::kKeywords[] = {
     {"layer", &Parser::LayerEntry},
     {"geoset", &Parser::GeosetEntry},
     {"matrices", &Parser::Matrices},
+    {"tangents", &Parser::TangentsEntry},
     {"vertex", &Parser::VertexEntry},
     {"triangle", &Parser::TriangleEntry},
     {"geoset-animation", &Parser::GeosetAnimationEntry},
@@ -328,9 +348,11 @@ bool Parser::TextureEntry() {
 }
 
 bool Parser::MaterialEntry() {
-    model_.materials.emplace_back();
+    Material& m = model_.materials.emplace_back();
     TakeTracks(nullptr, "");
-    return true;
+    if (!Optional("shader")) return true;
+    m.shaderLine = line_;
+    return Next("a shader name", &m.shader);
 }
 
 bool Parser::LayerEntry() {
@@ -339,16 +361,33 @@ bool Parser::LayerEntry() {
     Layer& layer = material->layers.emplace_back();
     layer.line = line_;
     TakeTracks(&layer.tracks, "layer");
-    if (!Number("a texture number", &layer.texture)) return false;
+    do {
+        int32_t texture = -1;
+        if (!Number("a texture number", &texture)) return false;
+        layer.textures.push_back(texture);
+    } while (NextIsInteger());
     if (Optional("filter") && !Named("filter mode", kFilterModes, &layer.filter)) return false;
-    return !Optional("alpha") || Number("an alpha value", &layer.alpha);
+    if (Optional("alpha") && !Number("an alpha value", &layer.alpha)) return false;
+    layer.hd = Optional("hd");
+    return true;
 }
 
 bool Parser::GeosetEntry() {
     Geoset& g = model_.geosets.emplace_back();
     g.line = line_;
     TakeTracks(nullptr, "");
-    return Number("a material number", &g.material);
+    if (!Number("a material number", &g.material)) return false;
+    if (!Optional("lod")) return true;
+    g.levelOfDetailLine = line_;
+    if (!Number("a level of detail", &g.levelOfDetail)) return false;
+    return next_ == words_.size() || Next("a level of detail name", &g.levelOfDetailName);
+}
+
+bool Parser::TangentsEntry() {
+    Geoset* g = nullptr;
+    if (!Open(model_.geosets, "tangents", "geoset", &g)) return false;
+    g->tangentsLine = line_;
+    return true;
 }
 
 bool Parser::Matrices() {
@@ -369,8 +408,21 @@ bool Parser::VertexEntry() {
     if (!Open(model_.geosets, "vertex", "geoset", &g)) return false;
     Vertex& v = g->vertices.emplace_back();
     v.line = line_;
-    return Vector("a coordinate", &v.position) && Number("a texture coordinate", &v.uv.u) &&
-           Number("a texture coordinate", &v.uv.v) && Number("a matrix group number", &v.group);
+    if (!Vector("a coordinate", &v.position) || !Number("a texture coordinate", &v.uv.u) ||
+        !Number("a texture coordinate", &v.uv.v))
+        return false;
+    if (!Optional("skin")) return Number("a matrix group number", &v.group);
+    // Bone index and weight pairs; the slots left over stay bone 0 of weight 0.
+    v.skinned = true;
+    size_t slot = 0;
+    do {
+        if (slot == 4) return Fail("a vertex has at most four skin slots");
+        if (!Number("a skin bone index", &v.skin.bones[slot]) ||
+            !Number("a skin weight", &v.skin.weights[slot]))
+            return false;
+        ++slot;
+    } while (next_ < words_.size());
+    return true;
 }
 
 bool Parser::TriangleEntry() {
@@ -441,12 +493,45 @@ bool AtLine(int line, const std::string& what, std::string* error) {
     return false;
 }
 
+// What only newer versions have: shader names in 900 and 1000, layers of several textures and
+// HD layers from 1100, levels of detail, tangents and skin weights from 900.
+bool CheckVersionFeatures(const Description& model, std::string* error) {
+    const uint32_t layout = MdxLayoutOf(model.version);
+    for (const Material& m : model.materials) {
+        if (m.shaderLine != 0 && layout != 900 && layout != 1000)
+            return AtLine(m.shaderLine, "shader names belong to versions 900 to 1099", error);
+        for (const Layer& l : m.layers) {
+            if (l.textures.size() > 1 && layout < 1100)
+                return AtLine(l.line, "layers of several textures need version 1100", error);
+            if (l.hd && layout < 1100) return AtLine(l.line, "hd layers need version 1100", error);
+        }
+    }
+    for (const Geoset& g : model.geosets) {
+        if (layout >= 900) {
+            bool skinned = false;
+            for (const Vertex& v : g.vertices) {
+                if (&v != &g.vertices.front() && v.skinned != skinned)
+                    return AtLine(v.line, "a geoset's vertices are all skinned or none", error);
+                skinned = v.skinned;
+            }
+            continue;
+        }
+        if (g.levelOfDetailLine != 0)
+            return AtLine(g.levelOfDetailLine, "levels of detail need version 900", error);
+        if (g.tangentsLine != 0) return AtLine(g.tangentsLine, "tangents need version 900", error);
+        for (const Vertex& v : g.vertices)
+            if (v.skinned) return AtLine(v.line, "skin weights need version 900", error);
+    }
+    return true;
+}
+
 // References between the parts of the description, which a statement alone cannot check.
 bool CheckReferences(const Description& model, std::string* error) {
     if (!model.hasVersion) {
         *error = "no version";
         return false;
     }
+    if (!CheckVersionFeatures(model, error)) return false;
     std::set<int32_t> ids;
     for (const Node& n : model.nodes) {
         if (!ids.insert(n.objectId).second)
@@ -479,8 +564,10 @@ bool CheckReferences(const Description& model, std::string* error) {
     for (const Material& m : model.materials) {
         for (const Layer& l : m.layers) {
             if (!checkGlobals(l.tracks, l.line)) return false;
-            if (l.texture < 0 || size_t(l.texture) >= model.textures.size())
-                return AtLine(l.line, "no such texture", error);
+            for (int32_t texture : l.textures) {
+                if (texture < 0 || size_t(texture) >= model.textures.size())
+                    return AtLine(l.line, "no such texture", error);
+            }
         }
     }
     for (const Geoset& g : model.geosets) {
@@ -492,8 +579,9 @@ bool CheckReferences(const Description& model, std::string* error) {
             for (int32_t id : group.objectIds)
                 if (ids.count(id) == 0) return AtLine(group.line, "no node has that id", error);
         }
+        // Skin bone indices may name no group at all: such slots give no influence.
         for (const Vertex& v : g.vertices) {
-            if (v.group >= g.matrixGroups.size())
+            if (!v.skinned && v.group >= g.matrixGroups.size())
                 return AtLine(v.line, "no such matrix group", error);
         }
         for (const Triangle& t : g.triangles) {
@@ -562,14 +650,29 @@ std::vector<Vec3> NormalsOf(const Geoset& g, const MdxExtent& box) {
     return normals;
 }
 
+// Tangents across the normals, level with the ground where the normal allows; the importer
+// passes over them.
+std::vector<Tangent> TangentsOf(const std::vector<Vec3>& normals) {
+    std::vector<Tangent> tangents;
+    for (const Vec3& n : normals) {
+        const float length = std::sqrt(n.x * n.x + n.y * n.y);
+        tangents.push_back(length > 1e-6f ? Tangent{-n.y / length, n.x / length, 0, 1}
+                                          : Tangent{1, 0, 0, 1});
+    }
+    return tangents;
+}
+
 void WriteGeoset(const Geoset& g, size_t sequenceCount, MdxGeoset& out) {
     std::vector<Vec3> positions;
     std::vector<TexCoord> uvs;
     std::vector<uint8_t> groups;
+    std::vector<VertexSkin> skin;
     for (const Vertex& v : g.vertices) {
         positions.push_back(v.position);
         uvs.push_back(v.uv);
-        groups.push_back(uint8_t(v.group));
+        // Skinned geosets keep no group per vertex, as the files that carry skin weights do.
+        groups.push_back(v.skinned ? uint8_t(255) : uint8_t(v.group));
+        if (v.skinned) skin.push_back(v.skin);
     }
     std::vector<uint16_t> corners;
     for (const Triangle& t : g.triangles)
@@ -587,16 +690,19 @@ void WriteGeoset(const Geoset& g, size_t sequenceCount, MdxGeoset& out) {
     const std::vector<MdxExtent> extents(sequenceCount, box);
 
     constexpr uint32_t kTriangleFaces = 4;
+    const std::vector<Vec3> normals = NormalsOf(g, box);
     out.Vertices(positions)
-        .Normals(NormalsOf(g, box))
+        .Normals(normals)
         .FaceTypes({kTriangleFaces})
         .FaceGroups({uint32_t(corners.size())})
         .Triangles(corners)
         .VertexGroups(groups)
         .MatrixGroups(sizes)
         .MatrixIndices(objectIds, uint32_t(g.material), extents)
-        .TexCoordSets(1)
-        .TexCoords(uvs);
+        .LevelOfDetail(g.levelOfDetail, g.levelOfDetailName);
+    if (g.tangentsLine != 0) out.Tangents(TangentsOf(normals));
+    if (!skin.empty()) out.Skin(skin);
+    out.TexCoordSets(1).TexCoords(uvs);
 }
 
 // The chunks in the order that model files keep them.
@@ -608,9 +714,12 @@ std::vector<uint8_t> WriteModel(const Description& model) {
         w.Sequence(s.name, s.start, s.end);
     if (!model.globalSequences.empty()) w.GlobalSequences(model.globalSequences);
     for (const Material& m : model.materials) {
-        MdxMaterial& material = w.Material();
+        MdxMaterial& material = w.Material().Shader(m.shader);
         for (const Layer& l : m.layers) {
-            MdxLayer& layer = material.Layer(l.texture, l.alpha).FilterMode(l.filter);
+            MdxLayer& layer = material.Layer(l.textures.front(), l.alpha).FilterMode(l.filter);
+            if (l.hd) layer.ShaderType(1);
+            for (size_t slot = 0; l.textures.size() > 1 && slot < l.textures.size(); ++slot)
+                layer.Texture(l.textures[slot], uint32_t(slot));
             for (const Track& t : l.tracks)
                 layer.RawTrack(TrackBytes(t));
         }

@@ -1,5 +1,6 @@
-// The sample model's description (examples/sample_model.txt) turned into an MDX file. The text
-// format is described at the top of that file.
+// A sample model's description (examples/sample_model.txt, examples/sample_1100_model.txt)
+// turned into an MDX file. The text format is described at the top of those files: the first
+// holds what every version has, the second what newer versions add.
 #pragma once
 
 #include <cstdint>

@@ -48,9 +48,34 @@ uint32_t KeySize(uint32_t valueWidth, uint32_t interpolation) {
     return 4 + valueWidth * (interpolation > 1 ? 3 : 1);
 }
 
+// The layout of materials, layers and geosets that a file's version chooses: 800 below 900,
+// then 900, 1000 and 1100 (for 1100 and every later version).
+uint32_t LayoutOf(uint32_t version) {
+    return version < 900 ? 800 : version < 1000 ? 900 : version < 1100 ? 1000 : 1100;
+}
+
+// The fixed part of a layer before its tracks (1100: before its texture pairs).
+uint32_t LayerFixedPart(uint32_t layout) {
+    switch (layout) {
+    case 800:
+        return 28;
+    case 900:
+        return 32;
+    case 1000:
+        return 52;
+    default:
+        return 60;
+    }
+}
+
 // Element width of a geoset sub-chunk; 0 for UVAS (a single word), -1 for an unknown tag.
-int64_t SubChunkElementSize(uint32_t tag) {
+// "TANG" and "SKIN" (whose count is in bytes) exist from 900 on.
+int64_t SubChunkElementSize(uint32_t tag, uint32_t layout) {
     switch (tag) {
+    case Tag("TANG"):
+        return layout >= 900 ? 16 : -1;
+    case Tag("SKIN"):
+        return layout >= 900 ? 1 : -1;
     case Tag("VRTX"):
     case Tag("NRMS"):
         return 12;
@@ -72,8 +97,12 @@ int64_t SubChunkElementSize(uint32_t tag) {
     }
 }
 
-bool IsPerVertex(uint32_t tag) {
-    return tag == Tag("VRTX") || tag == Tag("NRMS") || tag == Tag("GNDX") || tag == Tag("UVBS");
+// Count units per vertex of a geoset's per-vertex array; 0 for the other sub-chunks.
+uint8_t PerVertex(uint32_t tag) {
+    if (tag == Tag("SKIN")) return 8;
+    const bool one = tag == Tag("VRTX") || tag == Tag("NRMS") || tag == Tag("GNDX") ||
+                     tag == Tag("UVBS") || tag == Tag("TANG");
+    return one ? 1 : 0;
 }
 
 class FieldFinder {
@@ -81,6 +110,7 @@ class FieldFinder {
     FieldFinder(const uint8_t* file, size_t size) : file_(file), size_(size) {}
 
     std::vector<ModelField> Run() {
+        layout_ = LayoutOf(LastVersion());
         uint64_t c = 4;
         while (c + 8 <= size_ && fields_.size() < kMaxFields) {
             const uint32_t tag = Word(file_, size_, c);
@@ -120,6 +150,16 @@ class FieldFinder {
   private:
     static constexpr size_t kMaxFields = 4096;
 
+    // The version the reader's pre-scan finds: the word of the last "VERS" chunk.
+    uint32_t LastVersion() const {
+        uint32_t version = 0;
+        for (uint64_t c = 4; c + 8 <= size_; c += 8 + uint64_t(Word(file_, size_, c + 4))) {
+            if (Word(file_, size_, c) == Tag("VERS") && c + 12 <= size_)
+                version = Word(file_, size_, c + 8);
+        }
+        return version;
+    }
+
     void Add(FieldKind kind, uint64_t offset, uint32_t elementSize, uint64_t elementsStart,
              std::initializer_list<uint32_t> enclosing) {
         if (offset + 4 > size_ || fields_.size() >= kMaxFields) return;
@@ -142,7 +182,7 @@ class FieldFinder {
             const uint32_t geoset = uint32_t(p);
             uint64_t q = p + 4;
             while (q + 8 <= geosetEnd) {
-                const int64_t element = SubChunkElementSize(Word(file_, size_, q));
+                const int64_t element = SubChunkElementSize(Word(file_, size_, q), layout_);
                 if (element < 0) break;
                 const uint32_t n = Word(file_, size_, q + 4);
                 if (element == 0) {
@@ -150,12 +190,15 @@ class FieldFinder {
                     continue;
                 }
                 Add(FieldKind::Count, q + 4, uint32_t(element), q + 8, {chunk[0], geoset});
-                fields_.back().perVertex = IsPerVertex(Word(file_, size_, q));
+                fields_.back().perVertex = PerVertex(Word(file_, size_, q));
                 uint64_t next = q + 8 + uint64_t(n) * uint64_t(element);
                 if (Word(file_, size_, q) == Tag("MATS")) {
-                    // material id, selection group and flags, bounds radius, two extents
-                    Add(FieldKind::Count, next + 36, 28, next + 40, {chunk[0], geoset});
-                    next += 40 + uint64_t(Word(file_, size_, next + 36)) * 28;
+                    // material id, selection group and flags (12 bytes), from 900 on the level
+                    // of detail and its name (84), then the bounds radius and the two corners
+                    // of the extent (28), then the extent count
+                    const uint64_t count = next + (layout_ >= 900 ? 124 : 40);
+                    Add(FieldKind::Count, count, 28, count + 4, {chunk[0], geoset});
+                    next = count + 4 + uint64_t(Word(file_, size_, count)) * 28;
                 }
                 q = next;
             }
@@ -164,25 +207,56 @@ class FieldFinder {
     }
 
     void WalkMaterials(uint64_t p, uint64_t end, const uint32_t (&chunk)[1]) {
+        // size, priority plane, flags and in 900 and 1000 the shader name
+        const uint32_t header = layout_ == 900 || layout_ == 1000 ? 92 : 12;
+        const uint32_t fixed = LayerFixedPart(layout_);
         while (p + 12 <= end) {
             const uint32_t materialSize = Word(file_, size_, p);
             Add(FieldKind::EntrySize, p, 0, 0, {chunk[0]});
             if (materialSize < 12) return;
             const uint32_t material = uint32_t(p);
-            if (materialSize > 12) {
-                const uint32_t layers = Word(file_, size_, p + 16);
-                Add(FieldKind::Count, p + 16, 28, p + 20, {chunk[0], material});
-                uint64_t l = p + 20;
-                for (uint32_t i = 0; i < layers && i < 64 && l + 28 <= size_; ++i) {
+            if (materialSize > header) {
+                const uint32_t layers = Word(file_, size_, p + header + 4);
+                Add(FieldKind::Count, p + header + 4, fixed, p + header + 8, {chunk[0], material});
+                uint64_t l = p + header + 8;
+                for (uint32_t i = 0; i < layers && i < 64 && l + fixed <= size_; ++i) {
                     const uint32_t layerSize = Word(file_, size_, l);
                     Add(FieldKind::EntrySize, l, 0, 0, {chunk[0], material});
-                    const uint64_t layerEnd = l + std::max<uint32_t>(layerSize, 28);
-                    ScanTracks(l + 28, layerEnd, {chunk[0], material, uint32_t(l)});
+                    const uint64_t layerEnd = l + std::max<uint32_t>(layerSize, fixed);
+                    const uint64_t tracks = layout_ >= 1100
+                                                ? WalkTexturePairs(l, layerEnd, chunk[0], material)
+                                                : l + fixed;
+                    ScanTracks(tracks, layerEnd, {chunk[0], material, uint32_t(l)});
                     l = layerEnd;
                 }
             }
             p += materialSize;
         }
+    }
+
+    // The (texture id, slot) pairs of a layer of 1100, each perhaps followed by a "KMTF" track;
+    // answers where the layer's own tracks start. The pair count can grow or shrink by whole
+    // pairs only while no pair has a track, as pairs then end where the count says.
+    uint64_t WalkTexturePairs(uint64_t layer, uint64_t layerEnd, uint32_t chunk,
+                              uint32_t material) {
+        const std::initializer_list<uint32_t> enclosing = {chunk, material, uint32_t(layer)};
+        const uint32_t pairs = Word(file_, size_, layer + 56);
+        const size_t countField = fields_.size();
+        Add(FieldKind::Count, layer + 56, 8, layer + 60, enclosing);
+        bool tracked = false;
+        uint64_t q = layer + 60;
+        for (uint32_t i = 0; i < pairs && i < 64 && q + 8 <= layerEnd; ++i) {
+            q += 8;
+            if (Word(file_, size_, q) != Tag("KMTF") || q + 16 > layerEnd) continue;
+            const uint32_t keys = Word(file_, size_, q + 4);
+            const uint32_t interpolation = Word(file_, size_, q + 8);
+            Add(FieldKind::Count, q + 4, KeySize(4, interpolation), q + 16, enclosing);
+            Add(FieldKind::Interpolation, q + 8, 0, 0, enclosing);
+            q += 16 + uint64_t(keys) * KeySize(4, interpolation);
+            tracked = true;
+        }
+        if (tracked && countField < fields_.size()) fields_[countField].elementSize = 0;
+        return std::min(q, layerEnd);
     }
 
     void WalkNodes(uint64_t p, uint64_t end, bool bones) {
@@ -230,6 +304,7 @@ class FieldFinder {
 
     const uint8_t* file_;
     size_t size_;
+    uint32_t layout_ = 800;
     std::vector<ModelField> fields_;
 };
 
@@ -266,7 +341,8 @@ class Mutation {
         static const uint32_t kValues[] = {
             0,          1,          2,          3,          4,         7,       8,
             11,         12,         13,         16,         27,        28,      29,
-            40,         52,         95,         96,         97,        132,     255,
+            31,         32,         40,         51,         52,        59,      60,
+            92,         124,        95,         96,         97,        132,     255,
             256,        268,        372,        0x7fff,     0xffff,    0x10000, 0x7ffffffe,
             0x7fffffff, 0x80000000, 0x80000001, 0xfffffffe, 0xffffffff};
         switch (Pick(4)) {
@@ -342,7 +418,8 @@ class Mutation {
     // first, so that the offsets of those still to change stay valid.
     bool ResizeVertexArrays(const std::vector<ModelField>& fields, const ModelField& field,
                             uint32_t value) {
-        const int64_t target = int64_t(value) + ChooseDelta(value);
+        const uint64_t vertices = value / field.perVertex;
+        const int64_t target = int64_t(vertices) + ChooseDelta(vertices);
         std::vector<ModelField> siblings;
         for (const ModelField& other : fields) {
             if (other.perVertex && other.enclosingCount >= 2 &&
@@ -354,7 +431,7 @@ class Mutation {
         bool changed = false;
         for (const ModelField& sibling : siblings) {
             const uint32_t count = Word(file_.data(), file_.size(), sibling.offset);
-            changed |= ResizeBy(sibling, count, target - int64_t(count));
+            changed |= ResizeBy(sibling, count, target * sibling.perVertex - int64_t(count));
         }
         return changed;
     }

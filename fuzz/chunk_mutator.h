@@ -1,8 +1,9 @@
 // The fuzz target's mutation: knows where the counts and sizes of a model file stand (chunk body
-// sizes, geoset, material, layer and node sizes, sub-chunk counts, layer counts, track key
-// counts and interpolation types) and changes them, either alone or together with the elements
-// they count and every size that encloses them, so that a changed count still leads into
-// well-formed bytes. Plain byte mutation rarely gets past the first count of a chunk.
+// sizes, geoset, material, layer and node sizes, sub-chunk counts, layer counts, texture pair
+// counts, track key counts and interpolation types), in the layout the file's version chooses,
+// and changes them, either alone or together with the elements they count and every size that
+// encloses them, so that a changed count still leads into well-formed bytes. Plain byte
+// mutation rarely gets past the first count of a chunk.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,9 @@ struct ModelField {
     uint32_t offset;        // of the word, in the file
     uint32_t elementSize;   // Count and FixedEntries
     uint32_t elementsStart; // Count: first element; FixedEntries: the body's start
-    bool perVertex;         // a geoset's VRTX, NRMS, GNDX or UVBS count: one element per vertex
+    // A geoset's per-vertex array: its count units per vertex (VRTX, NRMS, GNDX, UVBS and TANG
+    // one, SKIN eight bytes); 0 for every other field.
+    uint8_t perVertex;
     uint8_t enclosingCount;
     uint32_t enclosing[4]; // offsets of the size words that cover this field's elements
 };

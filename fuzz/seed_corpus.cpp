@@ -1,5 +1,6 @@
-// Writes the fuzz target's seed corpus into a folder: the robustness fixtures as they are, and
-// the skinned model once under every fault kind.
+// Writes the fuzz target's seed corpus into a folder: the robustness fixtures as they are (the
+// newer layouts among them), and the skinned model and the model in the layout of 1100 once
+// under every fault kind.
 #include <cstdio>
 #include <string>
 
@@ -27,11 +28,15 @@ int main(int argc, char** argv) {
     for (const NamedModel& model : RobustnessFixtures()) {
         failures += !WriteSeed(folder + "/" + model.name + ".mdx", model.bytes);
     }
-    const std::vector<uint8_t> skinned = SkinnedModel().Bytes();
-    for (uint8_t kind = 0; kind < kFaultKindCount; ++kind) {
-        std::vector<uint8_t> seed = {kFaultMarker, kind, 0, 0};
-        seed.insert(seed.end(), skinned.begin(), skinned.end());
-        failures += !WriteSeed(folder + "/skinned-fault-" + std::to_string(kind) + ".bin", seed);
+    const NamedModel faulted[] = {{"skinned", SkinnedModel().Bytes()},
+                                  {"layout-1100", NewerLayoutModel(1100).Bytes()}};
+    for (const NamedModel& model : faulted) {
+        for (uint8_t kind = 0; kind < kFaultKindCount; ++kind) {
+            std::vector<uint8_t> seed = {kFaultMarker, kind, 0, 0};
+            seed.insert(seed.end(), model.bytes.begin(), model.bytes.end());
+            failures += !WriteSeed(
+                folder + "/" + model.name + "-fault-" + std::to_string(kind) + ".bin", seed);
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -36,7 +36,9 @@ seeds() {
   local folder=$build/seeds
   rm -rf "$folder" && mkdir -p "$folder"
   "$build/fuzz/tarnvel_fuzz_seeds" "$folder"
-  [ -f examples/sample.mdx ] && cp examples/sample.mdx "$folder/sample.mdx"
+  for sample in examples/sample.mdx examples/sample_1100.mdx; do
+    [ -f "$sample" ] && cp "$sample" "$folder/"
+  done
   echo "$folder"
 }
 

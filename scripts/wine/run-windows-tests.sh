@@ -4,8 +4,8 @@
 #   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
 #      compared with what the native build's tarnvel-host writes for the same file.
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
-# Without model arguments the set is the sample model, every file of ../shared/corpus and the
-# committed fuzz inputs (fuzz/corpus, fuzz/regression).
+# Without model arguments the set is the two sample models, every file of ../shared/corpus and
+# ../shared/corpus/reforged and the committed fuzz inputs (fuzz/corpus, fuzz/regression).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -64,7 +64,11 @@ if [ ${#models[@]} -eq 0 ]; then
       break
     fi
   done
+  # The sample in the layout of 1100 and the real files of the newer versions: until the reader
+  # reads their layouts, both builds must refuse them alike.
+  [ -f "$root/examples/sample_1100.mdx" ] && models+=("$root/examples/sample_1100.mdx")
   [ -d "$root/../shared/corpus" ] && models+=("$root/../shared/corpus")
+  [ -d "$root/../shared/corpus/reforged" ] && models+=("$root/../shared/corpus/reforged")
   # The fuzz corpus (grown from the test fixtures) and the inputs that once failed: the DLL must
   # answer them as the native build does.
   for inputs in "$root/fuzz/corpus" "$root/fuzz/regression"; do

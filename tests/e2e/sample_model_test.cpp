@@ -1,5 +1,6 @@
-// The sample model's description and the committed examples/sample.mdx: the file is exactly what
-// the description gives, and a faulty description is refused at the line that holds the fault.
+// The sample models' descriptions and the committed examples/sample.mdx and sample_1100.mdx: each
+// file is exactly what its description gives, and a faulty description is refused at the line that
+// holds the fault.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,22 +13,34 @@
 
 namespace {
 
-TEST(SampleModel, CommittedFileIsWhatTheDescriptionGives) {
-    const std::string description = ReadFileText(TARNVEL_SOURCE_DIR "/examples/sample_model.txt");
-    const std::string committed = ReadFileText(TARNVEL_SOURCE_DIR "/examples/sample.mdx");
-    ASSERT_FALSE(description.empty());
-    ASSERT_FALSE(committed.empty());
-    std::vector<uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(BuildSampleModel(description, &bytes, &error)) << error;
-    const std::string written(bytes.begin(), bytes.end());
-    size_t first = 0;
-    while (first < written.size() && first < committed.size() && written[first] == committed[first])
-        ++first;
-    EXPECT_TRUE(written == committed)
-        << "examples/sample.mdx holds " << committed.size() << " bytes, the description gives "
-        << written.size() << ", first difference at byte " << first
-        << "; rebuild the file with the sample-model target";
+TEST(SampleModel, CommittedFilesAreWhatTheDescriptionsGive) {
+    struct Sample {
+        const char* description;
+        const char* file;
+    };
+    const Sample samples[] = {{"examples/sample_model.txt", "examples/sample.mdx"},
+                              {"examples/sample_1100_model.txt", "examples/sample_1100.mdx"}};
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        const std::string description =
+            ReadFileText(std::string(TARNVEL_SOURCE_DIR "/") + sample.description);
+        const std::string committed =
+            ReadFileText(std::string(TARNVEL_SOURCE_DIR "/") + sample.file);
+        ASSERT_FALSE(description.empty());
+        ASSERT_FALSE(committed.empty());
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(BuildSampleModel(description, &bytes, &error)) << error;
+        const std::string written(bytes.begin(), bytes.end());
+        size_t first = 0;
+        while (first < written.size() && first < committed.size() &&
+               written[first] == committed[first])
+            ++first;
+        EXPECT_TRUE(written == committed)
+            << sample.file << " holds " << committed.size() << " bytes, the description gives "
+            << written.size() << ", first difference at byte " << first
+            << "; rebuild the file with the sample-model target";
+    }
 }
 
 TEST(SampleModel, FaultyDescriptionIsRefusedAtItsLine) {
@@ -62,6 +75,25 @@ TEST(SampleModel, FaultyDescriptionIsRefusedAtItsLine) {
          "line 8: no such vertex"},
         {"version 800\nbone A id 0 parent -1 pivot 0 0 0\n  rotation linear global 0",
          "line 3: no such global sequence"},
+        // What only newer versions hold.
+        {"version 1100\nmaterial shader Shader_HD_DefaultUnit",
+         "line 2: shader names belong to versions 900 to 1099"},
+        {"version 1099\ntexture a.blp\nmaterial\n  layer 0 0",
+         "line 4: layers of several textures need version 1100"},
+        {"version 1000\ntexture a.blp\nmaterial\n  layer 0 hd",
+         "line 4: hd layers need version 1100"},
+        {"version 1100\ntexture a.blp\nmaterial\n  layer 0 1", "line 4: no such texture"},
+        {"version 800\ngeoset 0 lod 1", "line 2: levels of detail need version 900"},
+        {"version 899\ngeoset 0\n  tangents", "line 3: tangents need version 900"},
+        {"version 800\ngeoset 0\n  vertex 0 0 0 0 0 skin 0 255",
+         "line 3: skin weights need version 900"},
+        {"version 900\ngeoset 0\n  matrices 0\n  vertex 0 0 0 0 0 skin 0 255\n  vertex 0 0 0 0 0 0",
+         "line 5: a geoset's vertices are all skinned or none"},
+        {"version 900\ngeoset 0\n  vertex 0 0 0 0 0 skin 0 1 1 1 2 1 3 1 4 1",
+         "line 3: a vertex has at most four skin slots"},
+        {"version 900\ngeoset 0\n  vertex 0 0 0 0 0 skin 0 256", "line 3: expected a skin weight"},
+        {"version 900\ngeoset 0\n  vertex 0 0 0 0 0 skin 0", "line 3: expected a skin weight"},
+        {"version 900\ngeoset 0 lod", "line 2: expected a level of detail"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes{1};

@@ -1,9 +1,9 @@
-// Damaged copies of the sample model: cut at every byte, and every count and size field with
-// each of its bits flipped in turn. Whatever the damage, the read command answers 0 or 1, an
-// import that follows answers 0 or 1, the plug-in stays within its memory bound and holds
-// nothing afterwards, and a failure says why in the host's message text, naming the place in
-// the file where reading stopped. Run under the sanitizers, this is also the test that nothing
-// is read out of bounds.
+// Damaged copies of the sample model: cut at every byte, and every count and size field (of the
+// sample and two fixtures, one in the layout of 1100) with each of its bits flipped in turn.
+// Whatever the damage, the read command answers 0 or 1, an import that follows answers 0 or 1, the
+// plug-in stays within its memory bound and holds nothing afterwards, and a failure says why in
+// the host's message text, naming the place in the file where reading stopped. Run under the
+// sanitizers, this is also the test that nothing is read out of bounds.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -76,7 +76,8 @@ TEST(HostileFiles, EveryPrefixOfTheSample) {
 
 TEST(HostileFiles, EveryBitOfEveryCountAndSizeFlipped) {
     const std::vector<NamedModel> models = {{"sample", SampleModelBytes()},
-                                            {"skinned", SkinnedModel().Bytes()}};
+                                            {"skinned", SkinnedModel().Bytes()},
+                                            {"layout-1100", NewerLayoutModel(1100).Bytes()}};
     for (const NamedModel& model : models) {
         SCOPED_TRACE(model.name);
         ASSERT_FALSE(model.bytes.empty());

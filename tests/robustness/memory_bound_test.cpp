@@ -61,8 +61,10 @@ TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
 TEST(MemoryBound, HoldsForFixturesTheSampleAndTheRealFiles) {
     std::vector<NamedModel> files = RobustnessFixtures();
     files.push_back({"sample", SampleModelBytes()});
-    const fs::path corpus = TARNVEL_CORPUS_DIR;
-    if (fs::is_directory(corpus)) {
+    // The real files, the newer versions' among them.
+    for (const fs::path& corpus :
+         {fs::path(TARNVEL_CORPUS_DIR), fs::path(TARNVEL_CORPUS_DIR) / "reforged"}) {
+        if (!fs::is_directory(corpus)) continue;
         for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
             if (entry.path().extension() == ".mdx")
                 files.push_back({entry.path().filename().string(), ReadFileBytes(entry.path())});

@@ -1,5 +1,6 @@
-# Test sources of this folder: fault injection, hostile files and the memory bound. Thousands of
-# whole imports each, so native only: under Wine every dialog takes a real window.
+# Test sources of this folder: fault injection, hostile files, the memory bound and the fuzz
+# mutator's walk. Thousands of whole imports each, so native only: under Wine every dialog takes
+# a real window.
 if(NOT WIN32)
   list(APPEND TARNVEL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/robustness_fixtures.cpp
@@ -7,5 +8,6 @@ if(NOT WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hostile_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_bound_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chunk_mutator_test.cpp
     ${TARNVEL_ROOT}/fuzz/chunk_mutator.cpp)
 endif()

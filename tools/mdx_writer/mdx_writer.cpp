@@ -1,5 +1,6 @@
 #include "tools/mdx_writer/mdx_writer.h"
 
+#include <cstddef>
 #include <cstring>
 
 ByteWriter& ByteWriter::U8(uint8_t value) {
@@ -138,6 +139,32 @@ MdxLayer& MdxLayer::Size(uint32_t declared) {
     declaredSize = declared;
     return *this;
 }
+MdxLayer& MdxLayer::EmissiveGain(float value) {
+    emissiveGain = value;
+    return *this;
+}
+MdxLayer& MdxLayer::Fresnel(const Vec3& color, float opacity, float teamColor) {
+    fresnelColor = color;
+    fresnelOpacity = opacity;
+    fresnelTeamColor = teamColor;
+    return *this;
+}
+MdxLayer& MdxLayer::ShaderType(uint32_t value) {
+    shaderType = value;
+    return *this;
+}
+MdxLayer& MdxLayer::Texture(int32_t id, uint32_t slot, const ByteWriter& track) {
+    textures.push_back({id, slot, track});
+    return *this;
+}
+MdxLayer& MdxLayer::TextureCount(uint32_t declared) {
+    declaredTextureCount = declared;
+    return *this;
+}
+MdxLayer& MdxLayer::TextureWord(uint32_t value) {
+    textureWord = value;
+    return *this;
+}
 
 // Materials
 
@@ -153,6 +180,10 @@ MdxMaterial& MdxMaterial::PriorityPlane(uint32_t value) {
 }
 MdxMaterial& MdxMaterial::Flags(uint32_t value) {
     flags = value;
+    return *this;
+}
+MdxMaterial& MdxMaterial::Shader(const std::string& name) {
+    shader = name;
     return *this;
 }
 MdxMaterial& MdxMaterial::LayerCount(uint32_t declared) {
@@ -174,27 +205,42 @@ MdxMaterial& MdxMaterial::Trailing(const ByteWriter& bytes) {
 
 namespace {
 
-ByteWriter LayerBytes(const MdxLayer& layer) {
-    ByteWriter w;
-    w.U32(layer.declaredSize.value_or(uint32_t(28 + layer.tracks.Size())))
-        .U32(layer.filterMode)
+ByteWriter LayerBytes(const MdxLayer& layer, uint32_t layout) {
+    const bool pairs = layout >= 1100;
+    ByteWriter rest; // everything after the size word
+    rest.U32(layer.filterMode)
         .U32(layer.shadingFlags)
-        .I32(layer.textureId)
+        .U32(layer.textureWord.value_or(pairs ? 0u : uint32_t(layer.textureId)))
         .U32(layer.textureAnimationId)
         .U32(layer.coordId)
-        .F32(layer.alpha)
-        .Bytes(layer.tracks);
+        .F32(layer.alpha);
+    if (layout >= 900) rest.F32(layer.emissiveGain);
+    if (layout >= 1000) {
+        rest.Vec(layer.fresnelColor).F32(layer.fresnelOpacity).F32(layer.fresnelTeamColor);
+    }
+    if (pairs) {
+        std::vector<MdxLayer::TexturePair> textures = layer.textures;
+        if (textures.empty() && layer.textureId >= 0) textures.push_back({layer.textureId, 0, {}});
+        rest.U32(layer.shaderType)
+            .U32(layer.declaredTextureCount.value_or(uint32_t(textures.size())));
+        for (const MdxLayer::TexturePair& pair : textures)
+            rest.I32(pair.textureId).U32(pair.slot).Bytes(pair.track);
+    }
+    rest.Bytes(layer.tracks);
+    ByteWriter w;
+    w.U32(layer.declaredSize.value_or(uint32_t(4 + rest.Size()))).Bytes(rest);
     return w;
 }
 
-ByteWriter MaterialBytes(const MdxMaterial& material) {
+ByteWriter MaterialBytes(const MdxMaterial& material, uint32_t layout) {
     ByteWriter rest;
     rest.U32(material.priorityPlane).U32(material.flags);
+    if (layout == 900 || layout == 1000) rest.Name80(material.shader);
     if (material.layerList) {
         rest.Tag("LAYS").U32(
             material.declaredLayerCount.value_or(uint32_t(material.layers.size())));
         for (const MdxLayer& layer : material.layers)
-            rest.Bytes(LayerBytes(layer));
+            rest.Bytes(LayerBytes(layer, layout));
     }
     rest.Bytes(material.trailing);
     ByteWriter w;
@@ -244,11 +290,14 @@ MdxGeoset& MdxGeoset::MatrixIndices(const std::vector<uint32_t>& objectIds, uint
                                     const std::vector<MdxExtent>& extents) {
     ByteWriter w = CountedBody(objectIds, [](ByteWriter& b, uint32_t id) { b.U32(id); });
     w.U32(materialId).U32(0).U32(0); // material id, selection group, selection flags
-    w.F32(1.0f).Vec({-1, -1, -1}).Vec({1, 1, 1});
-    w.U32(uint32_t(extents.size()));
+    SubChunk("MATS", w);
+    // The level of detail goes here once the layout is known.
+    levelOfDetailAt.push_back(body.Size());
+    body.F32(1.0f).Vec({-1, -1, -1}).Vec({1, 1, 1});
+    body.U32(uint32_t(extents.size()));
     for (const MdxExtent& e : extents)
-        w.F32(e.radius).Vec(e.minimum).Vec(e.maximum);
-    return SubChunk("MATS", w);
+        body.F32(e.radius).Vec(e.minimum).Vec(e.maximum);
+    return *this;
 }
 MdxGeoset& MdxGeoset::TexCoordSets(uint32_t count) {
     ByteWriter w;
@@ -259,6 +308,27 @@ MdxGeoset& MdxGeoset::TexCoords(const std::vector<TexCoord>& coordinates) {
     return SubChunk("UVBS", CountedBody(coordinates, [](ByteWriter& w, const TexCoord& c) {
                         w.F32(c.u).F32(c.v);
                     }));
+}
+MdxGeoset& MdxGeoset::Tangents(const std::vector<Tangent>& tangents) {
+    return SubChunk("TANG", CountedBody(tangents, [](ByteWriter& w, const Tangent& t) {
+                        w.F32(t.x).F32(t.y).F32(t.z).F32(t.w);
+                    }));
+}
+MdxGeoset& MdxGeoset::Skin(const std::vector<VertexSkin>& vertices) {
+    ByteWriter w;
+    w.U32(uint32_t(8 * vertices.size()));
+    for (const VertexSkin& v : vertices) {
+        for (uint8_t bone : v.bones)
+            w.U8(bone);
+        for (uint8_t weight : v.weights)
+            w.U8(weight);
+    }
+    return SubChunk("SKIN", w);
+}
+MdxGeoset& MdxGeoset::LevelOfDetail(int32_t level, const std::string& name) {
+    levelOfDetail = level;
+    levelOfDetailName = name;
+    return *this;
 }
 MdxGeoset& MdxGeoset::SubChunk(const std::string& tag, const ByteWriter& bytes) {
     body.Tag(tag).Bytes(bytes);
@@ -322,6 +392,25 @@ MdxNode& MdxNode::Trailer(uint32_t geoset, uint32_t geosetAnimation) {
     return *this;
 }
 
+namespace {
+
+ByteWriter GeosetBody(const MdxGeoset& geoset, uint32_t layout) {
+    if (layout < 900) return geoset.body;
+    ByteWriter w;
+    size_t from = 0;
+    for (size_t at : geoset.levelOfDetailAt) {
+        w.bytes.insert(w.bytes.end(), geoset.body.bytes.begin() + std::ptrdiff_t(from),
+                       geoset.body.bytes.begin() + std::ptrdiff_t(at));
+        w.I32(geoset.levelOfDetail).Name80(geoset.levelOfDetailName);
+        from = at;
+    }
+    w.bytes.insert(w.bytes.end(), geoset.body.bytes.begin() + std::ptrdiff_t(from),
+                   geoset.body.bytes.end());
+    return w;
+}
+
+} // namespace
+
 // The writer
 
 MdxWriter::MdxWriter(const std::string& magic) : magic_(magic) {}
@@ -335,9 +424,15 @@ MdxWriter::ChunkEntry& MdxWriter::ChunkFor(const std::string& tag) {
 }
 
 MdxWriter& MdxWriter::Version(uint32_t version) {
+    lastVersion_ = version;
     ByteWriter w;
     w.U32(version);
     return Chunk("VERS", w);
+}
+
+MdxWriter& MdxWriter::Layout(uint32_t version) {
+    layout_ = version;
+    return *this;
 }
 
 MdxWriter& MdxWriter::Model(const std::string& name, float blendTime) {
@@ -429,12 +524,13 @@ MdxWriter& MdxWriter::ChunkSize(uint32_t declared) {
     return *this;
 }
 
-ByteWriter MdxWriter::Body(const ChunkEntry& chunk) {
+ByteWriter MdxWriter::Body(const ChunkEntry& chunk, uint32_t layout) {
     ByteWriter w = chunk.body;
     for (const MdxMaterial& m : chunk.materials)
-        w.Bytes(MaterialBytes(m));
+        w.Bytes(MaterialBytes(m, layout));
     for (const MdxGeoset& g : chunk.geosets) {
-        w.U32(g.declaredSize.value_or(uint32_t(4 + g.body.Size()))).Bytes(g.body);
+        const ByteWriter body = GeosetBody(g, layout);
+        w.U32(g.declaredSize.value_or(uint32_t(4 + body.Size()))).Bytes(body);
     }
     for (const MdxGeosetAnimation& a : chunk.animations) {
         w.U32(a.declaredSize.value_or(uint32_t(28 + a.tracks.Size())));
@@ -449,10 +545,11 @@ ByteWriter MdxWriter::Body(const ChunkEntry& chunk) {
 }
 
 std::vector<uint8_t> MdxWriter::Bytes() const {
+    const uint32_t layout = MdxLayoutOf(layout_.value_or(lastVersion_));
     ByteWriter out;
     if (!magic_.empty()) out.Tag(magic_);
     for (const ChunkEntry& chunk : chunks_) {
-        ByteWriter body = Body(chunk);
+        ByteWriter body = Body(chunk, layout);
         if (chunk.tag.empty()) {
             out.Bytes(body);
             continue;

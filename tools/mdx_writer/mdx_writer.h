@@ -11,6 +11,15 @@
 //
 // Items of one kind added one after the other go into one chunk; NextChunk() starts a new chunk
 // of the same kind for the next item.
+//
+// Materials, layers and geosets are laid out as files of the version given last to Version()
+// do (or of the one given to Layout()): 800 and below as 800, then the layouts of 900, 1000
+// and 1100. A newer-version file takes no more lines than an old one:
+//
+//   w.Version(1100);
+//   w.Material().Layer(-1).ShaderType(1).Texture(0, 0).Texture(1, 1); // HD: slots 0..5
+//   w.Material().Layer(2);                                               // one pair (2, slot 0)
+//   w.Geoset().Vertices(...).MatrixIndices({0}).LevelOfDetail(1).Skin({{{0}, {255}}, ...});
 #pragma once
 
 #include <cstdint>
@@ -75,6 +84,15 @@ struct IntTrackKey {
 
 constexpr uint32_t kNoGlobalSequence = 0xFFFFFFFFu;
 
+// The layout that files of a version use: 800 (and every older version), 900, 1000 or 1100
+// (and every later one).
+constexpr uint32_t MdxLayoutOf(uint32_t version) {
+    return version < 900 ? 800 : version < 1000 ? 900 : version < 1100 ? 1000 : 1100;
+}
+
+// The shader name of physically based materials in versions 900 and 1000.
+constexpr const char* kHdShaderName = "Shader_HD_DefaultUnit";
+
 // A whole track: tag, key count, interpolation type, global sequence id, keys.
 ByteWriter Vec3Track(const std::string& tag, uint32_t type, const std::vector<Vec3TrackKey>& keys,
                      uint32_t globalSequence = kNoGlobalSequence);
@@ -86,6 +104,9 @@ ByteWriter FloatTrack(const std::string& tag, uint32_t type, const std::vector<F
 ByteWriter IntTrack(const std::string& tag, uint32_t type, const std::vector<IntTrackKey>& keys,
                     uint32_t globalSequence = kNoGlobalSequence);
 
+// A layer's fixed fields take 28 bytes in 800, 32 in 900 (the emissive gain), 52 in 1000 (the
+// fresnel fields) and 60 in 1100 (shader type, texture count), followed there by the (texture
+// id, slot) pairs. The tracks come last in every version.
 struct MdxLayer {
     MdxLayer& FilterMode(uint32_t value);
     MdxLayer& ShadingFlags(uint32_t value);
@@ -94,7 +115,22 @@ struct MdxLayer {
     MdxLayer& AlphaTrack(uint32_t type, const std::vector<FloatTrackKey>& keys); // "KMTA"
     MdxLayer& TextureTrack(uint32_t type, const std::vector<IntTrackKey>& keys); // "KMTF"
     MdxLayer& RawTrack(const ByteWriter& bytes);
-    MdxLayer& Size(uint32_t declared); // instead of 28 plus the tracks
+    MdxLayer& Size(uint32_t declared);   // instead of the fixed part plus pairs and tracks
+    MdxLayer& EmissiveGain(float value); // 900 and later
+    MdxLayer& Fresnel(const Vec3& color, float opacity, float teamColor); // 1000 and later
+    MdxLayer& ShaderType(uint32_t value);                                 // 1100: 1 is HD
+    // 1100: a (texture id, slot) pair and then the bytes given, a whole "KMTF" track or none.
+    // Without pairs, a layer of texture id 0 or more gets the one pair (id, slot 0).
+    MdxLayer& Texture(int32_t id, uint32_t slot, const ByteWriter& track = ByteWriter());
+    MdxLayer& TextureCount(uint32_t declared); // instead of the number of pairs
+    // The word at 12, written instead of the texture id (1100 files hold 0 there).
+    MdxLayer& TextureWord(uint32_t value);
+
+    struct TexturePair {
+        int32_t textureId;
+        uint32_t slot;
+        ByteWriter track;
+    };
 
     int32_t textureId = -1;
     float alpha = 1.0f;
@@ -102,17 +138,28 @@ struct MdxLayer {
     uint32_t shadingFlags = 0;
     uint32_t textureAnimationId = 0xFFFFFFFFu;
     uint32_t coordId = 0;
+    float emissiveGain = 1.0f;
+    Vec3 fresnelColor{1, 1, 1};
+    float fresnelOpacity = 0;
+    float fresnelTeamColor = 0;
+    uint32_t shaderType = 0;
+    std::vector<TexturePair> textures;
+    std::optional<uint32_t> declaredTextureCount;
+    std::optional<uint32_t> textureWord;
     ByteWriter tracks;
     std::optional<uint32_t> declaredSize;
 };
 
+// Versions 900 and 1000 put an 80-byte shader name between the flags and "LAYS".
 struct MdxMaterial {
     MdxLayer& Layer(int32_t textureId, float alpha = 1.0f);
     MdxMaterial& PriorityPlane(uint32_t value);
     MdxMaterial& Flags(uint32_t value);
+    MdxMaterial& Shader(const std::string& name); // written in 900 and 1000 only
     // Writes the layer count instead of the number of layers given.
     MdxMaterial& LayerCount(uint32_t declared);
-    // Leaves out the "LAYS" word and the layer count: a 12-byte material.
+    // Leaves out the "LAYS" word and the layer count: a 12-byte material (92 with a shader
+    // name).
     MdxMaterial& NoLayerList();
     MdxMaterial& Size(uint32_t declared); // instead of the computed material size
     // Bytes after the layers that the material size covers.
@@ -120,6 +167,7 @@ struct MdxMaterial {
 
     uint32_t priorityPlane = 0;
     uint32_t flags = 0;
+    std::string shader;
     std::deque<MdxLayer> layers;
     bool layerList = true;
     std::optional<uint32_t> declaredLayerCount;
@@ -133,7 +181,19 @@ struct MdxExtent {
     Vec3 maximum{};
 };
 
-// The sub-chunks of one geoset, written in the order of the calls (repeats included).
+// One vertex's tangent in "TANG": the direction and the sign of the bitangent.
+struct Tangent {
+    float x, y, z, w;
+};
+
+// One vertex's eight bytes in "SKIN": four bone indices, then their four weights (of 255).
+struct VertexSkin {
+    uint8_t bones[4];
+    uint8_t weights[4];
+};
+
+// The sub-chunks of one geoset, written in the order of the calls (repeats included). From
+// 900 on, every "MATS" holds the level of detail and its name after the selection flags.
 struct MdxGeoset {
     MdxGeoset& Vertices(const std::vector<Vec3>& positions);     // "VRTX"
     MdxGeoset& Normals(const std::vector<Vec3>& normals);        // "NRMS"
@@ -147,11 +207,18 @@ struct MdxGeoset {
                              const std::vector<MdxExtent>& extents = {});
     MdxGeoset& TexCoordSets(uint32_t count);                        // "UVAS"
     MdxGeoset& TexCoords(const std::vector<TexCoord>& coordinates); // "UVBS"
+    MdxGeoset& Tangents(const std::vector<Tangent>& tangents);      // "TANG"
+    MdxGeoset& Skin(const std::vector<VertexSkin>& vertices);       // "SKIN": count in bytes
+    // 900 and later: the level of detail (0 the finest, -1 every level) and its name.
+    MdxGeoset& LevelOfDetail(int32_t level, const std::string& name = "");
     // Any sub-chunk: the tag and then the body exactly as given.
     MdxGeoset& SubChunk(const std::string& tag, const ByteWriter& body);
     MdxGeoset& Size(uint32_t declared); // instead of 4 plus the sub-chunks
 
     ByteWriter body;
+    std::vector<size_t> levelOfDetailAt; // where each "MATS" takes the two fields in body
+    int32_t levelOfDetail = 0;
+    std::string levelOfDetailName;
     std::optional<uint32_t> declaredSize;
 };
 
@@ -195,7 +262,10 @@ class MdxWriter {
     // The magic written first; an empty text writes none.
     explicit MdxWriter(const std::string& magic = "MDLX");
 
-    MdxWriter& Version(uint32_t version);                                       // "VERS"
+    MdxWriter& Version(uint32_t version); // "VERS"
+    // Lays materials, layers and geosets out as files of this version do, whatever the "VERS"
+    // chunks say.
+    MdxWriter& Layout(uint32_t version);
     MdxWriter& Model(const std::string& name, float blendTime = 150.0f);        // "MODL", 372 bytes
     MdxWriter& Sequence(const std::string& name, uint32_t start, uint32_t end); // "SEQS"
     MdxWriter& Pivot(const Vec3& point);                                        // "PIVT"
@@ -229,9 +299,11 @@ class MdxWriter {
         std::optional<uint32_t> declaredSize;
     };
     ChunkEntry& ChunkFor(const std::string& tag);
-    static ByteWriter Body(const ChunkEntry& chunk);
+    static ByteWriter Body(const ChunkEntry& chunk, uint32_t layout);
 
     std::string magic_;
+    uint32_t lastVersion_ = 800;
+    std::optional<uint32_t> layout_;
     std::deque<ChunkEntry> chunks_;
     bool splitNext_ = false;
 };
