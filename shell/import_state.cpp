@@ -27,17 +27,24 @@ struct StateHolder {
 
 StateHolder gHolder;
 
-// The length of an open file, or -1 when it cannot be told.
-long FileLength(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(file);
-    return length >= 0 && std::fseek(file, 0, SEEK_SET) == 0 ? length : -1;
+// The length of an open file, or -1 when it cannot be told. In 64 bits on every target, so that a
+// file of more than 2 GB is told as too large rather than as unreadable.
+int64_t FileLength(std::FILE* file) {
+#if defined(_WIN32)
+    if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+    const int64_t length = _ftelli64(file);
+    return length >= 0 && _fseeki64(file, 0, SEEK_SET) == 0 ? length : -1;
+#else
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    const int64_t length = ftello(file);
+    return length >= 0 && fseeko(file, 0, SEEK_SET) == 0 ? length : -1;
+#endif
 }
 
 // Reads the open file into one buffer of exactly its length, held by the cursor. From here on
 // the plug-in's memory is bounded by the file's size.
 int LoadOpenFile(std::FILE* file, ByteCursor& cursor) {
-    const long length = FileLength(file);
+    const int64_t length = FileLength(file);
     CHECK(length >= 0, FailureKind::CannotOpen);
     // The cursor counts in 32 bits; a longer file is refused, not cut.
     CHECK(uint64_t(length) <= UINT32_MAX, FailureKind::FileTooLarge, uint64_t(length));
