@@ -41,6 +41,8 @@ const char* ReasonText(FailureKind kind) {
         return "declares %d bytes; a material has at least 12.";
     case FailureKind::LayerTooSmall:
         return "declares %n bytes; a version %n layer has at least %n.";
+    case FailureKind::LayerPastMaterial:
+        return "declares %n bytes, past the end of its material at byte %n.";
     case FailureKind::NoGeometry:
         return "No geometry found.";
     case FailureKind::InfluencesPastBound:
@@ -225,6 +227,12 @@ int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset) {
     return 0;
 }
 
+int NoteFailureVersion(uint32_t version) {
+    if (gNote != nullptr && gNote->kind != FailureKind::None && gNote->version == 0)
+        gNote->version = version;
+    return 0;
+}
+
 void ClearFailure(FailureNote& note) {
     std::memset(&note, 0, sizeof note);
 }
@@ -235,11 +243,19 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
     const char* reason = ReasonText(note.kind);
     const bool standsAlone = reason[0] >= 'A' && reason[0] <= 'Z';
     if (!standsAlone) {
-        // Outermost place first: "Chunk 'GEOS' at byte 120, geoset 3, sub-chunk 'VRTX' at ...".
+        // The version of a newer file, then the places, outermost first: "Version 1000 file,
+        // chunk 'GEOS' at byte 120, geoset 3, sub-chunk 'VRTX' at byte 400: ...". A reason that
+        // names the version itself needs no more.
+        const bool version = note.version != 0 && note.kind != FailureKind::LayerTooSmall;
+        if (version) {
+            out.Text("Version ");
+            out.Number(note.version);
+            out.Text(note.placeCount > 0 ? " file, " : " file: ");
+        }
         for (uint32_t i = note.placeCount; i > 0; --i) {
             const size_t start = out.length;
             Place(out, note.places[i - 1]);
-            if (i == note.placeCount && out.length > start && text[start] >= 'a')
+            if (!version && i == note.placeCount && out.length > start && text[start] >= 'a')
                 text[start] = char(text[start] - 'a' + 'A');
             out.Text(i > 1 ? ", " : ": ");
         }
@@ -259,8 +275,8 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
         }
     }
     // A reason that follows no place starts the sentence.
-    if (!standsAlone && note.placeCount == 0 && out.length > reasonStart &&
-        text[reasonStart] >= 'a' && text[reasonStart] <= 'z') {
+    if (!standsAlone && reasonStart == 0 && out.length > 0 && text[reasonStart] >= 'a' &&
+        text[reasonStart] <= 'z') {
         text[reasonStart] = char(text[reasonStart] - 'a' + 'A');
     }
     text[out.length] = '\0';

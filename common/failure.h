@@ -22,12 +22,13 @@ enum class FailureKind : uint8_t {
     NotAModel,
     ChunkHeaderCut, // bytes left, position
     // Inside a chunk.
-    FileEnds,         // bytes needed up to, size
-    TooManyItems,     // count
-    UnknownSubChunk,  // the place says which
-    UnknownTrack,     // the place says which
-    MaterialTooSmall, // declared size
-    LayerTooSmall,    // declared size, least size, version
+    FileEnds,          // bytes needed up to, size
+    TooManyItems,      // count
+    UnknownSubChunk,   // the place says which
+    UnknownTrack,      // the place says which
+    MaterialTooSmall,  // declared size
+    LayerTooSmall,     // declared size, version, least size
+    LayerPastMaterial, // declared size, the material's end
     NoGeometry,
     // Memory.
     InfluencesPastBound, // bytes the lists need, file size
@@ -72,6 +73,7 @@ struct FailureNote {
     uint64_t values[4];
     uint32_t placeCount;
     FailurePlace places[4];
+    uint32_t version; // the format version of a newer file the failure was met in; 0 for none
 };
 
 // Where failures are recorded from now on; null records nothing. The shell points this at its
@@ -83,6 +85,8 @@ FailureNote* RecordedFailures();
 int NoteFailure(FailureKind kind, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0, uint64_t d = 0);
 // Adds where the recorded failure happened, when one is recorded and there is room. Answers 0.
 int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset = 0);
+// Adds the format version of the file, when a failure is recorded. Answers 0.
+int NoteFailureVersion(uint32_t version);
 // A failure recorded further down, passed up as it is. Answers 0.
 inline int NoteFailure() {
     return 0;

@@ -4,9 +4,12 @@
 // position is inside the geoset. Each sub-chunk body opens with a count n:
 //   VRTX n x 3 floats   NRMS n x 12 bytes   PTYP n x 4   PCNT n x 4   PVTX n x u16 indices
 //   GNDX n bytes        MTGC n x u32        UVBS n x 2 floats   UVAS one word, no items
-//   MATS n x u32 object ids, then material id, selection group, selection flags, bounds
-//        radius, minimum and maximum extent, extent count e and e extents of 28 bytes.
-// The next geoset starts where the last sub-chunk ended.
+//   MATS n x u32 object ids, then material id, selection group, selection flags, from 900 on a
+//        level of detail and its name (80), then bounds radius, minimum and maximum extent,
+//        extent count e and e extents of 28 bytes.
+// From 900 on also TANG n x 16 bytes of tangents and SKIN n bytes of skin weights.
+// The next geoset starts where the last sub-chunk ended. Geosets of a level of detail of 1 or
+// more are coarser copies of the model: they are walked and nothing of them is kept.
 // GEOA, a run of entries, each walked by its declared size; nothing of them is kept.
 #include <cstring>
 
@@ -14,8 +17,30 @@
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
 #include "mdx/chunk_walk.h"
+#include "mdx/format_layout.h"
 
 namespace {
+
+// What differs between the layouts in a geoset.
+struct GeosetLayout {
+    uint32_t levelOfDetailSize; // in MATS after the selection flags: level (i32) and its name
+    bool tangentsAndSkin;       // "TANG" and "SKIN" are known sub-chunks
+};
+
+constexpr GeosetLayout kGeosetLayouts[] = {
+    {0, false},     // 800
+    {4 + 80, true}, // 900
+    {4 + 80, true}, // 1000
+    {4 + 80, true}, // 1100
+};
+
+// One walk over one geoset: its record (null when the pass stores nothing) and what the walk
+// finds out about it.
+struct GeosetWalk {
+    const GeosetLayout& layout;
+    GeosetRecord* record;
+    int32_t levelOfDetail = 0; // 0 when the geoset says none
+};
 
 static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file lays them out");
 
@@ -82,14 +107,18 @@ int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
 }
 
 // The matrix indices, then the trailing fields of the geoset that the format puts after them.
-int WalkMatrixIndices(ByteCursor& cursor, GeosetRecord* geoset) {
+int WalkMatrixIndices(ByteCursor& cursor, GeosetWalk& walk) {
+    GeosetRecord* geoset = walk.record;
     CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
                          &GeosetRecord::matrixIndexCount));
-    // Material id, selection group, selection flags, bounds radius, two extents, extent count.
-    const uint8_t* fields = TakeBytes(cursor, 4 * 3 + 4 + 12 + 12 + 4);
+    // Material id, selection group, selection flags, the level of detail where the layout has
+    // one, bounds radius, two extents, extent count.
+    const uint32_t lod = walk.layout.levelOfDetailSize;
+    const uint8_t* fields = TakeBytes(cursor, 4 * 3 + lod + 4 + 12 + 12 + 4);
     CHECK(fields != nullptr);
     if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields));
-    return SkipItems(cursor, LoadU32(fields + 40), 4 + 12 + 12);
+    if (lod != 0) walk.levelOfDetail = int32_t(LoadU32(fields + 12));
+    return SkipItems(cursor, LoadU32(fields + lod + 40), 4 + 12 + 12);
 }
 
 int SkipCounted(ByteCursor& cursor, uint32_t itemSize) {
@@ -97,7 +126,13 @@ int SkipCounted(ByteCursor& cursor, uint32_t itemSize) {
     return ReadU32(cursor, n) && SkipItems(cursor, n, itemSize);
 }
 
-int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
+int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetWalk& walk) {
+    GeosetRecord* geoset = walk.record;
+    if (walk.layout.tangentsAndSkin) {
+        if (tag == MakeTag("TANG")) return SkipCounted(cursor, 16);
+        if (tag == MakeTag("SKIN"))
+            return WalkPlainArray(cursor, geoset, &GeosetRecord::skin, &GeosetRecord::skinCount);
+    }
     switch (tag) {
     case MakeTag("VRTX"):
         return WalkVertices(cursor, geoset);
@@ -115,7 +150,7 @@ int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
         return WalkPlainArray(cursor, geoset, &GeosetRecord::matrixGroupSizes,
                               &GeosetRecord::matrixGroupCount);
     case MakeTag("MATS"):
-        return WalkMatrixIndices(cursor, geoset);
+        return WalkMatrixIndices(cursor, walk);
     case MakeTag("UVAS"):
         return SkipU32(cursor);
     case MakeTag("UVBS"):
@@ -126,36 +161,52 @@ int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetRecord* geoset) {
     }
 }
 
-int WalkSubChunk(ByteCursor& cursor, GeosetRecord* geoset) {
+int WalkSubChunk(ByteCursor& cursor, GeosetWalk& walk) {
     const uint32_t start = cursor.position;
     uint32_t tag = 0;
     CHECK(ReadU32(cursor, tag));
-    CHECK(WalkSubChunkBody(cursor, tag, geoset), PlaceKind::SubChunk, tag, start);
+    CHECK(WalkSubChunkBody(cursor, tag, walk), PlaceKind::SubChunk, tag, start);
     return 1;
 }
 
 // One geoset: its size, then sub-chunks while the position is inside it.
-int WalkGeoset(ByteCursor& cursor, GeosetRecord* geoset) {
+int WalkGeoset(ByteCursor& cursor, GeosetWalk& walk) {
     const uint32_t geosetStart = cursor.position;
     uint32_t size = 0;
     CHECK(ReadU32(cursor, size));
     // In 32 bits as the format's size word is: a size below 4 ends before the position.
     const uint32_t geosetEnd = geosetStart + size;
     while (cursor.position < geosetEnd)
-        CHECK(WalkSubChunk(cursor, geoset));
+        CHECK(WalkSubChunk(cursor, walk));
     return 1;
 }
 
+bool IsKept(const GeosetWalk& walk) {
+    return walk.levelOfDetail < 1;
+}
+
+// k counts the geosets kept, which are the records; index counts every geoset of the chunk.
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    const GeosetLayout& layout = DescriptionOf(kGeosetLayouts, model.formatVersion);
     uint32_t k = 0;
-    while (cursor.position < chunkEnd) {
+    for (uint32_t index = 0; cursor.position < chunkEnd; ++index) {
         GeosetRecord* geoset = nullptr;
         if (pass == Pass::Read) {
             model.currentGeoset = int32_t(k);
             geoset = RecordAt(model.geosets, model.geosetCount, k);
         }
-        CHECK(WalkGeoset(cursor, geoset), PlaceKind::Geoset, k);
-        ++k;
+        // A geoset tells its level of detail only in its MATS, which may follow its arrays: the
+        // reading pass steps over it first to learn whether it is kept before filling a record.
+        if (geoset != nullptr && layout.levelOfDetailSize != 0) {
+            const uint32_t start = cursor.position;
+            GeosetWalk probe{layout, nullptr};
+            CHECK(WalkGeoset(cursor, probe), PlaceKind::Geoset, index);
+            if (!IsKept(probe)) continue;
+            cursor.position = start;
+        }
+        GeosetWalk walk{layout, geoset};
+        CHECK(WalkGeoset(cursor, walk), PlaceKind::Geoset, index);
+        if (IsKept(walk)) ++k;
     }
     if (pass == Pass::Count) model.geosetCount = int32_t(k);
     return 1;

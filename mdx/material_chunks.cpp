@@ -1,39 +1,133 @@
 // "MTLS" and "TEXS".
 //
 // MTLS, a run of materials: size (signed, counted from its own word, at least 12), two words,
-// and when the size is above 12 a list tag, a layer count and the layers. A layer: size, two
-// words, texture id, two words, alpha, then its alpha and texture-id tracks when it has any,
-// which its size covers. The material size says where the next material starts.
+// and when the size is above 12, in versions 900 and 1000 an 80-byte shader name, then a list
+// tag, a layer count and the layers. The material size says where the next material starts.
+// A layer: its size, filter mode, shading flags, texture id, texture animation id, coordinate
+// id and alpha (28 bytes); from 900 on an emissive gain, from 1000 on fresnel colour, opacity and
+// team colour, and in 1100 a shader type and texture count, then (texture id, slot) pairs that
+// replace the texture id at 12, each perhaps followed by its "KMTF" track. Then the layer's
+// tracks, which its size covers; the next layer starts at the layer's start plus its size.
 // TEXS, 268-byte entries: a word, the path (256), two words.
 #include <cstring>
 
 #include "common/failure.h"
 #include "common/path_parts.h"
 #include "mdx/chunk_readers.h"
+#include "mdx/chunk_tag.h"
 #include "mdx/chunk_walk.h"
+#include "mdx/format_layout.h"
 
 namespace {
 
 const int32_t kMaterialHeaderSize = 12;
-const uint32_t kLayerSize = 28;
 const uint32_t kTextureSize = 268;
 const uint32_t kPathWidth = 256;
+const uint32_t kShaderNameWidth = 80;
+const uint32_t kTexturePairSize = 8;
+const uint32_t kTrackHeaderSize = 16;
 
-// One layer; the first two layers give the material its texture ids, the first its alpha.
-int WalkLayer(ByteCursor& cursor, MaterialRecord* material, uint32_t i) {
-    const uint32_t layerStart = cursor.position;
-    const uint8_t* layer = TakeBytes(cursor, kLayerSize);
-    CHECK(layer != nullptr);
-    if (material != nullptr && i < 2) material->textureIds[i] = int32_t(LoadU32(layer + 12));
-    if (material != nullptr && i == 0) material->alpha = LoadF32(layer + 24);
-    // A layer with tracks declares more than 28 bytes; the next layer starts after them.
-    const uint32_t declared = LoadU32(layer);
-    if (declared > kLayerSize) MoveTo(cursor, uint64_t(layerStart) + declared);
+// What differs between the layouts in a material and its layers.
+struct MaterialLayout {
+    uint32_t shaderNameSize; // before the layer list
+    uint32_t layerFixedSize; // the layer's fields before its pairs and tracks
+    bool layerSizeChecked;   // a layer that declares less than it holds fails
+    bool texturePairs;       // the texture ids come in (id, slot) pairs after the fixed fields
+};
+
+constexpr MaterialLayout kMaterialLayouts[] = {
+    {0, 28, false, false},               // 800
+    {kShaderNameWidth, 32, true, false}, // 900: emissive gain
+    {kShaderNameWidth, 52, true, false}, // 1000: fresnel colour, opacity and team colour
+    {0, 60, true, true},                 // 1100: shader type and texture count, then the pairs
+};
+
+// A physically based material of 900 and 1000: six layers, diffuse first.
+const char kHdShaderName[] = "Shader_HD_DefaultUnit";
+// The shader type of a physically based layer of 1100: one layer, diffuse in slot 0.
+const uint32_t kHdShaderType = 1;
+
+// What a layer gives its material.
+struct LayerFields {
+    int32_t textureId; // -1 for none
+    float alpha;
+    uint32_t shaderType;
+};
+
+// The texture pairs of a 1100 layer: the texture is the one of slot 0, else the first pair's,
+// else none. None may reach past end; when one would, answers 0 with needed set to where it
+// ends and nothing recorded.
+int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& textureId,
+                     uint64_t& needed) {
+    textureId = -1;
+    bool slotZero = false;
+    const auto fits = [&](uint64_t n) {
+        needed = uint64_t(cursor.position) + n;
+        return needed <= end;
+    };
+    for (uint32_t j = 0; j < count; ++j) {
+        if (!fits(kTexturePairSize)) return 0;
+        const uint8_t* pair = TakeBytes(cursor, kTexturePairSize);
+        CHECK(pair != nullptr);
+        const int32_t id = int32_t(LoadU32(pair));
+        if ((j == 0 || LoadU32(pair + 4) == 0) && !slotZero) textureId = id;
+        slotZero = slotZero || LoadU32(pair + 4) == 0;
+        // A pair may carry its own track of texture ids: tag, key count, interpolation type,
+        // global sequence id, then keys of a time and a value, with two tangents above type 1.
+        if (!HasBytes(cursor, 4) || LoadU32(cursor.data + cursor.position) != MakeTag("KMTF"))
+            continue;
+        if (!fits(kTrackHeaderSize)) return 0;
+        const uint8_t* track = TakeBytes(cursor, kTrackHeaderSize);
+        CHECK(track != nullptr);
+        const uint32_t keySize = LoadU32(track + 8) > 1 ? 16 : 8;
+        const uint32_t keys = LoadU32(track + 4);
+        if (!fits(uint64_t(keys) * keySize)) return 0;
+        CHECK(SkipItems(cursor, keys, keySize));
+    }
     return 1;
 }
 
-// One material and its layers; materialEnd is where the material says the next one starts.
-int WalkMaterial(ByteCursor& cursor, MaterialRecord* material, uint64_t& materialEnd) {
+// One layer; fields is what it gives its material. The layer's fixed fields and pairs never
+// reach past materialEnd, nor past the layer's own size where that is checked.
+int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version,
+              uint64_t materialEnd, LayerFields& fields) {
+    const uint32_t layerStart = cursor.position;
+    const uint8_t* layer = TakeBytes(cursor, layout.layerFixedSize);
+    CHECK(layer != nullptr);
+    const uint32_t declared = LoadU32(layer);
+    fields.textureId = int32_t(LoadU32(layer + 12));
+    fields.alpha = LoadF32(layer + 24);
+    fields.shaderType = layout.texturePairs ? LoadU32(layer + 52) : 0;
+    if (layout.texturePairs) {
+        // The pairs are walked only inside the layer and its material, so that the work stays
+        // linear in the file whatever their count says.
+        const uint64_t layerEnd = uint64_t(layerStart) + declared;
+        const uint64_t end = layerEnd < materialEnd ? layerEnd : materialEnd;
+        uint64_t needed = 0;
+        if (!WalkTexturePairs(cursor, LoadU32(layer + 56), end, fields.textureId, needed)) {
+            if (layerEnd <= materialEnd)
+                return NoteFailure(FailureKind::LayerTooSmall, declared, version,
+                                   needed - layerStart);
+            return NoteFailure(FailureKind::LayerPastMaterial, declared, materialEnd);
+        }
+    }
+    const uint32_t held = cursor.position - layerStart;
+    CHECK(!layout.layerSizeChecked || declared >= held, FailureKind::LayerTooSmall, declared,
+          version, held);
+    // A layer with tracks declares more than its fields; the next layer starts after them.
+    if (declared > held) MoveTo(cursor, uint64_t(layerStart) + declared);
+    return 1;
+}
+
+bool IsHdShaderName(const uint8_t* name) {
+    return std::memcmp(name, kHdShaderName, sizeof kHdShaderName) == 0;
+}
+
+// One material and its layers; materialEnd is where the material says the next one starts. The
+// first two layers give the material its texture ids, the first its alpha; a physically based
+// material gives only its diffuse texture, since its other maps are no colour textures.
+int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version,
+                 MaterialRecord* material, uint64_t& materialEnd) {
     const uint32_t materialStart = cursor.position;
     const uint8_t* header = TakeBytes(cursor, kMaterialHeaderSize);
     CHECK(header != nullptr);
@@ -41,23 +135,41 @@ int WalkMaterial(ByteCursor& cursor, MaterialRecord* material, uint64_t& materia
     CHECK(size >= kMaterialHeaderSize, FailureKind::MaterialTooSmall, uint64_t(int64_t(size)));
     materialEnd = uint64_t(materialStart) + uint32_t(size);
     if (size == kMaterialHeaderSize) return 1;
+    bool physicallyBased = false;
+    if (layout.shaderNameSize != 0) {
+        const uint8_t* shader = TakeBytes(cursor, layout.shaderNameSize);
+        CHECK(shader != nullptr);
+        physicallyBased = IsHdShaderName(shader);
+    }
     uint32_t layerCount = 0;
     CHECK(SkipU32(cursor) && ReadU32(cursor, layerCount));
     // The layers lie inside their material. A count that runs past the material's end would
     // have every later material's layers read again, so the walk stops there: the work stays
     // linear in the file, and the material size still places the next one.
-    for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i)
-        CHECK(WalkLayer(cursor, material, i), PlaceKind::Layer, i);
+    for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
+        LayerFields fields{};
+        CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
+        if (i == 0 && layout.texturePairs) physicallyBased = fields.shaderType == kHdShaderType;
+        if (material == nullptr) continue;
+        if (i == 0) {
+            material->textureIds[0] = fields.textureId;
+            material->alpha = fields.alpha;
+        } else if (i == 1 && !physicallyBased) {
+            material->textureIds[1] = fields.textureId;
+        }
+    }
     return 1;
 }
 
 int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    const MaterialLayout& layout = DescriptionOf(kMaterialLayouts, model.formatVersion);
     uint32_t k = 0;
     while (cursor.position < chunkEnd) {
         MaterialRecord* material =
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
         uint64_t materialEnd = 0;
-        CHECK(WalkMaterial(cursor, material, materialEnd), PlaceKind::Material, k);
+        CHECK(WalkMaterial(cursor, layout, model.formatVersion, material, materialEnd),
+              PlaceKind::Material, k);
         ++k;
         if (materialEnd >= chunkEnd) break;
         MoveTo(cursor, materialEnd);

@@ -31,6 +31,11 @@ int ReadVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
     return ReadU32(cursor, model.version);
 }
 
+// The pre-scan keeps the version too, so that both passes read the file in its layout.
+int ScanVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
+    return ReadU32(cursor, model.formatVersion);
+}
+
 // The model header has a fixed length whatever the chunk declares.
 int SkipModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
     return SkipModelHeader(cursor, model);
@@ -42,7 +47,7 @@ int ReadModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
 
 // Adding a chunk kind is one entry here and one pair of readers.
 constexpr ChunkKind kChunkKinds[] = {
-    {MakeTag("VERS"), {RequireWord, RequireWord, ReadVersion}},
+    {MakeTag("VERS"), {ScanVersion, RequireWord, ReadVersion}},
     {MakeTag("GLBS"), {nullptr, RequireWord, RequireWord}},
     {MakeTag("MODL"), {nullptr, SkipModelHeaderBody, ReadModelHeaderBody}},
     {MakeTag("SEQS"), {nullptr, CountSequences, ReadSequences}},
@@ -103,6 +108,27 @@ void NameBlankTextures(ParsedModel& model) {
 const char kNoGeometryMessage[] = "No geometry found.";
 const uint32_t kFirstChunk = 4;
 
+// Everything after the pre-scan: the counting pass, the arrays, the reading pass and the
+// post-steps.
+int ParseChunks(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
+    cursor.position = kFirstChunk;
+    CHECK(CountChunks(cursor, model));
+    if (model.geosetCount == 0) {
+        if (host != nullptr)
+            std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
+        return NoteFailure(FailureKind::NoGeometry);
+    }
+    if (model.materialCount == 0) model.materialCount = 1;
+    CHECK(AllocateModelArrays(model));
+
+    cursor.position = kFirstChunk;
+    CHECK(ReadChunks(cursor, model));
+
+    ClampMaterialIds(model);
+    NameBlankTextures(model);
+    return BuildVertexInfluences(model);
+}
+
 } // namespace
 
 int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model) {
@@ -124,21 +150,8 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     CHECK(ReadBytes(cursor, magic, 4) && std::memcmp(magic, "MDLX", 4) == 0,
           FailureKind::NotAModel);
     CHECK(ScanVersionChunks(cursor, model));
-
-    cursor.position = kFirstChunk;
-    CHECK(CountChunks(cursor, model));
-    if (model.geosetCount == 0) {
-        if (host != nullptr)
-            std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
-        return NoteFailure(FailureKind::NoGeometry);
-    }
-    if (model.materialCount == 0) model.materialCount = 1;
-    CHECK(AllocateModelArrays(model));
-
-    cursor.position = kFirstChunk;
-    CHECK(ReadChunks(cursor, model));
-
-    ClampMaterialIds(model);
-    NameBlankTextures(model);
-    return BuildVertexInfluences(model);
+    if (ParseChunks(cursor, host, model)) return 1;
+    // A reason met inside a newer file's chunks says which layout it was read in.
+    if (model.formatVersion >= 900) NoteFailureVersion(model.formatVersion);
+    return 0;
 }

@@ -38,6 +38,7 @@ void ReleaseGeoset(GeosetRecord& geoset) {
     ReleaseArray(geoset.vertexGroups);
     ReleaseArray(geoset.matrixGroupSizes);
     ReleaseArray(geoset.matrixIndices);
+    ReleaseArray(geoset.skin);
 }
 
 } // namespace

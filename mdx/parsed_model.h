@@ -61,6 +61,8 @@ struct GeosetRecord {
     int32_t matrixIndexCount;
     uint32_t* matrixIndices;
     int32_t materialId;
+    int32_t skinCount; // from SKIN: per vertex four bone indices, then their four weights
+    uint8_t* skin;
     // When present, the vertices' influence lists lie end to end in this one owned block; when
     // absent, each vertex owns its own list.
     VertexInfluence* influenceBlock;
@@ -105,7 +107,8 @@ struct HelperRecord {
 };
 
 struct ParsedModel {
-    uint32_t version;
+    uint32_t version;       // the last "VERS" word, as the reading pass stores it
+    uint32_t formatVersion; // the same word, found by the pre-scan: it picks the file's layout
     char modelName[512];
     int32_t currentGeoset;
     int32_t currentBone;

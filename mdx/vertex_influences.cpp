@@ -3,6 +3,11 @@
 // vertex gets one entry per object id of its group that the indices hold, each weighing 1/n of
 // the group's size n, its node found by object id (bones first, then helpers).
 //
+// Newer files may weigh each vertex instead (SKIN, eight bytes per vertex): four bone indices,
+// then their four weights out of 255. Bone index b names matrix group b, and the vertex moves by
+// w/255 with the node of that group's first object id. Such a geoset takes its influences from
+// there alone; a SKIN of any other size is not used.
+//
 // The work stays linear in the file: the groups' starting indices are summed once per geoset,
 // object ids are looked up in a sorted table built once, each matrix index once per geoset, and
 // the lists of a geoset share one block, so the step makes a handful of allocations per geoset
@@ -100,11 +105,43 @@ int32_t* IndexNodes(const GeosetRecord& geoset, uint64_t indexCount, const NodeL
     return nodes;
 }
 
-// What making a geoset's lists needs besides the lists: its group starts and index nodes.
-uint64_t ScratchBytes(const GeosetRecord& geoset) {
-    if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 0;
-    return uint64_t(geoset.matrixGroupCount) * sizeof(uint64_t) +
-           IndexCount(geoset) * sizeof(int32_t);
+// How a geoset's vertices get their lists.
+enum class InfluenceRule { None, MatrixGroups, Skin };
+
+constexpr uint32_t kSkinBytesPerVertex = 8;
+constexpr uint32_t kSkinSlots = 4;
+
+bool HasSkinWeights(const GeosetRecord& geoset) {
+    return geoset.skin != nullptr && geoset.vertices != nullptr && geoset.vertexCount > 0 &&
+           uint64_t(uint32_t(geoset.skinCount)) ==
+               kSkinBytesPerVertex * uint64_t(uint32_t(geoset.vertexCount));
+}
+
+InfluenceRule RuleOf(const GeosetRecord& geoset) {
+    if (HasSkinWeights(geoset)) {
+        // A bone index names a matrix group: without groups no slot moves the vertex.
+        return geoset.matrixGroupSizes != nullptr && geoset.matrixGroupCount > 0
+                   ? InfluenceRule::Skin
+                   : InfluenceRule::None;
+    }
+    return GivesLists(geoset) && IndexCount(geoset) > 0 ? InfluenceRule::MatrixGroups
+                                                        : InfluenceRule::None;
+}
+
+// Whether slot s of a vertex's skin gives an influence: a weight above 0, and a bone index that
+// names a matrix group of the geoset.
+bool SlotCounts(const GeosetRecord& geoset, const uint8_t* vertexSkin, uint32_t s) {
+    return vertexSkin[kSkinSlots + s] > 0 && int32_t(vertexSkin[s]) < geoset.matrixGroupCount;
+}
+
+uint64_t SkinEntries(const GeosetRecord& geoset) {
+    uint64_t entries = 0;
+    for (int32_t v = 0; v < geoset.vertexCount; ++v) {
+        const uint8_t* vertexSkin = geoset.skin + size_t(v) * kSkinBytesPerVertex;
+        for (uint32_t s = 0; s < kSkinSlots; ++s)
+            entries += SlotCounts(geoset, vertexSkin, s) ? 1u : 0u;
+    }
+    return entries;
 }
 
 // The part of the matrix indices that a vertex's list is made from.
@@ -138,10 +175,19 @@ uint64_t ListEntries(const GeosetRecord& geoset, const uint64_t* firstIndex) {
     return entries;
 }
 
+// What making a geoset's lists needs besides the lists: its group starts and index nodes.
+uint64_t ScratchBytes(const GeosetRecord& geoset) {
+    if (RuleOf(geoset) == InfluenceRule::None) return 0;
+    return uint64_t(geoset.matrixGroupCount) * sizeof(uint64_t) +
+           IndexCount(geoset) * sizeof(int32_t);
+}
+
 // Adds the bytes of a geoset's lists to total. Answers 0 when the group starts cannot be
 // allocated.
 int AddListBytes(const GeosetRecord& geoset, uint64_t& total) {
-    if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 1;
+    const InfluenceRule rule = RuleOf(geoset);
+    if (rule == InfluenceRule::Skin) total += SkinEntries(geoset) * sizeof(VertexInfluence);
+    if (rule != InfluenceRule::MatrixGroups) return 1;
     uint64_t* firstIndex = GroupStarts(geoset);
     CHECK(firstIndex != nullptr);
     total += ListEntries(geoset, firstIndex) * sizeof(VertexInfluence);
@@ -196,13 +242,48 @@ int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const i
     return 1;
 }
 
+// The skin's lists, laid end to end in one block that the geoset owns. nodes is null when the
+// geoset has no matrix indices: every group's node is then none.
+int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
+    const uint64_t entries = SkinEntries(geoset);
+    if (entries == 0) return 1;
+    VertexInfluence* block = AllocateArray<VertexInfluence>(int64_t(entries));
+    CHECK(block != nullptr);
+    geoset.influenceBlock = block;
+    VertexInfluence* list = block;
+    const uint64_t indexCount = IndexCount(geoset);
+    for (int32_t v = 0; v < geoset.vertexCount; ++v) {
+        const uint8_t* vertexSkin = geoset.skin + size_t(v) * kSkinBytesPerVertex;
+        int32_t count = 0;
+        for (uint32_t s = 0; s < kSkinSlots; ++s) {
+            if (!SlotCounts(geoset, vertexSkin, s)) continue;
+            const uint32_t group = vertexSkin[s];
+            // The group's first object id, when the group has one that the indices hold.
+            const bool named = geoset.matrixGroupSizes[group] > 0 && firstIndex[group] < indexCount;
+            list[count].node = nodes != nullptr && named ? nodes[firstIndex[group]] : -1;
+            list[count].weight = float(vertexSkin[kSkinSlots + s]) / 255.0f;
+            ++count;
+        }
+        if (count == 0) continue;
+        geoset.vertices[v].influences = list;
+        geoset.vertices[v].influenceCount = count;
+        list += count;
+    }
+    return 1;
+}
+
 int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
-    // Without matrix indices no vertex gets a list.
-    if (!GivesLists(geoset) || IndexCount(geoset) == 0) return 1;
+    const InfluenceRule rule = RuleOf(geoset);
+    if (rule == InfluenceRule::None) return 1;
+    const uint64_t indexCount = IndexCount(geoset);
     uint64_t* firstIndex = GroupStarts(geoset);
     int32_t* nodes =
-        firstIndex != nullptr ? IndexNodes(geoset, IndexCount(geoset), lookup) : nullptr;
-    const int result = nodes != nullptr && FillInfluenceBlock(geoset, firstIndex, nodes);
+        firstIndex != nullptr && indexCount > 0 ? IndexNodes(geoset, indexCount, lookup) : nullptr;
+    int result = firstIndex != nullptr && (indexCount == 0 || nodes != nullptr);
+    if (result) {
+        result = rule == InfluenceRule::Skin ? FillSkinBlock(geoset, firstIndex, nodes)
+                                             : FillInfluenceBlock(geoset, firstIndex, nodes);
+    }
     ReleaseArray(nodes);
     ReleaseArray(firstIndex);
     return result;
