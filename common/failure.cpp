@@ -7,8 +7,8 @@ namespace {
 FailureNote* gNote = nullptr;
 
 // What each kind says. %n is the next number written in full with thousands separators, %d the
-// same taken as signed, %b the next number as a size in bytes, %t the next number as a chunk
-// tag. A text that begins with a
+// same taken as signed, %v a version (no separators), %b the next number as a size in bytes, %t
+// the next number as a chunk tag. A text that begins with a
 // capital letter is said as it stands; the others follow the place where the failure happened.
 const char* ReasonText(FailureKind kind) {
     switch (kind) {
@@ -40,7 +40,7 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::MaterialTooSmall:
         return "declares %d bytes; a material has at least 12.";
     case FailureKind::LayerTooSmall:
-        return "declares %n bytes; a version %n layer has at least %n.";
+        return "declares %n bytes; a version %v layer has at least %n.";
     case FailureKind::LayerPastMaterial:
         return "declares %n bytes, past the end of its material at byte %n.";
     case FailureKind::NoGeometry:
@@ -129,6 +129,16 @@ struct TextOut {
         int n = 0;
         do {
             if (n > 0 && n % 4 == 3) digits[n++] = ',';
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (n > 0)
+            Char(digits[--n]);
+    }
+    void Plain(uint64_t value) {
+        char digits[24];
+        int n = 0;
+        do {
             digits[n++] = char('0' + value % 10);
             value /= 10;
         } while (value != 0);
@@ -249,7 +259,7 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
         const bool version = note.version != 0 && note.kind != FailureKind::LayerTooSmall;
         if (version) {
             out.Text("Version ");
-            out.Number(note.version);
+            out.Plain(note.version);
             out.Text(note.placeCount > 0 ? " file, " : " file: ");
         }
         for (uint32_t i = note.placeCount; i > 0; --i) {
@@ -263,9 +273,10 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
     const size_t reasonStart = out.length;
     size_t next = 0;
     for (const char* p = reason; *p != '\0'; ++p) {
-        if (*p == '%' && (p[1] == 'n' || p[1] == 'd' || p[1] == 'b' || p[1] == 't')) {
+        if (*p == '%' && std::strchr("ndvbt", p[1]) != nullptr && p[1] != '\0') {
             const uint64_t value = next < 4 ? note.values[next++] : 0;
             if (p[1] == 'n') out.Number(value);
+            if (p[1] == 'v') out.Plain(value);
             if (p[1] == 'd') out.Signed(int64_t(value));
             if (p[1] == 'b') out.Size(value);
             if (p[1] == 't') out.Tag(value);

@@ -1,6 +1,6 @@
-// The sample model imported end to end: the built tarnvel-host and plug-in on
-// examples/sample.mdx, the whole JSON outcome against the reviewed examples/sample.expected.json,
-// and the dialog as the stand-in prints it when nobody drives it.
+// The sample models imported end to end: the built tarnvel-host and plug-in on examples/sample.mdx
+// (format version 800) and examples/sample_1100.mdx, each whole JSON outcome against its reviewed
+// .expected.json, and the dialog as the stand-in prints it when nobody drives it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,8 +27,8 @@ namespace {
 
 const char kSampleName[] = "sample.mdx";
 
-fs::path SamplePath() {
-    return fs::absolute(fs::path(TARNVEL_SOURCE_DIR) / "examples" / kSampleName);
+fs::path SamplePath(const std::string& name = kSampleName) {
+    return fs::absolute(fs::path(TARNVEL_SOURCE_DIR) / "examples" / name);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -48,7 +48,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 // The two things in the outcome that depend on where the repository lies: the "file" line, and
 // the model directory at the front of every texture path. The directory is taken from the "file"
 // value as the host wrote it (JSON-escaped, so a backslash separator is two characters).
-std::string WithoutLocation(std::string json) {
+std::string WithoutLocation(std::string json, const std::string& name) {
     const std::string key = "\"file\": \"";
     const size_t start = json.find(key);
     if (start == std::string::npos) return json;
@@ -58,9 +58,9 @@ std::string WithoutLocation(std::string json) {
     if (lineEnd == std::string::npos || valueEnd == std::string::npos || valueEnd < valueStart)
         return json;
     std::string directory = json.substr(valueStart, valueEnd - valueStart);
-    json.replace(start, lineEnd - start, "\"file\": \"<model directory>/sample.mdx\",");
-    if (directory.size() < sizeof kSampleName) return json;
-    directory.resize(directory.size() - (sizeof kSampleName - 1));
+    json.replace(start, lineEnd - start, "\"file\": \"<model directory>/" + name + "\",");
+    if (directory.size() <= name.size()) return json;
+    directory.resize(directory.size() - name.size());
     if (directory.size() >= 2 && directory.compare(directory.size() - 2, 2, "\\\\") == 0)
         directory.resize(directory.size() - 2);
     else if (!directory.empty() && directory.back() == '/')
@@ -123,26 +123,40 @@ class SampleImport : public ::testing::Test {
 };
 
 TEST_F(SampleImport, OutcomeIsTheReviewedOne) {
-    const HostRun run = RunHost(SamplePath());
-    ASSERT_EQ(0, run.status) << run.err;
-    EXPECT_NE(run.out.find("host model: 3 materials (4 textures), 18 vertices, 3 groups, "
-                           "3 meshes (21 faces), 5 joints"),
-              std::string::npos)
-        << run.out;
+    const struct {
+        const char* name;
+        const char* summary;
+    } samples[] = {
+        {"sample",
+         "host model: 3 materials (4 textures), 18 vertices, 3 groups, 3 meshes (21 faces), "
+         "5 joints"},
+        // The physically based material gives only its diffuse texture; the coarser copy of the
+        // body is dropped.
+        {"sample_1100",
+         "host model: 2 materials (3 textures), 13 vertices, 2 groups, 2 meshes (18 faces), "
+         "5 joints"},
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        const std::string file = std::string(sample.name) + ".mdx";
+        const HostRun run = RunHost(SamplePath(file));
+        ASSERT_EQ(0, run.status) << run.err;
+        EXPECT_NE(run.out.find(sample.summary), std::string::npos) << run.out;
 
-    const std::string expected =
-        ReadFileText(fs::path(TARNVEL_SOURCE_DIR) / "examples" / "sample.expected.json");
-    ASSERT_FALSE(expected.empty());
-    const std::string actual = WithoutLocation(run.json);
-    if (actual != expected) {
-        // Kept for a reviewer: what this build wrote, with the location taken out.
-        const fs::path written = dir_ / "sample.actual.json";
-        std::ofstream(written, std::ios::binary) << actual;
-        keep_ = true;
-        ADD_FAILURE() << "the import of examples/sample.mdx differs from "
-                         "examples/sample.expected.json (this build's outcome is in "
-                      << written.string() << "):\n"
-                      << LineDifferences(expected, actual);
+        const std::string expected = ReadFileText(fs::path(TARNVEL_SOURCE_DIR) / "examples" /
+                                                  (std::string(sample.name) + ".expected.json"));
+        ASSERT_FALSE(expected.empty());
+        const std::string actual = WithoutLocation(run.json, file);
+        if (actual != expected) {
+            // Kept for a reviewer: what this build wrote, with the location taken out.
+            const fs::path written = dir_ / (std::string(sample.name) + ".actual.json");
+            std::ofstream(written, std::ios::binary) << actual;
+            keep_ = true;
+            ADD_FAILURE() << "the import of examples/" << file << " differs from examples/"
+                          << sample.name << ".expected.json (this build's outcome is in "
+                          << written.string() << "):\n"
+                          << LineDifferences(expected, actual);
+        }
     }
 }
 

@@ -94,4 +94,43 @@ TEST(Corpus, LargeFilesGiveTheCountsTheirRecordsHold) {
     }
 }
 
+// The newer real files, each read in its own layout: a version 1000 model with a 52-byte layer
+// and one extent, and a version 900 model whose last chunk ("BPOS", not read) declares a count
+// far past its size, which a walk by chunk sizes never looks at.
+TEST(Corpus, NewerFilesReadInTheirOwnLayouts) {
+    struct Facts {
+        const char* file;
+        uint32_t version;
+        int32_t vertices, triangles, textureId;
+        const char* texture;
+    } table[] = {
+        {"stijnherfst__HiveWE__data_overrides_Objects_InvalidObject_invalidobject.mdx", 1000, 24,
+         12, 0, "BTNtempW.blp"},
+        {"stijnherfst__HiveWE__tests_fixtures_mdx_bpos_count_overflow_v900.mdx", 900, 3, 1, 0,
+         "white.blp"},
+    };
+    const fs::path dir = fs::path(TARNVEL_CORPUS_DIR) / "reforged";
+    if (!fs::exists(dir / table[0].file)) GTEST_SKIP() << "no newer files at " << dir;
+    for (const Facts& f : table) {
+        ParsedFile file(ReadFileBytes(dir / f.file));
+        ASSERT_EQ(1, file.result) << f.file << ": " << file.message();
+        const ParsedModel& m = file.model;
+        ExpectConsistent(m, f.file);
+        EXPECT_EQ(f.version, m.version) << f.file;
+        ASSERT_EQ(1, m.geosetCount) << f.file;
+        EXPECT_EQ(f.vertices, m.geosets[0].vertexCount) << f.file;
+        EXPECT_EQ(f.triangles, m.geosets[0].triangleCount) << f.file;
+        ASSERT_EQ(1, m.materialCount) << f.file;
+        EXPECT_EQ(f.textureId, m.materials[0].textureIds[0]) << f.file;
+        EXPECT_EQ(-1, m.materials[0].textureIds[1]) << f.file;
+        ASSERT_EQ(1, m.textureCount) << f.file;
+        EXPECT_STREQ(f.texture, m.textures[0].imageName) << f.file;
+        // Every vertex follows the one bone, by its group.
+        for (int32_t v = 0; v < m.geosets[0].vertexCount; ++v) {
+            ASSERT_EQ(1, m.geosets[0].vertices[v].influenceCount) << f.file;
+            EXPECT_EQ(0, m.geosets[0].vertices[v].influences[0].node) << f.file;
+        }
+    }
+}
+
 } // namespace

@@ -24,13 +24,18 @@ TEST(ParseModel, MagicAloneHasNoGeometry) {
     EXPECT_EQ("No geometry found.", p.message());
 }
 
-TEST(ParseModel, RejectsShortFilesAndOtherMagicsSilently) {
-    const std::vector<std::vector<uint8_t>> files = {
-        {}, {'M', 'D', 'L'}, {'M', 'D', 'L', 'x'}, {'X', 'D', 'L', 'M'}, MdxWriter("MDL ").Bytes()};
-    for (const auto& file : files) {
+TEST(ParseModel, RejectsShortFilesAndOtherMagicsWithTheirReason) {
+    const std::string notAModel = "Not a model file: it does not start with MDLX.";
+    const std::pair<std::vector<uint8_t>, std::string> files[] = {
+        {{}, "The file is empty."},
+        {{'M', 'D', 'L'}, "The file is only 3 bytes long: too short for a model file."},
+        {{'M', 'D', 'L', 'x'}, notAModel},
+        {{'X', 'D', 'L', 'M'}, notAModel},
+        {MdxWriter("MDL ").Bytes(), notAModel}};
+    for (const auto& [file, reason] : files) {
         ParsedFile p(file);
         EXPECT_EQ(0, p.result) << file.size();
-        EXPECT_EQ("", p.message()) << file.size();
+        EXPECT_EQ(reason, p.message()) << file.size();
     }
 }
 

@@ -1,6 +1,6 @@
-// Parses a file built in a test into a fresh model with a host model for its message, and
-// releases the model afterwards, checking that the release gave back every byte the parse
-// allocated.
+// Parses a file built in a test into a fresh model with a host model for its message (the
+// reason for a failure, as the read command would write it), and releases the model afterwards,
+// checking that the release gave back every byte the parse allocated.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/failure.h"
 #include "mdx/byte_cursor.h"
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
@@ -24,7 +25,11 @@ class ParsedFile {
         baseline_ = stats.liveBytes;
         stats.peakBytes = stats.liveBytes;
         ByteCursor cursor{bytes_.empty() ? nullptr : bytes_.data(), 0, uint32_t(bytes_.size())};
+        FailureNote* note = RecordedFailures();
+        if (note != nullptr) ClearFailure(*note);
         result = ParseModel(cursor, &host, model);
+        if (result == 0 && note != nullptr && host.message[0] == '\0')
+            FormatFailure(*note, host.message, sizeof host.message);
         peakBytes = stats.peakBytes - baseline_;
     }
     explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
