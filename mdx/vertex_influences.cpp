@@ -214,15 +214,20 @@ int ListsFitTheBound(const ParsedModel& model) {
     return 1;
 }
 
+// The one block of entries that a geoset's lists lie in, end to end; the geoset owns it. Null when
+// it cannot be allocated.
+VertexInfluence* NewInfluenceBlock(GeosetRecord& geoset, uint64_t entries) {
+    geoset.influenceBlock = AllocateArray<VertexInfluence>(int64_t(entries));
+    return geoset.influenceBlock;
+}
+
 // Lays the lists of the geoset's vertices end to end in one block that the geoset owns.
 int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
     const uint64_t indexCount = IndexCount(geoset);
     const uint64_t entries = ListEntries(geoset, firstIndex);
     if (entries == 0) return 1;
-    VertexInfluence* block = AllocateArray<VertexInfluence>(int64_t(entries));
-    CHECK(block != nullptr);
-    geoset.influenceBlock = block;
-    VertexInfluence* list = block;
+    VertexInfluence* list = NewInfluenceBlock(geoset, entries);
+    CHECK(list != nullptr);
     const int32_t covered = CoveredVertices(geoset);
     for (int32_t v = 0; v < covered; ++v) {
         const GroupSpan span = SpanOf(geoset, firstIndex, indexCount, v);
@@ -247,10 +252,8 @@ int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const i
 int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
     const uint64_t entries = SkinEntries(geoset);
     if (entries == 0) return 1;
-    VertexInfluence* block = AllocateArray<VertexInfluence>(int64_t(entries));
-    CHECK(block != nullptr);
-    geoset.influenceBlock = block;
-    VertexInfluence* list = block;
+    VertexInfluence* list = NewInfluenceBlock(geoset, entries);
+    CHECK(list != nullptr);
     const uint64_t indexCount = IndexCount(geoset);
     for (int32_t v = 0; v < geoset.vertexCount; ++v) {
         const uint8_t* vertexSkin = geoset.skin + size_t(v) * kSkinBytesPerVertex;
