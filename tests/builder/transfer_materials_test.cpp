@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,8 @@ TEST_F(TransferMaterialsTest, FailedAddMaterialKeepsWhatCameBefore) {
 }
 
 TEST_F(TransferMaterialsTest, ModelDirectoryBecomesCurrentWhateverTheOutcome) {
-    const fs::path directory = fs::temp_directory_path() / "tarnvel-builder-current";
+    const fs::path directory = fs::temp_directory_path() / ("tarnvel-builder-current-" +
+                                                            std::to_string(std::random_device{}()));
     fs::create_directories(directory);
     // The plug-in composes the directory with a backslash in front of the file name, on every
     // platform.

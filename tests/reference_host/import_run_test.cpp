@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "platform/standin/standin_control.h"
 #include "reference_host/import_run.h"
@@ -21,10 +23,10 @@ class ImportRun : public ::testing::Test {
   protected:
     void SetUp() override {
         standin::Reset();
-        path_ =
-            fs::temp_directory_path() /
-            ("tarnvel-import-run-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mdx");
+        path_ = fs::temp_directory_path() /
+                ("tarnvel-import-run-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(std::random_device{}()) + ".mdx");
     }
     void TearDown() override {
         standin::Reset();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One file per test: the tests of a run may go in parallel processes.
+// One file per test and process: the tests of a run may go in parallel processes, and two runs
+// (two build folders, say) may go at once.
 std::string ModelPath() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = test != nullptr ? test->name() : "outside-a-test";
-    return (fs::temp_directory_path() / ("tarnvel-robustness-" + name + ".mdx")).string();
+    return (fs::temp_directory_path() /
+            ("tarnvel-robustness-" + name + "-" + std::to_string(getpid()) + ".mdx"))
+        .string();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ class ImportStateLife : public ::testing::Test {
         ReleaseAll();
         dir_ = fs::temp_directory_path() /
                ("tarnvel-state-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
         PressButton = IDOK;
         InstallDialogHook(PressConfiguredButton, nullptr);
