@@ -23,7 +23,7 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::ShortRead:
         return "Only %n of the file's %n bytes could be read.";
     case FailureKind::TooShort:
-        return "The file is only %n bytes long: too short for a model file.";
+        return "The file is only %b long: too short for a model file.";
     case FailureKind::NotAModel:
         return "Not a model file: it does not start with MDLX.";
     case FailureKind::ChunkHeaderCut:
