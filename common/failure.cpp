@@ -46,8 +46,8 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::InfluencesPastBound:
         return "The vertex influences would need %b: more than a file of %b can describe.";
     case FailureKind::MemoryPastBound:
-        return "Reading the model would take more than %b of memory: more than a file of %b can "
-               "describe.";
+        return "Reading the model would take at least %b of memory: more than the %b that a file "
+               "of %b may take.";
     case FailureKind::OutOfMemory:
         return "Not enough memory for the model (%b).";
     case FailureKind::NoDialogModule:
