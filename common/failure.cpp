@@ -145,20 +145,25 @@ struct TextOut {
             Text(bytes == 1 ? " byte" : " bytes");
             return;
         }
+        // Rounded to nearest, in whole numbers so that every build says the same; the unit is
+        // chosen by the rounded count, so that 1023.6 KB is "1.0 MB", not "1,024 KB".
+        auto whole = [bytes](uint64_t per) {
+            return bytes / per + (bytes % per >= per / 2 ? 1 : 0);
+        };
         uint64_t unit = 1024;
         int u = 0;
-        while (u < 3 && bytes / unit >= 1024) {
+        while (u < 3 && whole(unit) >= 1024) {
             unit *= 1024;
             ++u;
         }
-        // In tenths, rounded to nearest, in whole numbers so that every build says the same.
         const uint64_t tenths = (bytes / unit) * 10 + ((bytes % unit) * 10 + unit / 2) / unit;
         if (tenths < 100) {
             Number(tenths / 10);
             Char('.');
             Char(char('0' + tenths % 10));
         } else {
-            Number((tenths + 5) / 10);
+            // From the bytes, not from the tenths: 10.45 KB is "10 KB".
+            Number(whole(unit));
         }
         Char(' ');
         Text(units[u]);
