@@ -73,6 +73,8 @@ const std::vector<Vec3> kThree = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 const std::vector<Vec3> kFour = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
 const std::vector<TexCoord> kThreeUvs = {{0, 0}, {1, 0}, {0, 1}};
 
+void AddNothing(MdxWriter&) {}
+
 // One geoset of 62 bytes: its size word, "VRTX" of three vertices (8 + 36 bytes) and "PVTX" of
 // one triangle (8 + 6).
 void AddTriangle(MdxWriter& w) {
@@ -102,17 +104,14 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          "The file is only 3 bytes long: too short for a model file."},
         {"another magic", MdxWriter("MDLY").Version(800).Bytes(), kReadFails,
          "Not a model file: it does not start with MDLX."},
-        {"magic and version only", File(16, [](MdxWriter&) {}), kReadFails, "No geometry found."},
+        {"magic and version only", File(16, AddNothing), kReadFails, "No geometry found."},
         // Five bytes of a header after "VERS".
         {"a chunk header cut",
          File(21, [](MdxWriter& w) { w.Raw(ByteWriter().Tag("GEOS").U8(1)); }), kReadFails,
          "The file ends inside a chunk header: 5 bytes are left at byte 16, and a chunk header "
          "has 8."},
         // The version word at 12 to 16, of which two bytes are there.
-        {"the version cut",
-         File(
-             16, [](MdxWriter&) {}, 14),
-         kReadFails,
+        {"the version cut", File(16, AddNothing, 14), kReadFails,
          "Chunk 'VERS' at byte 4: the file ends at byte 14, but this needs bytes up to 16."},
     });
 }
