@@ -23,7 +23,7 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::ShortRead:
         return "Only %n of the file's %n bytes could be read.";
     case FailureKind::TooShort:
-        return "The file is only %n bytes long: too short for a model file.";
+        return "The file is only %b long: too short for a model file.";
     case FailureKind::NotAModel:
         return "Not a model file: it does not start with MDLX.";
     case FailureKind::ChunkHeaderCut:
@@ -48,8 +48,8 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::InfluencesPastBound:
         return "The vertex influences would need %b: more than a file of %b can describe.";
     case FailureKind::MemoryPastBound:
-        return "Reading the model would take more than %b of memory: more than a file of %b can "
-               "describe.";
+        return "Reading the model would take at least %b of memory: more than the %b that a file "
+               "of %b may take.";
     case FailureKind::OutOfMemory:
         return "Not enough memory for the model (%b).";
     case FailureKind::NoDialogModule:
@@ -157,20 +157,25 @@ struct TextOut {
             Text(bytes == 1 ? " byte" : " bytes");
             return;
         }
+        // Rounded to nearest, in whole numbers so that every build says the same; the unit is
+        // chosen by the rounded count, so that 1023.6 KB is "1.0 MB", not "1,024 KB".
+        auto whole = [bytes](uint64_t per) {
+            return bytes / per + (bytes % per >= per / 2 ? 1 : 0);
+        };
         uint64_t unit = 1024;
         int u = 0;
-        while (u < 3 && bytes / unit >= 1024) {
+        while (u < 3 && whole(unit) >= 1024) {
             unit *= 1024;
             ++u;
         }
-        // In tenths, rounded to nearest, in whole numbers so that every build says the same.
         const uint64_t tenths = (bytes / unit) * 10 + ((bytes % unit) * 10 + unit / 2) / unit;
         if (tenths < 100) {
             Number(tenths / 10);
             Char('.');
             Char(char('0' + tenths % 10));
         } else {
-            Number((tenths + 5) / 10);
+            // From the bytes, not from the tenths: 10.45 KB is "10 KB".
+            Number(whole(unit));
         }
         Char(' ');
         Text(units[u]);

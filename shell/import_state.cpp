@@ -12,6 +12,10 @@
 #include "platform/win32.h"
 #include "shell/host_interface.h"
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Releases whatever the state still holds when the library is unloaded. Failures are recorded in
@@ -35,6 +39,9 @@ int64_t FileLength(std::FILE* file) {
     const int64_t length = _ftelli64(file);
     return length >= 0 && _fseeki64(file, 0, SEEK_SET) == 0 ? length : -1;
 #else
+    // A folder opens here, and seeks to an end no file has; on Windows it does not open at all.
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
     if (fseeko(file, 0, SEEK_END) != 0) return -1;
     const int64_t length = ftello(file);
     return length >= 0 && fseeko(file, 0, SEEK_SET) == 0 ? length : -1;

@@ -31,14 +31,6 @@ fs::path SamplePath(const std::string& name = kSampleName) {
     return fs::absolute(fs::path(TARNVEL_SOURCE_DIR) / "examples" / name);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
          at = text.find(from, at + to.size()))

@@ -2,12 +2,15 @@
 // judged by its exit status, its one-line message and its JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -50,18 +53,25 @@ class HostCli : public ::testing::Test {
     }
 
     Result Run(const std::string& arguments) {
-        fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt", json = dir_ / "out.json";
+        fs::path json = dir_ / "out.json";
         fs::remove(json);
-        std::string command = std::string("'") + TARNVEL_HOST_EXE + "' " + arguments + " --json '" +
-                              json.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        Result result = RunWithoutJson(arguments + " --json '" + json.string() + "'");
+        result.json = fs::exists(json) ? ReadFileText(json) : "";
+        return result;
+    }
+
+    // As check is run: it takes no --json.
+    Result RunWithoutJson(const std::string& arguments) {
+        fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        std::string command = std::string("'") + TARNVEL_HOST_EXE + "' " + arguments + " >'" +
+                              out.string() + "' 2>'" + err.string() + "'";
         int raw = std::system(command.c_str());
 #if defined(_WIN32)
         int status = raw;
 #else
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return Result{status, ReadFileText(out), ReadFileText(err),
-                      fs::exists(json) ? ReadFileText(json) : ""};
+        return Result{status, ReadFileText(out), ReadFileText(err), ""};
     }
 
     Result Import(const fs::path& file, const std::string& options = "") {
@@ -164,6 +174,93 @@ TEST_F(HostCli, ImportAndCancelThroughTheDialog) {
     EXPECT_TRUE(cancelled.out.empty()) << cancelled.out;
     EXPECT_TRUE(Has(cancelled.json, "\"import\": 2,"));
     EXPECT_TRUE(Has(cancelled.json, "\"materials\": [],"));
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
+    const fs::path models = dir_ / "models";
+    fs::create_directories(models / "sub.mdx"); // a folder, whatever its name
+    const std::string good = SmallModel();
+    ASSERT_EQ(205u, good.size());
+    WriteAll(models / "a-good.mdx", good);
+    // The textured triangle's "MTGC" at 97: its count at 101 to 105 is cut.
+    WriteAll(models / "b-cut.mdx", good.substr(0, 104));
+    WriteAll(models / "C-UPPER.MDX", "MDLX");
+    WriteAll(models / "notes.txt", good);
+
+    // One line per model file in the byte order of the names (capitals first), on standard
+    // output; the exit status says that one was not read.
+    const Result folder = RunWithoutJson("check " + Quoted(models));
+    EXPECT_EQ(2, folder.status) << folder.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  (models / "C-UPPER.MDX").string() + ": No geometry found.",
+                  (models / "a-good.mdx").string() + ": ok",
+                  (models / "b-cut.mdx").string() +
+                      ": Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'MTGC' at byte 97: the file "
+                      "ends at byte 104, but this needs bytes up to 105.",
+              }),
+              Lines(folder.out));
+    EXPECT_EQ("", folder.err);
+
+    // Files named one by one are checked as named, whatever they are called, in that order.
+    const Result named =
+        RunWithoutJson("check " + Quoted(models / "a-good.mdx") + " " +
+                       Quoted(models / "notes.txt") + " " + Quoted(models / "missing.mdx"));
+    EXPECT_EQ(2, named.status) << named.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  (models / "a-good.mdx").string() + ": ok",
+                  (models / "notes.txt").string() + ": ok",
+                  (models / "missing.mdx").string() + ": Cannot open the file.",
+              }),
+              Lines(named.out));
+
+    // Only when every file is read is the answer 0.
+    const Result allRead = RunWithoutJson("check " + Quoted(models / "a-good.mdx") + " " +
+                                          Quoted(models / "notes.txt"));
+    EXPECT_EQ(0, allRead.status) << allRead.err;
+    EXPECT_EQ(2u, Lines(allRead.out).size());
+
+    // A folder without model files is a mistake on the command line, not a verdict.
+    const Result none = RunWithoutJson("check " + Quoted(models / "sub.mdx"));
+    EXPECT_EQ(1, none.status);
+    EXPECT_EQ("", none.out);
+    EXPECT_TRUE(OneLine(none.err)) << none.err;
+}
+
+TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
+    const fs::path corpus = TARNVEL_CORPUS_DIR;
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (entry.is_regular_file() && extension == ".mdx")
+            names.push_back(entry.path().filename().string());
+    }
+    ASSERT_FALSE(names.empty());
+    std::sort(names.begin(), names.end());
+
+    const Result result = RunWithoutJson("check " + Quoted(corpus));
+    // Some of the real files hold no geometry, so not every file reads.
+    EXPECT_EQ(2, result.status) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(names.size(), lines.size()) << result.out;
+    int ok = 0;
+    int noGeometry = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string start = (corpus / names[i]).string() + ": ";
+        ASSERT_EQ(start, lines[i].substr(0, start.size())) << "line " << i;
+        const std::string verdict = lines[i].substr(start.size());
+        ok += verdict == "ok";
+        noGeometry += verdict == "No geometry found.";
+        EXPECT_TRUE(verdict == "ok" || (verdict.size() > 1 && verdict.back() == '.')) << lines[i];
+    }
+    EXPECT_GT(ok, 0);
+    EXPECT_GT(noGeometry, 0);
 }
 
 } // namespace

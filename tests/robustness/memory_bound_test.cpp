@@ -17,11 +17,12 @@ std::vector<uint8_t> OneBigGroup(int vertices, int groupSize) {
 }
 
 TEST(MemoryBound, QuadraticInfluenceListsAreRefusedBeforeTheyAreMade) {
-    // 3000 vertices in a group of 3000 ids would ask for 72 MB of lists from a file of 84 KB.
+    // 3000 vertices in a group of 3000 ids would ask for 72 MB of lists from a file of 75 KB
+    // (75,242 bytes: 73.48 KiB).
     const std::vector<uint8_t> hostile = OneBigGroup(3000, 3000);
     const ImportRecord refused = ImportBytes(hostile);
     EXPECT_EQ(0, refused.outcome.read);
-    EXPECT_EQ("The vertex influences would need 69 MB: more than a file of 74 KB can describe.",
+    EXPECT_EQ("The vertex influences would need 69 MB: more than a file of 73 KB can describe.",
               refused.outcome.message);
     EXPECT_TRUE(refused.stateEmpty);
     EXPECT_LE(refused.peakBytes, MemoryBound(hostile.size()));

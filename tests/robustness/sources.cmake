@@ -8,6 +8,7 @@ if(NOT WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hostile_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_bound_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/failure_reason_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chunk_mutator_test.cpp
     ${TARNVEL_ROOT}/fuzz/chunk_mutator.cpp)
 endif()

@@ -1,0 +1,456 @@
+// Every kind of failure that a file or the host can bring about, one small fixture each, with
+// the answers of the read and import commands and the exact reason left in the host model's
+// message text. The byte offsets follow from the layout: "MDLX" is bytes 0 to 4, the "VERS"
+// chunk 4 to 16, so the chunk under test starts at byte 16 and its body at 24; each fixture's
+// whole size is checked, so that the offsets worked out from it hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/failure.h"
+#include "mdx/model_memory.h"
+#include "reference_host/import_run.h"
+#include "reference_host/plugin_loader.h"
+#include "reference_host/reference_host.h"
+#include "shell/import_state.h"
+#include "shell/plugin_entry.h"
+#include "tests/robustness/import_harness.h"
+#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/small_models.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Answers {
+    int32_t read;
+    int32_t import;
+};
+constexpr Answers kReadFails = {0, kNotRun};
+constexpr Answers kImportFails = {1, 0};
+
+struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+    Answers answers;
+    std::string message;
+    Fault fault = {};
+};
+
+void ExpectReasons(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportRecord run = ImportBytes(c.bytes, c.fault);
+        EXPECT_EQ(c.answers.read, run.outcome.read);
+        EXPECT_EQ(c.answers.import, run.outcome.import);
+        EXPECT_EQ(c.message, run.outcome.message);
+    }
+}
+
+// "MDLX", a "VERS" chunk of version 800 (bytes 4 to 16), then what add writes; the file must
+// have size bytes, and the first keep of them are kept.
+std::vector<uint8_t> File(size_t size, const std::function<void(MdxWriter&)>& add,
+                          size_t keep = SIZE_MAX) {
+    MdxWriter w;
+    w.Version(800);
+    add(w);
+    std::vector<uint8_t> bytes = w.Bytes();
+    EXPECT_EQ(size, bytes.size()) << "the layout that the offsets were worked out for";
+    if (keep < bytes.size()) bytes.resize(keep);
+    return bytes;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+const std::vector<Vec3> kThree = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+const std::vector<Vec3> kFour = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+const std::vector<TexCoord> kThreeUvs = {{0, 0}, {1, 0}, {0, 1}};
+
+void AddNothing(MdxWriter&) {}
+
+// One geoset of 62 bytes: its size word, "VRTX" of three vertices (8 + 36 bytes) and "PVTX" of
+// one triangle (8 + 6).
+void AddTriangle(MdxWriter& w) {
+    w.Geoset().Vertices(kThree).Triangles({0, 1, 2});
+}
+
+Fault HostFails(HostOp op, int call) {
+    Fault fault;
+    fault.hostOp = true;
+    fault.op = op;
+    fault.callNumber = call;
+    return fault;
+}
+
+Fault AllocationFails(uint64_t call) {
+    Fault fault;
+    fault.allocationCall = call;
+    return fault;
+}
+
+TEST(FailureReasons, OfTheFileAsAWhole) {
+    ExpectReasons({
+        {"empty", {}, kReadFails, "The file is empty."},
+        {"one byte", Bytes("M"), kReadFails,
+         "The file is only 1 byte long: too short for a model file."},
+        {"three bytes", Bytes("MDL"), kReadFails,
+         "The file is only 3 bytes long: too short for a model file."},
+        {"another magic", MdxWriter("MDLY").Version(800).Bytes(), kReadFails,
+         "Not a model file: it does not start with MDLX."},
+        {"magic and version only", File(16, AddNothing), kReadFails, "No geometry found."},
+        // Five bytes of a header after "VERS".
+        {"a chunk header cut",
+         File(21, [](MdxWriter& w) { w.Raw(ByteWriter().Tag("GEOS").U8(1)); }), kReadFails,
+         "The file ends inside a chunk header: 5 bytes are left at byte 16, and a chunk header "
+         "has 8."},
+        // The version word at 12 to 16, of which two bytes are there.
+        {"the version cut", File(16, AddNothing, 14), kReadFails,
+         "Chunk 'VERS' at byte 4: the file ends at byte 14, but this needs bytes up to 16."},
+    });
+}
+
+// A path that names no file, or a folder: the read command cannot open it.
+RunOutcome ImportPath(const fs::path& path) {
+    ReferenceHostModel host;
+    EXPECT_TRUE(host.SetPath(path.string().c_str()));
+    return RunImport(PluginProc, ModuleHandleOf(PluginProc), host, RunOptions{});
+}
+
+TEST(FailureReasons, APathThatIsNoFileCannotBeOpened) {
+    const fs::path folder = fs::temp_directory_path() /
+                            ("tarnvel-failure-reason-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder / "folder.mdx");
+    for (const fs::path& path : {folder / "missing.mdx", folder / "folder.mdx"}) {
+        SCOPED_TRACE(path.string());
+        const RunOutcome outcome = ImportPath(path);
+        EXPECT_EQ(0, outcome.read);
+        EXPECT_EQ(kNotRun, outcome.import);
+        EXPECT_EQ("Cannot open the file.", outcome.message);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
+    ExpectReasons({
+        {"GLBS: its first duration at 24 to 28",
+         File(
+             28, [](MdxWriter& w) { w.GlobalSequences({1000}); }, 26),
+         kReadFails,
+         "Chunk 'GLBS' at byte 16: the file ends at byte 26, but this needs bytes up to 28."},
+        {"MODL: the header of 372 bytes at 24 to 396",
+         File(
+             396, [](MdxWriter& w) { w.Model("cut"); }, 100),
+         kReadFails,
+         "Chunk 'MODL' at byte 16: the file ends at byte 100, but this needs bytes up to 396."},
+        {"SEQS: one entry of 132 bytes at 24 to 156",
+         File(
+             156, [](MdxWriter& w) { w.Sequence("Stand", 0, 1000); }, 100),
+         kReadFails,
+         "Chunk 'SEQS' at byte 16: the file ends at byte 100, but this needs bytes up to 156."},
+        {"PIVT: two points of 12 bytes at 24 to 48",
+         File(
+             48,
+             [](MdxWriter& w) {
+                 w.Pivot({0, 0, 0}).Pivot({1, 1, 1});
+             },
+             40),
+         kReadFails,
+         "Chunk 'PIVT' at byte 16: the file ends at byte 40, but this needs bytes up to 48."},
+        {"TEXS: one entry of 268 bytes at 24 to 292",
+         File(
+             292, [](MdxWriter& w) { w.Texture("Textures\\Cut.blp"); }, 200),
+         kReadFails,
+         "Chunk 'TEXS' at byte 16: the file ends at byte 200, but this needs bytes up to 292."},
+        {"MTLS: two materials of 12 bytes, the second at 36 to 48",
+         File(
+             48,
+             [](MdxWriter& w) {
+                 w.Material().NoLayerList();
+                 w.Material().NoLayerList();
+             },
+             40),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 1: the file ends at byte 40, but this needs "
+         "bytes up to 48."},
+        {"MTLS: a material of 76 bytes at 24, its second layer of 28 at 72 to 100",
+         File(
+             100,
+             [](MdxWriter& w) {
+                 MdxMaterial& m = w.Material();
+                 m.Layer(-1);
+                 m.Layer(-1);
+             },
+             90),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0, layer 1: the file ends at byte 90, but this needs "
+         "bytes up to 100."},
+        {"GEOS: the second geoset's size word at 86 to 90",
+         File(
+             148,
+             [](MdxWriter& w) {
+                 AddTriangle(w);
+                 AddTriangle(w);
+             },
+             88),
+         kReadFails,
+         "Chunk 'GEOS' at byte 16, geoset 1: the file ends at byte 88, but this needs bytes up "
+         "to 90."},
+        {"GEOS: \"PVTX\" at 72, its three indices at 80 to 86", File(86, AddTriangle, 84),
+         kReadFails,
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'PVTX' at byte 72: the file ends at byte "
+         "84, but this needs bytes up to 86."},
+        {"GEOA: two entries of 28 bytes, the second's size word at 52 to 56",
+         File(
+             80,
+             [](MdxWriter& w) {
+                 w.GeosetAnimation(0);
+                 w.GeosetAnimation(1);
+             },
+             54),
+         kReadFails,
+         "Chunk 'GEOA' at byte 16, geoset animation 1: the file ends at byte 54, but this needs "
+         "bytes up to 56."},
+        {"BONE: a node of 96 bytes, then the two words at 120 to 128",
+         File(
+             128, [](MdxWriter& w) { w.Bone("Root", 0); }, 124),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0: the file ends at byte 124, but this needs bytes up to "
+         "128."},
+        {"BONE: \"KGTR\" at 120, two linear keys of 16 bytes at 136 to 168",
+         File(
+             176,
+             [](MdxWriter& w) {
+                 w.Bone("Root", 0).Translation(1, {{0, {0, 0, 0}}, {100, {1, 1, 1}}});
+             },
+             160),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0, track 'KGTR' at byte 120: the file ends at byte 160, "
+         "but this needs bytes up to 168."},
+        {"HELP: two nodes of 96 bytes, the second at 120 to 216",
+         File(
+             216,
+             [](MdxWriter& w) {
+                 w.Helper("First", 0);
+                 w.Helper("Second", 1);
+             },
+             150),
+         kReadFails,
+         "Chunk 'HELP' at byte 16, helper 1: the file ends at byte 150, but this needs bytes up "
+         "to 216."},
+        {"HELP: \"KGRT\" at 120, one key with tangents of 52 bytes at 136 to 188",
+         File(
+             188,
+             [](MdxWriter& w) {
+                 const Quaternion q{0, 0, 0, 1};
+                 w.Helper("Spin", 0).Rotation(2, {{0, q, q, q}});
+             },
+             150),
+         kReadFails,
+         "Chunk 'HELP' at byte 16, helper 0, track 'KGRT' at byte 120: the file ends at byte "
+         "150, but this needs bytes up to 188."},
+    });
+}
+
+TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
+    ExpectReasons({
+        // "VRTX" at 28 to 72, then the unknown sub-chunk.
+        {"an unknown sub-chunk",
+         File(80,
+              [](MdxWriter& w) {
+                  w.Geoset().Vertices(kThree).SubChunk("ABCD", ByteWriter().U32(0));
+              }),
+         kReadFails,
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'ABCD' at byte 72: not a sub-chunk that a "
+         "geoset holds."},
+        // The bytes 41 42 01 44 as the little-endian word they make.
+        {"an unknown sub-chunk whose tag is not printable",
+         File(80,
+              [](MdxWriter& w) {
+                  w.Geoset().Vertices(kThree).SubChunk("AB\001D", ByteWriter().U32(0));
+              }),
+         kReadFails,
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 0x44014241 at byte 72: not a sub-chunk "
+         "that a geoset holds."},
+        // The node's 96 bytes at 24 to 120, then the track.
+        {"an unknown track",
+         File(144,
+              [](MdxWriter& w) {
+                  w.Bone("Root", 0).RawTrack(
+                      ByteWriter().Tag("KGXX").U32(0).U32(0).U32(kNoGlobalSequence));
+              }),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0, track 'KGXX' at byte 120: not a track that a node "
+         "holds."},
+        {"a material of 11 bytes",
+         File(36, [](MdxWriter& w) { w.Material().NoLayerList().Size(11); }), kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 11 bytes; a material has at least 12."},
+        // The first material is a good one of 12 bytes.
+        {"a material of a negative size",
+         File(48,
+              [](MdxWriter& w) {
+                  w.Material().NoLayerList();
+                  w.Material().NoLayerList().Size(uint32_t(-4));
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 1: declares -4 bytes; a material has at least 12."},
+    });
+}
+
+// Two materials; geoset 0 a textured triangle (3 vertices), geoset 1 a textured quad of two
+// triangles (4 vertices); a bone and a helper, numbered 0 and 1 as joints.
+std::vector<uint8_t> RefusalModel() {
+    MdxWriter w;
+    w.Version(800);
+    w.Material().Layer(-1);
+    w.Material().Layer(-1);
+    AddTexturedTriangle(w);
+    w.Geoset()
+        .Vertices(kFour)
+        .Triangles({0, 1, 2, 2, 1, 3})
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    w.Bone("Root", 0);
+    w.Helper("Hand", 1, 0);
+    return w.Bytes();
+}
+
+TEST(FailureReasons, TheHostRefusesWhatTheImportAsksFor) {
+    const std::vector<uint8_t> model = RefusalModel();
+    ExpectReasons({
+        {"nothing refused", model, {1, 1}, ""},
+        {"the vertices", model, kImportFails, "The host refused a new vertex array of 7 vertices.",
+         HostFails(HostOp::AllocVertices, 1)},
+        {"the second material", model, kImportFails, "The host refused material 1.",
+         HostFails(HostOp::AddMaterial, 2)},
+        {"the second group", model, kImportFails, "The host refused the group of geoset 1.",
+         HostFails(HostOp::AddGroup, 2)},
+        {"the second mesh", model, kImportFails, "The host refused the mesh of geoset 1.",
+         HostFails(HostOp::AddMesh, 2)},
+        {"the second mesh's faces", model, kImportFails, "The host refused 2 faces for geoset 1.",
+         HostFails(HostOp::AllocFaces, 2)},
+        {"the bone's joint", model, kImportFails, "The host refused joint 0.",
+         HostFails(HostOp::AddJoint, 1)},
+        {"the helper's joint, numbered after the bones", model, kImportFails,
+         "The host refused joint 1.", HostFails(HostOp::AddJoint, 2)},
+    });
+}
+
+TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
+    ExpectReasons({
+        // Vertex 3 of geoset 1 would be the seventh of six.
+        {"past the model's vertices",
+         File(218,
+              [](MdxWriter& w) {
+                  w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords(kThreeUvs);
+                  w.Geoset().Vertices(kThree).Triangles({0, 1, 2, 0, 3, 1}).TexCoords(kThreeUvs);
+              }),
+         kImportFails,
+         "Geoset 1, face 1 uses vertex 3, but the geoset and those after it have 3 vertices."},
+        {"without texture coordinates",
+         File(110,
+              [](MdxWriter& w) {
+                  w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords({{0, 0}, {1, 0}});
+              }),
+         kImportFails,
+         "Geoset 0, face 0 uses vertex 2, but the geoset has texture coordinates for 2 "
+         "vertices."},
+    });
+}
+
+// The note's text, for numbers that are worked out from what the plug-in holds.
+std::string Said(FailureKind kind, uint64_t value) {
+    FailureNote note;
+    ClearFailure(note);
+    note.kind = kind;
+    note.values[0] = value;
+    char text[256];
+    FormatFailure(note, text, sizeof text);
+    return text;
+}
+
+// What the plug-in holds once a read command has parsed bytes: the parsed model (the file's
+// buffer is freed by then). Released again before this answers.
+uint64_t HeldAfterRead(const std::vector<uint8_t>& bytes) {
+    const fs::path path = fs::temp_directory_path() /
+                          ("tarnvel-failure-reason-held-" + std::to_string(std::random_device{}()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ReferenceHostModel host;
+    host.SetPath(path.string().c_str());
+    const RunOutcome outcome = RunRead(PluginProc, host);
+    EXPECT_EQ(1, outcome.read);
+    const uint64_t held = LiveBytes();
+    ReleaseAll();
+    fs::remove(path);
+    return held;
+}
+
+TEST(FailureReasons, MemoryRunsOutOrWouldPassTheBound) {
+    // A textured triangle of 205 bytes: the read's first allocation is the file's buffer, and
+    // nothing is held before it.
+    MdxWriter triangle;
+    triangle.Version(800);
+    AddTexturedTriangle(triangle);
+    ASSERT_EQ(205u, triangle.Bytes().size());
+
+    // 1,000 vertices in one group of 400 ids: 400,000 entries of 8 bytes (3.1 MB) from a file of
+    // 22,842 bytes (22 KB), whose bound is 64 x 22,842 + 1 MiB = 2,510,464 bytes.
+    const std::vector<uint8_t> influences = OneBigGroupModel(1000, 400).Bytes();
+    ASSERT_EQ(22842u, influences.size());
+
+    // A bone without a pivot point of its own takes its place from the vertices it moves: the
+    // import's one allocation, 20 bytes per bone, on top of what the read left.
+    MdxWriter centroid;
+    centroid.Version(800);
+    centroid.Pivot({0, 0, 0});
+    AddTexturedTriangle(centroid);
+    centroid.Bone("Root", 0);
+    centroid.Bone("Tip", 1, 0);
+    const std::vector<uint8_t> centroidBytes = centroid.Bytes();
+    const ImportRecord clean = ImportBytes(centroidBytes);
+    ASSERT_EQ(1, clean.outcome.import);
+    const uint64_t importCall = clean.allocations; // the last one
+    const uint64_t held = HeldAfterRead(centroidBytes);
+
+    ExpectReasons({
+        {"the file's buffer", triangle.Bytes(), kReadFails,
+         "Not enough memory for the model (205 bytes).", AllocationFails(1)},
+        {"influence lists past the bound", influences, kReadFails,
+         "The vertex influences would need 3.1 MB: more than a file of 22 KB can describe."},
+        {"the bones' centroids", centroidBytes, kImportFails,
+         Said(FailureKind::OutOfMemory, held + 2 * 20), AllocationFails(importCall)},
+    });
+}
+
+TEST(FailureReasons, AFileOfMoreThan4GBIsRefusedBeforeAnyOfItIsRead) {
+    // Sparse files: the first size that a 32-bit count cannot hold, and one well past it.
+    for (const uint64_t size : {uint64_t(1) << 32, (uint64_t(3) << 31)}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        const fs::path path = fs::temp_directory_path() / ("tarnvel-failure-reason-large-" +
+                                                           std::to_string(std::random_device{}()));
+        std::ofstream(path, std::ios::binary) << "MDLX";
+        std::error_code error;
+        fs::resize_file(path, size, error);
+        if (error) {
+            fs::remove(path);
+            GTEST_SKIP() << "the file system refused a sparse file: " << error.message();
+        }
+        ReferenceHostModel host;
+        ASSERT_TRUE(host.SetPath(path.string().c_str()));
+        ResetAllocationStats();
+        const RunOutcome outcome = RunRead(PluginProc, host);
+        const uint64_t allocations = GetAllocationStats().calls;
+        fs::remove(path);
+        EXPECT_EQ(0, outcome.read);
+        EXPECT_EQ("The file is larger than 4 GB.", outcome.message);
+        EXPECT_EQ(0u, allocations);
+    }
+}
+
+} // namespace
