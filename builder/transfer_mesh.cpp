@@ -81,8 +81,9 @@ int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTria
     for (int32_t k = 0; k < corners; ++k) {
         const int64_t a = triangle.corners[k];
         const int64_t t = a + vertexBase;
+        // Past the vertices of this geoset and of all after it: past its own, too.
         CHECK(t < total, FailureKind::CornerPastVertices, uint32_t(g), uint32_t(f), uint64_t(a),
-              uint64_t(total - vertexBase));
+              uint32_t(VerticesOf(geoset)));
         vertexIndices[k] = static_cast<int32_t>(t);
         CHECK(a < texCoordCount, FailureKind::CornerWithoutTexture, uint32_t(g), uint32_t(f),
               uint64_t(a), uint32_t(texCoordCount));

@@ -8,8 +8,9 @@ FailureNote* gNote = nullptr;
 
 // What each kind says. %n is the next number written in full with thousands separators, %d the
 // same taken as signed, %v a version (no separators), %b the next number as a size in bytes, %t
-// the next number as a chunk tag. A text that begins with a
-// capital letter is said as it stands; the others follow the place where the failure happened.
+// the next number as a chunk tag. A noun right after a %n of 1 is said in the singular. A text
+// that begins with a capital letter is said as it stands; the others follow the place where the
+// failure happened.
 const char* ReasonText(FailureKind kind) {
     switch (kind) {
     case FailureKind::None:
@@ -19,7 +20,7 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::EmptyFile:
         return "The file is empty.";
     case FailureKind::FileTooLarge:
-        return "The file is larger than 4 GB.";
+        return "The file is 4 GB or larger, more than a model file can be.";
     case FailureKind::ShortRead:
         return "Only %n of the file's %n bytes could be read.";
     case FailureKind::TooShort:
@@ -27,8 +28,9 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::NotAModel:
         return "Not a model file: it does not start with MDLX.";
     case FailureKind::ChunkHeaderCut:
-        return "The file ends inside a chunk header: %n bytes are left at byte %n, and a chunk "
-               "header has 8.";
+        return "The file ends inside a chunk header at byte %n: it holds %n bytes from there, and "
+               "a "
+               "chunk header takes 8.";
     case FailureKind::FileEnds:
         return "the file ends at byte %n, but this needs bytes up to %n.";
     case FailureKind::TooManyItems:
@@ -73,8 +75,7 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::MaterialOutOfRange:
         return "Geoset %n uses material %n, but the host holds %n materials.";
     case FailureKind::CornerPastVertices:
-        return "Geoset %n, face %n uses vertex %n, but the geoset and those after it have %n "
-               "vertices.";
+        return "Geoset %n, face %n uses vertex %n, but the geoset has %n vertices.";
     case FailureKind::CornerWithoutTexture:
         return "Geoset %n, face %n uses vertex %n, but the geoset has texture coordinates for %n "
                "vertices.";
@@ -196,9 +197,30 @@ struct TextOut {
             Char('\'');
             return;
         }
+        // The bytes in file order, as a hex dump shows them.
         Text("0x");
-        for (int shift = 28; shift >= 0; shift -= 4)
-            Char("0123456789ABCDEF"[(word >> shift) & 0xF]);
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t c = (word >> (8 * i)) & 0xFF;
+            Char("0123456789ABCDEF"[c >> 4]);
+            Char("0123456789ABCDEF"[c & 0xF]);
+        }
+    }
+    // The noun at rest (after its space) in the singular when it is one of the reasons' nouns;
+    // answers where the noun ends, or rest when there is none.
+    const char* Singular(const char* rest) {
+        static const char* const kPlurals[][2] = {{" bytes", " byte"},
+                                                  {" faces", " face"},
+                                                  {" groups", " group"},
+                                                  {" materials", " material"},
+                                                  {" vertices", " vertex"}};
+        for (const auto& noun : kPlurals) {
+            const size_t n = std::strlen(noun[0]);
+            if (std::strncmp(rest, noun[0], n) != 0) continue;
+            if (rest[n] >= 'a' && rest[n] <= 'z') continue; // a longer word
+            Text(noun[1]);
+            return rest + n;
+        }
+        return rest;
     }
 };
 
@@ -277,18 +299,20 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
     }
     const size_t reasonStart = out.length;
     size_t next = 0;
-    for (const char* p = reason; *p != '\0'; ++p) {
-        if (*p == '%' && std::strchr("ndvbt", p[1]) != nullptr && p[1] != '\0') {
-            const uint64_t value = next < 4 ? note.values[next++] : 0;
-            if (p[1] == 'n') out.Number(value);
-            if (p[1] == 'v') out.Plain(value);
-            if (p[1] == 'd') out.Signed(int64_t(value));
-            if (p[1] == 'b') out.Size(value);
-            if (p[1] == 't') out.Tag(value);
-            ++p;
-        } else {
-            out.Char(*p);
+    for (const char* p = reason; *p != '\0';) {
+        if (*p != '%' || p[1] == '\0' || std::strchr("ndvbt", p[1]) == nullptr) {
+            out.Char(*p++);
+            continue;
         }
+        const uint64_t value = next < 4 ? note.values[next++] : 0;
+        const char kind = p[1];
+        p += 2;
+        if (kind == 'n') out.Number(value);
+        if (kind == 'v') out.Plain(value);
+        if (kind == 'd') out.Signed(int64_t(value));
+        if (kind == 'b') out.Size(value);
+        if (kind == 't') out.Tag(value);
+        if ((kind == 'n' || kind == 'd') && value == 1) p = out.Singular(p);
     }
     // A reason that follows no place starts the sentence.
     if (!standsAlone && reasonStart == 0 && out.length > 0 && text[reasonStart] >= 'a' &&

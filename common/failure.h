@@ -20,7 +20,7 @@ enum class FailureKind : uint8_t {
     ShortRead,    // bytes read, size
     TooShort,     // size
     NotAModel,
-    ChunkHeaderCut, // bytes left, position
+    ChunkHeaderCut, // position, bytes left
     // Inside a chunk.
     FileEnds,          // bytes needed up to, size
     TooManyItems,      // count
@@ -45,7 +45,7 @@ enum class FailureKind : uint8_t {
     HostRefusedJoint,     // joint
     GroupOutOfRange,      // geoset, host groups
     MaterialOutOfRange,   // geoset, material id, host materials
-    CornerPastVertices,   // geoset, face, vertex, vertices from the geoset on
+    CornerPastVertices,   // geoset, face, vertex, the geoset's vertices
     CornerWithoutTexture, // geoset, face, vertex, texture coordinates
 };
 

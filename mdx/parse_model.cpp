@@ -71,8 +71,8 @@ BodyReader FindReader(ChunkTag tag, Walk walk) {
 int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
     if (cursor.position >= cursor.size) return 1;
     for (;;) {
-        CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, RemainingBytes(cursor),
-              cursor.position);
+        CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
+              RemainingBytes(cursor));
         const uint32_t chunkStart = cursor.position;
         uint32_t tag = 0;
         uint32_t bodySize = 0;

@@ -129,18 +129,18 @@ TEST(FailureFormat, ADeclaredSizeKeepsItsSign) {
 }
 
 TEST(FailureFormat, ATagIsItsFourCharactersOnlyWhenAllArePrintable) {
-    // Otherwise the word the reader holds, in hexadecimal, so that the file's bytes read last
-    // to first (41 42 01 44 is 0x44014241): no byte of the file reaches the host as it stands,
-    // and a quote or a space would make the quoted tag ambiguous.
+    // Otherwise its bytes in hexadecimal, in file order as a hex dump shows them (41 42 01 44 is
+    // 0x41420144): no byte of the file reaches the host as it stands, and a quote or a space
+    // would make the quoted tag ambiguous.
     const std::pair<uint32_t, const char*> cases[] = {
         {TagOf("VRTX"), "'VRTX'"},
         {TagOf("vrtx"), "'vrtx'"},        // case is the file's
         {TagOf("!~#}"), "'!~#}'"},        // the first and the last printable characters
-        {TagOf("AB'D"), "0x44274241"},    // a quote
-        {TagOf("AB D"), "0x44204241"},    // a space
-        {TagOf("AB\001D"), "0x44014241"}, // a control byte
-        {TagOf("AB\177D"), "0x447F4241"}, // DEL
-        {TagOf("AB\200D"), "0x44804241"}, // above ASCII
+        {TagOf("AB'D"), "0x41422744"},    // a quote
+        {TagOf("AB D"), "0x41422044"},    // a space
+        {TagOf("AB\001D"), "0x41420144"}, // a control byte
+        {TagOf("AB\177D"), "0x41427F44"}, // DEL
+        {TagOf("AB\200D"), "0x41428044"}, // above ASCII
         {0, "0x00000000"},                // NULs
         {0xFFFFFFFFu, "0xFFFFFFFF"},
     };

@@ -108,8 +108,8 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
         // Five bytes of a header after "VERS".
         {"a chunk header cut",
          File(21, [](MdxWriter& w) { w.Raw(ByteWriter().Tag("GEOS").U8(1)); }), kReadFails,
-         "The file ends inside a chunk header: 5 bytes are left at byte 16, and a chunk header "
-         "has 8."},
+         "The file ends inside a chunk header at byte 16: it holds 5 bytes from there, and a chunk "
+         "header takes 8."},
         // The version word at 12 to 16, of which two bytes are there.
         {"the version cut", File(16, AddNothing, 14), kReadFails,
          "Chunk 'VERS' at byte 4: the file ends at byte 14, but this needs bytes up to 16."},
@@ -276,7 +276,7 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
                   w.Geoset().Vertices(kThree).SubChunk("AB\001D", ByteWriter().U32(0));
               }),
          kReadFails,
-         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 0x44014241 at byte 72: not a sub-chunk "
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 0x41420144 at byte 72: not a sub-chunk "
          "that a geoset holds."},
         // The node's 96 bytes at 24 to 120, then the track.
         {"an unknown track",
@@ -343,15 +343,14 @@ TEST(FailureReasons, TheHostRefusesWhatTheImportAsksFor) {
 
 TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
     ExpectReasons({
-        // Vertex 3 of geoset 1 would be the seventh of six.
+        // Vertex 3 of geoset 1 would be the seventh of six: past the geoset's three.
         {"past the model's vertices",
          File(218,
               [](MdxWriter& w) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords(kThreeUvs);
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2, 0, 3, 1}).TexCoords(kThreeUvs);
               }),
-         kImportFails,
-         "Geoset 1, face 1 uses vertex 3, but the geoset and those after it have 3 vertices."},
+         kImportFails, "Geoset 1, face 1 uses vertex 3, but the geoset has 3 vertices."},
         {"without texture coordinates",
          File(110,
               [](MdxWriter& w) {
@@ -448,7 +447,7 @@ TEST(FailureReasons, AFileOfMoreThan4GBIsRefusedBeforeAnyOfItIsRead) {
         const uint64_t allocations = GetAllocationStats().calls;
         fs::remove(path);
         EXPECT_EQ(0, outcome.read);
-        EXPECT_EQ("The file is larger than 4 GB.", outcome.message);
+        EXPECT_EQ("The file is 4 GB or larger, more than a model file can be.", outcome.message);
         EXPECT_EQ(0u, allocations);
     }
 }
