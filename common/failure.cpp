@@ -125,27 +125,20 @@ struct TextOut {
         while (*s != '\0')
             Char(*s++);
     }
-    void Number(uint64_t value) {
+    // The digits of value, with a comma between groups of three when separated.
+    void Digits(uint64_t value, bool separated) {
         char digits[32];
         int n = 0;
         do {
-            if (n > 0 && n % 4 == 3) digits[n++] = ',';
+            if (separated && n > 0 && n % 4 == 3) digits[n++] = ',';
             digits[n++] = char('0' + value % 10);
             value /= 10;
         } while (value != 0);
         while (n > 0)
             Char(digits[--n]);
     }
-    void Plain(uint64_t value) {
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (n > 0)
-            Char(digits[--n]);
-    }
+    void Number(uint64_t value) { Digits(value, true); }
+    void Plain(uint64_t value) { Digits(value, false); }
     void Signed(int64_t value) {
         if (value < 0) Char('-');
         Number(value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value));
