@@ -79,7 +79,7 @@ TEST(ShippedDll, VersionInformation) {
         ASSERT_TRUE(
             VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
             << entry.name;
-        EXPECT_STREQ(value, entry.value) << entry.name;
+        EXPECT_STREQ(entry.value, value) << entry.name;
     }
 }
 
