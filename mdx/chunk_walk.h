@@ -34,12 +34,6 @@ inline int NoteItemsPastEnd(const ByteCursor& cursor, uint64_t n, uint32_t itemS
     return NoteReadPastEnd(cursor, n * itemSize);
 }
 
-// Steps over n items with one bounded skip.
-inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
-    if (!ItemsFit(cursor, n, itemSize)) return NoteItemsPastEnd(cursor, n, itemSize);
-    return SkipBytes(cursor, uint32_t(n) * itemSize);
-}
-
 // The ways to take bytes with one bounds check, each answering the first byte taken (or null,
 // without moving, when the file ends first, and recording why):
 //   TakeBytes         one record of n bytes;
@@ -82,6 +76,11 @@ inline uint64_t EntriesBefore(const ByteCursor& cursor, uint64_t chunkEnd, uint3
 inline const uint8_t* TakeItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
     if (!ItemsFit(cursor, n, itemSize)) return NoteItemsPastEnd(cursor, n, itemSize), nullptr;
     return TakeBytes(cursor, uint32_t(n) * itemSize);
+}
+
+// Steps over n items with one bounded skip.
+inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
+    return TakeItems(cursor, n, itemSize) != nullptr;
 }
 
 // Every entry is read whole, so the entries a chunk holds are known before the first one is

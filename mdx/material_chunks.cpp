@@ -76,9 +76,9 @@ int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& 
         // global sequence id, then keys of a time and a value, with two tangents above type 1.
         if (!HasBytes(cursor, 4) || LoadU32(cursor.data + cursor.position) != MakeTag("KMTF"))
             continue;
-        const uint8_t* track = TakeBytes(cursor, kTrackHeaderSize);
-        CHECK(track != nullptr);
-        cursor.position -= kTrackHeaderSize; // the whole track must fit, header and keys
+        // Looked at before anything is taken: the whole track must fit, header and keys.
+        if (!HasBytes(cursor, kTrackHeaderSize)) return NoteReadPastEnd(cursor, kTrackHeaderSize);
+        const uint8_t* track = cursor.data + cursor.position;
         const uint32_t keySize = LoadU32(track + 8) > 1 ? 16 : 8;
         const uint32_t keys = LoadU32(track + 4);
         if (!fits(kTrackHeaderSize + uint64_t(keys) * keySize)) return 0;

@@ -23,8 +23,7 @@ struct ChunkKind {
 
 // "VERS" and "GLBS" only need their first word to be in the file.
 int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) {
-    CHECK(HasBytes(cursor, 4), FailureKind::FileEnds, cursor.size, uint64_t(cursor.position) + 4);
-    return 1;
+    return HasBytes(cursor, 4) ? 1 : NoteReadPastEnd(cursor, 4);
 }
 
 int ReadVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
