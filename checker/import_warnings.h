@@ -1,0 +1,21 @@
+// What the checker adds to the plug-in's verdict on a file: what an import of a file that reads
+// will lose or show wrongly, and what a file without geometry holds instead. These are the
+// checker's alone; the plug-in's answers, dialog, host model and message text know nothing of
+// them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ImportState;
+
+// One sentence per kind of loss, in a fixed order; empty when the import loses nothing. state is
+// the plug-in's import state right after a successful read command (the parsed model and the
+// model's path).
+std::vector<std::string> ImportWarnings(const ImportState& state);
+
+// What a file that the read command refused with "No geometry found." holds instead (particle
+// emitters, ribbons, lights, attachments, event objects, collision shapes, counted), as one
+// sentence; empty when it holds none of them. bytes is the whole file.
+std::string ContentsWithoutGeometry(const std::vector<uint8_t>& bytes);
