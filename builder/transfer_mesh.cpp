@@ -2,28 +2,13 @@
 #include <cstdio>
 
 #include "builder/build_host_model.h"
+#include "builder/mesh_rules.h"
 #include "common/failure.h"
 #include "shell/host_interface.h"
 // The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
 
 namespace {
-
-// Room the host gives every face for its corners.
-constexpr int32_t kFaceCorners = 3;
-
-// Vertices a geoset actually holds: an array is present only when its count is positive.
-int32_t VerticesOf(const GeosetRecord& geoset) {
-    return geoset.vertices != nullptr && geoset.vertexCount > 0 ? geoset.vertexCount : 0;
-}
-
-int32_t TrianglesOf(const GeosetRecord& geoset) {
-    return geoset.triangles != nullptr && geoset.triangleCount > 0 ? geoset.triangleCount : 0;
-}
-
-int32_t TexCoordsOf(const GeosetRecord& geoset) {
-    return geoset.texCoords != nullptr && geoset.texCoordCount > 0 ? geoset.texCoordCount : 0;
-}
 
 void CopyInfluences(HostModel* host, int32_t s, const GeosetVertex& vertex) {
     const int32_t n = vertex.influenceCount;
@@ -69,24 +54,19 @@ int TransferGroups(ParsedModel& parsed, HostModel* host) {
 
 // Fills one face from a triangle; fails on a corner that the written vertices or the geoset's
 // texture coordinates cannot back, leaving the rest of the face as the host made it.
-int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTriangle& triangle,
-             int32_t g, int32_t f, int64_t vertexBase, int32_t total, HostFace& face) {
+int FillFace(const GeosetRecord& geoset, const GeosetTriangle& triangle, int32_t g, int32_t f,
+             int64_t vertexBase, int32_t total, HostFace& face) {
     face.groupIndex = g;
     face.materialIndex = geoset.materialId;
-    const int32_t corners =
-        triangle.cornerCount < kFaceCorners ? triangle.cornerCount : kFaceCorners;
+    const int32_t corners = CornersOf(triangle);
     if (corners <= 0) return 1;
     int32_t* vertexIndices = face.vertexIndices;
     HostFaceUv* uvs = face.uvChannels[0];
     for (int32_t k = 0; k < corners; ++k) {
         const int64_t a = triangle.corners[k];
-        const int64_t t = a + vertexBase;
-        // Past the vertices of this geoset and of all after it: past its own, too.
-        CHECK(t < total, FailureKind::CornerPastVertices, uint32_t(g), uint32_t(f), uint64_t(a),
-              uint32_t(VerticesOf(geoset)));
-        vertexIndices[k] = static_cast<int32_t>(t);
-        CHECK(a < texCoordCount, FailureKind::CornerWithoutTexture, uint32_t(g), uint32_t(f),
-              uint64_t(a), uint32_t(texCoordCount));
+        CHECK(CheckCornerVertex(geoset, g, f, a, vertexBase, total));
+        vertexIndices[k] = static_cast<int32_t>(a + vertexBase);
+        CHECK(CheckCornerTexCoords(geoset, g, f, a));
         uvs[k].u = geoset.texCoords[a].u;
         uvs[k].v = geoset.texCoords[a].v;
     }
@@ -113,11 +93,9 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
               uint64_t(int64_t(host->groupCount)));
         CHECK(geoset.materialId < host->materialCount, FailureKind::MaterialOutOfRange, uint32_t(g),
               uint32_t(geoset.materialId), uint64_t(int64_t(host->materialCount)));
-        const int32_t texCoordCount = TexCoordsOf(geoset);
         HostFace* faces = mesh->faces;
         for (int32_t f = 0; f < triangleCount; ++f)
-            CHECK(FillFace(geoset, texCoordCount, geoset.triangles[f], g, f, vertexBase, total,
-                           faces[f]));
+            CHECK(FillFace(geoset, geoset.triangles[f], g, f, vertexBase, total, faces[f]));
         vertexBase += VerticesOf(geoset);
     }
     return 1;
@@ -129,11 +107,8 @@ int TransferMesh(ImportState& state, HostModel* host) {
     ParsedModel& parsed = state.parsed;
     if (parsed.geosets == nullptr) return 1;
 
-    int64_t sum = 0;
-    for (int32_t g = 0; g < parsed.geosetCount; ++g)
-        sum += VerticesOf(parsed.geosets[g]);
-    CHECK(sum <= INT32_MAX, FailureKind::TooManyVertices, uint64_t(sum));
-    const int32_t total = static_cast<int32_t>(sum);
+    int32_t total = 0;
+    CHECK(CountHostVertices(parsed, total));
 
     CHECK(TransferVertices(parsed, host, total));
     CHECK(TransferGroups(parsed, host));

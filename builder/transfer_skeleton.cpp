@@ -103,6 +103,10 @@ int TransferHelpers(const ParsedModel& parsed, HostModel* host) {
 
 } // namespace
 
+uint64_t SkeletonScratchBytes(const ParsedModel& parsed) {
+    return NeedsCentroids(parsed) ? uint64_t(parsed.boneCount) * sizeof(BoneCentroid) : 0;
+}
+
 int TransferSkeleton(ImportState& state, HostModel* host) {
     const ParsedModel& parsed = state.parsed;
     int result = 1;

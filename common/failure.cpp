@@ -8,9 +8,10 @@ FailureNote* gNote = nullptr;
 
 // What each kind says. %n is the next number written in full with thousands separators, %d the
 // same taken as signed, %v a version (no separators), %b the next number as a size in bytes, %t
-// the next number as a chunk tag. A noun right after a %n of 1 is said in the singular. A text
-// that begins with a capital letter is said as it stands; the others follow the place where the
-// failure happened.
+// the next number as a chunk tag, %i the next two numbers as a count and what it counts
+// ("declares 3 vertices", "claims 1 key"). A noun right after a %n of 1 is said in the singular.
+// A text that begins with a capital letter is said as it stands; the others follow the place
+// where the failure happened.
 const char* ReasonText(FailureKind kind) {
     switch (kind) {
     case FailureKind::None:
@@ -27,14 +28,36 @@ const char* ReasonText(FailureKind kind) {
         return "The file is only %b long: too short for a model file.";
     case FailureKind::NotAModel:
         return "Not a model file: it does not start with MDLX.";
+    case FailureKind::TextModel:
+        return "This is a text MDL model; the plug-in reads binary MDX files.";
+    case FailureKind::PngImage:
+        return "This is a PNG image, not a model; the plug-in reads binary MDX files.";
+    case FailureKind::JpegImage:
+        return "This is a JPEG image, not a model; the plug-in reads binary MDX files.";
+    case FailureKind::BlpTexture:
+        return "This is a BLP texture, not a model; the plug-in reads binary MDX files.";
+    case FailureKind::DdsTexture:
+        return "This is a DDS texture, not a model; the plug-in reads binary MDX files.";
+    case FailureKind::TgaImage:
+        return "This is a TGA image, not a model; the plug-in reads binary MDX files.";
+    case FailureKind::ZipArchive:
+        return "This is a zip archive, not a model; extract the MDX files from it and open those.";
+    case FailureKind::MpqArchive:
+        return "This is an MPQ archive, not a model; extract the MDX files from it and open "
+               "those.";
+    case FailureKind::ChunkPastEnd:
+        return "The file is cut or damaged: chunk %t at byte %n declares %n bytes, but the file "
+               "ends at byte %n.";
     case FailureKind::ChunkHeaderCut:
         return "The file ends inside a chunk header at byte %n: it holds %n bytes from there, and "
                "a "
                "chunk header takes 8.";
     case FailureKind::FileEnds:
         return "the file ends at byte %n, but this needs bytes up to %n.";
+    case FailureKind::CountPastEnd:
+        return "%i, up to byte %n, but the file ends at byte %n.";
     case FailureKind::TooManyItems:
-        return "a count of %n is more than a model can hold.";
+        return "%i, more than a model can hold.";
     case FailureKind::UnknownSubChunk:
         return "not a sub-chunk that a geoset holds.";
     case FailureKind::UnknownTrack:
@@ -107,6 +130,47 @@ const char* PlaceName(PlaceKind kind) {
     return "place";
 }
 
+// How a reason names a count of items: the verb, the noun and the noun for one item.
+struct ItemWords {
+    const char* verb;
+    const char* plural;
+    const char* singular;
+};
+
+ItemWords WordsFor(CountedItem item) {
+    switch (item) {
+    case CountedItem::None:
+        break;
+    case CountedItem::Keys:
+        return {"claims", "keys", "key"};
+    case CountedItem::Vertices:
+        return {"declares", "vertices", "vertex"};
+    case CountedItem::Normals:
+        return {"declares", "normals", "normal"};
+    case CountedItem::FaceTypes:
+        return {"declares", "face types", "face type"};
+    case CountedItem::FaceGroups:
+        return {"declares", "face groups", "face group"};
+    case CountedItem::VertexIndices:
+        return {"declares", "vertex indices", "vertex index"};
+    case CountedItem::VertexGroups:
+        return {"declares", "vertex groups", "vertex group"};
+    case CountedItem::MatrixGroups:
+        return {"declares", "matrix groups", "matrix group"};
+    case CountedItem::MatrixIndices:
+        return {"declares", "matrix indices", "matrix index"};
+    case CountedItem::TextureCoordinates:
+        return {"declares", "texture coordinates", "texture coordinate"};
+    case CountedItem::Tangents:
+        return {"declares", "tangents", "tangent"};
+    case CountedItem::SkinWeights:
+        return {"declares", "bytes of skin weights", "byte of skin weights"};
+    case CountedItem::Extents:
+        return {"declares", "extents", "extent"};
+    }
+    return {"declares", "items", "item"};
+}
+
 bool IsTagged(PlaceKind kind) {
     return kind == PlaceKind::Chunk || kind == PlaceKind::SubChunk || kind == PlaceKind::Track;
 }
@@ -117,9 +181,14 @@ struct TextOut {
     char* text;
     size_t capacity;
     size_t length;
+    bool cut = false; // a character did not fit
 
     void Char(char c) {
-        if (length + 1 < capacity) text[length++] = c;
+        if (length + 1 < capacity) {
+            text[length++] = c;
+        } else {
+            cut = true;
+        }
     }
     void Text(const char* s) {
         while (*s != '\0')
@@ -217,15 +286,29 @@ struct TextOut {
     }
 };
 
-void Place(TextOut& out, const FailurePlace& place) {
+// Whether a node's name can be told: not empty and all printable ASCII.
+bool IsTellable(const char* name) {
+    if (name[0] == '\0') return false;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c < 0x20 || *c > 0x7E) return false;
+    return true;
+}
+
+// name is the node's name to tell after a bone or helper place, or null.
+void Place(TextOut& out, const FailurePlace& place, const char* name) {
     out.Text(PlaceName(place.kind));
     out.Char(' ');
     if (IsTagged(place.kind)) {
         out.Tag(place.value);
         out.Text(" at byte ");
         out.Number(place.offset);
-    } else {
-        out.Number(place.value);
+        return;
+    }
+    out.Number(place.value);
+    if (name != nullptr && (place.kind == PlaceKind::Bone || place.kind == PlaceKind::Helper)) {
+        out.Text(" '");
+        out.Text(name);
+        out.Char('\'');
     }
 }
 
@@ -257,6 +340,19 @@ int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset) {
     return 0;
 }
 
+int NoteFailureNodeName(const uint8_t* name, size_t width) {
+    if (gNote == nullptr || gNote->kind == FailureKind::None || gNote->nodeName[0] != '\0')
+        return 0;
+    const size_t capacity = sizeof gNote->nodeName - 1;
+    size_t length = 0;
+    while (length < width && length < capacity && name[length] != 0) {
+        gNote->nodeName[length] = char(name[length]);
+        ++length;
+    }
+    gNote->nodeName[length] = '\0';
+    return 0;
+}
+
 int NoteFailureVersion(uint32_t version) {
     if (gNote != nullptr && gNote->kind != FailureKind::None && gNote->version == 0)
         gNote->version = version;
@@ -267,9 +363,11 @@ void ClearFailure(FailureNote& note) {
     std::memset(&note, 0, sizeof note);
 }
 
-size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
-    if (text == nullptr || capacity == 0) return 0;
-    TextOut out{text, capacity, 0};
+namespace {
+
+// One attempt at the note's text; name is the node's name to tell, or null.
+void WriteFailure(const FailureNote& note, const char* name, TextOut& out) {
+    char* text = out.text;
     const char* reason = ReasonText(note.kind);
     const bool standsAlone = reason[0] >= 'A' && reason[0] <= 'Z';
     if (!standsAlone) {
@@ -284,7 +382,7 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
         }
         for (uint32_t i = note.placeCount; i > 0; --i) {
             const size_t start = out.length;
-            Place(out, note.places[i - 1]);
+            Place(out, note.places[i - 1], name);
             if (!version && i == note.placeCount && out.length > start && text[start] >= 'a')
                 text[start] = char(text[start] - 'a' + 'A');
             out.Text(i > 1 ? ", " : ": ");
@@ -293,7 +391,7 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
     const size_t reasonStart = out.length;
     size_t next = 0;
     for (const char* p = reason; *p != '\0';) {
-        if (*p != '%' || p[1] == '\0' || std::strchr("ndvbt", p[1]) == nullptr) {
+        if (*p != '%' || p[1] == '\0' || std::strchr("ndvbti", p[1]) == nullptr) {
             out.Char(*p++);
             continue;
         }
@@ -305,6 +403,14 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
         if (kind == 'd') out.Signed(int64_t(value));
         if (kind == 'b') out.Size(value);
         if (kind == 't') out.Tag(value);
+        if (kind == 'i') {
+            const ItemWords words = WordsFor(CountedItem(next < 4 ? note.values[next++] : 0));
+            out.Text(words.verb);
+            out.Char(' ');
+            out.Number(value);
+            out.Char(' ');
+            out.Text(value == 1 ? words.singular : words.plural);
+        }
         if ((kind == 'n' || kind == 'd') && value == 1) p = out.Singular(p);
     }
     // A reason that follows no place starts the sentence.
@@ -312,6 +418,27 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
         text[reasonStart] <= 'z') {
         text[reasonStart] = char(text[reasonStart] - 'a' + 'A');
     }
+}
+
+} // namespace
+
+size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
+    if (text == nullptr || capacity == 0) return 0;
+    // A node is named by its name too when it has one that can be told and the whole text still
+    // fits; otherwise by its index alone.
+    char name[sizeof note.nodeName];
+    std::memcpy(name, note.nodeName, sizeof name);
+    name[sizeof name - 1] = '\0';
+    TextOut out{text, capacity, 0};
+    if (IsTellable(name)) {
+        WriteFailure(note, name, out);
+        if (!out.cut) {
+            text[out.length] = '\0';
+            return out.length;
+        }
+        out = TextOut{text, capacity, 0};
+    }
+    WriteFailure(note, nullptr, out);
     text[out.length] = '\0';
     return out.length;
 }

@@ -20,10 +20,21 @@ enum class FailureKind : uint8_t {
     ShortRead,    // bytes read, size
     TooShort,     // size
     NotAModel,
+    // Files that are no binary model, told by their first bytes.
+    TextModel,
+    PngImage,
+    JpegImage,
+    BlpTexture,
+    DdsTexture,
+    TgaImage,
+    ZipArchive,
+    MpqArchive,
     ChunkHeaderCut, // position, bytes left
+    ChunkPastEnd,   // tag, position, declared size, size
     // Inside a chunk.
     FileEnds,          // bytes needed up to, size
-    TooManyItems,      // count
+    CountPastEnd,      // count, CountedItem, bytes needed up to, size
+    TooManyItems,      // count, CountedItem
     UnknownSubChunk,   // the place says which
     UnknownTrack,      // the place says which
     MaterialTooSmall,  // declared size
@@ -47,6 +58,24 @@ enum class FailureKind : uint8_t {
     MaterialOutOfRange,   // geoset, material id, host materials
     CornerPastVertices,   // geoset, face, vertex, the geoset's vertices
     CornerWithoutTexture, // geoset, face, vertex, texture coordinates
+};
+
+// What a count read from the file counts, for a reason about it.
+enum class CountedItem : uint8_t {
+    None,
+    Keys,
+    Vertices,
+    Normals,
+    FaceTypes,
+    FaceGroups,
+    VertexIndices,
+    VertexGroups,
+    MatrixGroups,
+    MatrixIndices,
+    TextureCoordinates,
+    Tangents,
+    SkinWeights,
+    Extents,
 };
 
 // Where in the file a failure happened, innermost first.
@@ -73,7 +102,8 @@ struct FailureNote {
     uint64_t values[4];
     uint32_t placeCount;
     FailurePlace places[4];
-    uint32_t version; // the format version of a newer file the failure was met in; 0 for none
+    uint32_t version;  // the format version of a newer file the failure was met in; 0 for none
+    char nodeName[81]; // the name of the bone or helper it happened in, when read; else empty
 };
 
 // Where failures are recorded from now on; null records nothing. The shell points this at its
@@ -87,6 +117,9 @@ int NoteFailure(FailureKind kind, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0
 int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset = 0);
 // Adds the format version of the file, when a failure is recorded. Answers 0.
 int NoteFailureVersion(uint32_t version);
+// Adds the name of the node the failure happened in (a field of width bytes, up to its first
+// NUL), when a failure is recorded and no name is yet. Answers 0.
+int NoteFailureNodeName(const uint8_t* name, size_t width);
 // A failure recorded further down, passed up as it is. Answers 0.
 inline int NoteFailure() {
     return 0;

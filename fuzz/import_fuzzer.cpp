@@ -4,9 +4,10 @@
 // (fuzz_input.h) makes one host operation or one plug-in allocation fail on the way.
 //
 // Besides the sanitizers, every input is held to the plug-in's own promises: each command answers
-// one of its documented results, the import state is empty after every import and after every
-// failed read, and the plug-in's live allocations never pass 64 times the file's size plus
-// 1 MiB.
+// one of its documented results; a file is read, or said to hold no geometry, only when its
+// chunks all lie inside it; a file that was read imports unless a fault was injected; the import
+// state is empty after every import and after every failed read, and the plug-in's live
+// allocations never pass 64 times the file's size plus 1 MiB.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
+#include "tests/support/chunk_chain.h"
 #include "tests/support/import_state_checks.h"
 
 namespace {
@@ -102,6 +104,12 @@ void RunOneImport(const FuzzInput& input) {
     int32_t imported = -1;
     if (read != 0 && read != 1) Fail("read command answered", read);
     CheckMessage(host, read == 0);
+    // The read's verdict is the whole truth: only a file whose chunks all lie inside it is read,
+    // or said to hold no geometry.
+    const bool whole = ChunkChainIsWhole(input.file, input.fileSize);
+    if (read == 1 && !whole) Fail("a file whose chunks pass its end was read", 0);
+    if (read == 0 && host.message() == "No geometry found." && !whole)
+        Fail("no geometry said of a file whose chunks pass its end", 0);
     if (read == 0) {
         CheckNothingHeld("a failed read left the state or memory held");
     } else {
@@ -112,6 +120,9 @@ void RunOneImport(const FuzzInput& input) {
         if (!choice.shown) Fail("import without the dialog", imported);
         if (imported != 0 && imported != 1 && imported != 2) Fail("import answered", imported);
         if (choice.cancel && imported != 2) Fail("cancelled import answered", imported);
+        // After a read that succeeds, only the host (or memory) can make the import fail.
+        if (input.fault == FaultKind::None && imported != 1)
+            Fail("a file that was read failed to import", imported);
         CheckMessage(host, imported == 0);
         CheckNothingHeld("the import left the state or memory held");
     }

@@ -27,11 +27,16 @@ inline bool ItemsFit(const ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
     return n <= uint64_t(INT32_MAX) && n <= RemainingBytes(cursor) / itemSize;
 }
 
-// Records why n items of itemSize bytes cannot be taken at the position. Answers 0.
-inline int NoteItemsPastEnd(const ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
+// Records why n items of itemSize bytes cannot be taken at the position, naming the count when
+// the file gave it. Answers 0.
+inline int NoteItemsPastEnd(const ByteCursor& cursor, uint64_t n, uint32_t itemSize,
+                            CountedItem item) {
     if (n > uint64_t(INT32_MAX) && n <= RemainingBytes(cursor) / itemSize)
-        return NoteFailure(FailureKind::TooManyItems, n);
-    return NoteReadPastEnd(cursor, n * itemSize);
+        return NoteFailure(FailureKind::TooManyItems, n, uint64_t(item));
+    if (item == CountedItem::None) return NoteReadPastEnd(cursor, n * itemSize);
+    const uint64_t size = cursor.data != nullptr ? cursor.size : 0;
+    return NoteFailure(FailureKind::CountPastEnd, n, uint64_t(item),
+                       uint64_t(cursor.position) + n * itemSize, size);
 }
 
 // The ways to take bytes with one bounds check, each answering the first byte taken (or null,
@@ -72,15 +77,17 @@ inline uint64_t EntriesBefore(const ByteCursor& cursor, uint64_t chunkEnd, uint3
 }
 
 // n items of itemSize bytes with one bounds check: the first item's byte, or null when the file
-// cannot hold them or n is not a count the model can hold.
-inline const uint8_t* TakeItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
-    if (!ItemsFit(cursor, n, itemSize)) return NoteItemsPastEnd(cursor, n, itemSize), nullptr;
+// cannot hold them or n is not a count the model can hold. item says what a count read from the
+// file counts (None when n was worked out from a size).
+inline const uint8_t* TakeItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize,
+                                CountedItem item) {
+    if (!ItemsFit(cursor, n, itemSize)) return NoteItemsPastEnd(cursor, n, itemSize, item), nullptr;
     return TakeBytes(cursor, uint32_t(n) * itemSize);
 }
 
 // Steps over n items with one bounded skip.
-inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
-    return TakeItems(cursor, n, itemSize) != nullptr;
+inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize, CountedItem item) {
+    return TakeItems(cursor, n, itemSize, item) != nullptr;
 }
 
 // Every entry is read whole, so the entries a chunk holds are known before the first one is
@@ -89,7 +96,7 @@ inline int SkipItems(ByteCursor& cursor, uint64_t n, uint32_t itemSize) {
 inline const uint8_t* TakeChunkEntries(ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize,
                                        uint32_t& n) {
     const uint64_t entries = EntriesBefore(cursor, chunkEnd, entrySize);
-    const uint8_t* first = TakeItems(cursor, entries, entrySize);
+    const uint8_t* first = TakeItems(cursor, entries, entrySize, CountedItem::None);
     if (first != nullptr) n = uint32_t(entries);
     return first;
 }

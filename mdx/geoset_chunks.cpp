@@ -46,16 +46,17 @@ static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file
 
 // Reads a sub-chunk's count and takes its n items with one bounds check; answers the first
 // item's byte, or null when the file cannot hold them.
-const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, uint32_t& n) {
+const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, CountedItem item,
+                                uint32_t& n) {
     if (!ReadU32(cursor, n)) return nullptr; // the read recorded why
-    return TakeItems(cursor, n, itemSize);
+    return TakeItems(cursor, n, itemSize, item);
 }
 
 // The array-of-items sub-chunks: a count of 0 leaves the record's fields as they were, a
 // repeated sub-chunk replaces the earlier array.
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
-    const uint8_t* items = TakeCountedItems(cursor, 12, n);
+    const uint8_t* items = TakeCountedItems(cursor, 12, CountedItem::Vertices, n);
     CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
     CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
@@ -66,7 +67,7 @@ int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
 
 int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
-    const uint8_t* items = TakeCountedItems(cursor, 1, n);
+    const uint8_t* items = TakeCountedItems(cursor, 1, CountedItem::VertexGroups, n);
     CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
     CHECK(ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n));
@@ -78,9 +79,9 @@ int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
 // Arrays whose file layout is their record layout: MTGC, MATS (words), UVBS (float pairs).
 template <typename T>
 int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*array,
-                   int32_t GeosetRecord::*count) {
+                   int32_t GeosetRecord::*count, CountedItem item) {
     uint32_t n = 0;
-    const uint8_t* items = TakeCountedItems(cursor, sizeof(T), n);
+    const uint8_t* items = TakeCountedItems(cursor, sizeof(T), item, n);
     CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
     CHECK(ReplaceArray(geoset->*array, geoset->*count, n));
@@ -90,7 +91,7 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
 
 int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
-    const uint8_t* items = TakeCountedItems(cursor, 2, n);
+    const uint8_t* items = TakeCountedItems(cursor, 2, CountedItem::VertexIndices, n);
     CHECK(items != nullptr);
     const uint32_t t = n / 3; // a remainder of one or two indices forms no triangle
     if (geoset == nullptr || t == 0) return 1;
@@ -110,7 +111,7 @@ int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
 int WalkMatrixIndices(ByteCursor& cursor, GeosetWalk& walk) {
     GeosetRecord* geoset = walk.record;
     CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
-                         &GeosetRecord::matrixIndexCount));
+                         &GeosetRecord::matrixIndexCount, CountedItem::MatrixIndices));
     // Material id, selection group, selection flags, the level of detail where the layout has
     // one, bounds radius, two extents, extent count.
     const uint32_t lod = walk.layout.levelOfDetailSize;
@@ -118,44 +119,45 @@ int WalkMatrixIndices(ByteCursor& cursor, GeosetWalk& walk) {
     CHECK(fields != nullptr);
     if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields));
     if (lod != 0) walk.levelOfDetail = int32_t(LoadU32(fields + 12));
-    return SkipItems(cursor, LoadU32(fields + lod + 40), 4 + 12 + 12);
+    return SkipItems(cursor, LoadU32(fields + lod + 40), 4 + 12 + 12, CountedItem::Extents);
 }
 
-int SkipCounted(ByteCursor& cursor, uint32_t itemSize) {
+int SkipCounted(ByteCursor& cursor, uint32_t itemSize, CountedItem item) {
     uint32_t n = 0;
-    return ReadU32(cursor, n) && SkipItems(cursor, n, itemSize);
+    return ReadU32(cursor, n) && SkipItems(cursor, n, itemSize, item);
 }
 
 int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetWalk& walk) {
     GeosetRecord* geoset = walk.record;
     if (walk.layout.tangentsAndSkin) {
-        if (tag == MakeTag("TANG")) return SkipCounted(cursor, 16);
+        if (tag == MakeTag("TANG")) return SkipCounted(cursor, 16, CountedItem::Tangents);
         if (tag == MakeTag("SKIN"))
-            return WalkPlainArray(cursor, geoset, &GeosetRecord::skin, &GeosetRecord::skinCount);
+            return WalkPlainArray(cursor, geoset, &GeosetRecord::skin, &GeosetRecord::skinCount,
+                                  CountedItem::SkinWeights);
     }
     switch (tag) {
     case MakeTag("VRTX"):
         return WalkVertices(cursor, geoset);
     case MakeTag("NRMS"):
-        return SkipCounted(cursor, 12);
+        return SkipCounted(cursor, 12, CountedItem::Normals);
     case MakeTag("PTYP"):
-        return SkipCounted(cursor, 4);
+        return SkipCounted(cursor, 4, CountedItem::FaceTypes);
     case MakeTag("PCNT"):
-        return SkipCounted(cursor, 4);
+        return SkipCounted(cursor, 4, CountedItem::FaceGroups);
     case MakeTag("PVTX"):
         return WalkTriangles(cursor, geoset);
     case MakeTag("GNDX"):
         return WalkVertexGroups(cursor, geoset);
     case MakeTag("MTGC"):
         return WalkPlainArray(cursor, geoset, &GeosetRecord::matrixGroupSizes,
-                              &GeosetRecord::matrixGroupCount);
+                              &GeosetRecord::matrixGroupCount, CountedItem::MatrixGroups);
     case MakeTag("MATS"):
         return WalkMatrixIndices(cursor, walk);
     case MakeTag("UVAS"):
         return SkipU32(cursor);
     case MakeTag("UVBS"):
         return WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
-                              &GeosetRecord::texCoordCount);
+                              &GeosetRecord::texCoordCount, CountedItem::TextureCoordinates);
     default: // no geoset is ever skipped
         return NoteFailure(FailureKind::UnknownSubChunk);
     }

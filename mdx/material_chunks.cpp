@@ -82,7 +82,8 @@ int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& 
         const uint32_t keySize = LoadU32(track + 8) > 1 ? 16 : 8;
         const uint32_t keys = LoadU32(track + 4);
         if (!fits(kTrackHeaderSize + uint64_t(keys) * keySize)) return 0;
-        CHECK(SkipBytes(cursor, kTrackHeaderSize) && SkipItems(cursor, keys, keySize));
+        CHECK(SkipBytes(cursor, kTrackHeaderSize) &&
+              SkipItems(cursor, keys, keySize, CountedItem::Keys));
     }
     return 1;
 }

@@ -53,6 +53,11 @@ uint64_t LiveBytes() {
     return gLiveBytes;
 }
 
+int CheckMemoryRoom(uint64_t bytes) {
+    if (gBound == 0 || bytes <= gBound - (gLiveBytes < gBound ? gLiveBytes : gBound)) return 1;
+    return NoteFailure(FailureKind::MemoryPastBound, gLiveBytes + bytes, gBound, gBoundFileSize);
+}
+
 void* AllocateZeroed(int64_t count, size_t elementSize) {
     if (count <= 0 || elementSize == 0) return nullptr;
     // Reject a byte size that size_t cannot hold (on 32-bit targets this bites long before 2^63).
@@ -62,10 +67,7 @@ void* AllocateZeroed(int64_t count, size_t elementSize) {
         return nullptr;
     }
     const size_t bytes = size_t(count) * elementSize;
-    if (gBound != 0 && bytes > gBound - (gLiveBytes < gBound ? gLiveBytes : gBound)) {
-        NoteFailure(FailureKind::MemoryPastBound, gLiveBytes + bytes, gBound, gBoundFileSize);
-        return nullptr;
-    }
+    if (!CheckMemoryRoom(bytes)) return nullptr;
 #if defined(TARNVEL_ALLOCATION_HOOKS)
     ++gStats.calls;
     if (gStats.failAtCall != 0 && gStats.calls == gStats.failAtCall) {

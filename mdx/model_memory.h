@@ -34,6 +34,9 @@ void ClearMemoryBound();
 uint64_t MemoryBound();         // 0 when there is none
 uint64_t MemoryBoundFileSize(); // the size the bound was set for
 uint64_t LiveBytes();
+// Whether bytes more can be allocated without passing the bound; records why not. Answers 1 or
+// 0.
+int CheckMemoryRoom(uint64_t bytes);
 
 #if defined(TARNVEL_ALLOCATION_HOOKS)
 // Test builds only: observe and fail the plug-in's allocations.

@@ -33,7 +33,7 @@ int WalkTrack(ByteCursor& cursor, int32_t* keyCount, Key** keys) {
     const uint32_t n = LoadU32(header);
     const uint32_t type = LoadU32(header + 4);
     const uint32_t keySize = type > 1 ? 4 + 3 * valueSize : 4 + valueSize;
-    const uint8_t* items = TakeItems(cursor, n, keySize);
+    const uint8_t* items = TakeItems(cursor, n, keySize, CountedItem::Keys);
     CHECK(items != nullptr);
     if (keys == nullptr || n == 0) return 1;
     CHECK(ReplaceArray(*keys, *keyCount, n));
@@ -75,19 +75,9 @@ int WalkNodeTrackAt(ByteCursor& cursor, Node* node) {
     return 1;
 }
 
-// One node: its header, its tracks and, for a bone, the two words after them.
+// What follows a node's header: its tracks and, for a bone, the two words after them.
 template <typename Node>
-int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
-    const uint32_t nodeStart = cursor.position;
-    const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
-    CHECK(header != nullptr);
-    const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
-    if (node != nullptr) {
-        CopyName(node->name, sizeof node->name, header + 4, 80);
-        node->objectId = int32_t(LoadU32(header + 84));
-        node->parentId = int32_t(LoadU32(header + 88));
-        node->flags = LoadU32(header + 92);
-    }
+int WalkNodeBody(ByteCursor& cursor, uint64_t chunkEnd, uint64_t nodeEnd, Node* node) {
     // Tracks only while more than 8 bytes of the node remain at the start, then while the
     // position is inside the node and more than 8 bytes before the chunk end.
     if (uint64_t(cursor.position) + 8 < nodeEnd) {
@@ -103,6 +93,23 @@ int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
             node->geosetAnimationId = LoadU32(trailer + 4);
         }
     }
+    return 1;
+}
+
+// One node: its header, then its body. A failure after the header names the node.
+template <typename Node>
+int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
+    const uint32_t nodeStart = cursor.position;
+    const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
+    CHECK(header != nullptr);
+    const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
+    if (node != nullptr) {
+        CopyName(node->name, sizeof node->name, header + 4, 80);
+        node->objectId = int32_t(LoadU32(header + 84));
+        node->parentId = int32_t(LoadU32(header + 88));
+        node->flags = LoadU32(header + 92);
+    }
+    if (!WalkNodeBody(cursor, chunkEnd, nodeEnd, node)) return NoteFailureNodeName(header + 4, 80);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "common/failure.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
+#include "mdx/other_files.h"
 #include "mdx/vertex_influences.h"
 // The parse driver writes the host model's message text itself, by design.
 #include "shell/host_interface.h"
@@ -77,16 +78,17 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
         uint32_t bodySize = 0;
         ReadU32(cursor, tag);
         ReadU32(cursor, bodySize);
-        // In 64 bits, so that a huge body size lands beyond the buffer instead of wrapping.
+        // In 64 bits, so that a huge body size lands beyond the buffer instead of wrapping. A
+        // chunk that claims more than the file holds means a wrong size or a cut file: trusting
+        // it would drop every chunk after it without a word, so the pre-scan refuses the file.
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
+        CHECK(chunkEnd <= cursor.size, FailureKind::ChunkPastEnd, tag, chunkStart, bodySize,
+              cursor.size);
         const BodyReader reader = FindReader(tag, walk);
         CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
               chunkStart);
-        if (chunkEnd >= cursor.size) {
-            cursor.position = cursor.size;
-            return 1;
-        }
         cursor.position = uint32_t(chunkEnd);
+        if (chunkEnd == cursor.size) return 1;
     }
 }
 
@@ -146,8 +148,8 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     CHECK(cursor.data != nullptr && cursor.size != 0, FailureKind::EmptyFile);
     CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
     uint8_t magic[4];
-    CHECK(ReadBytes(cursor, magic, 4) && std::memcmp(magic, "MDLX", 4) == 0,
-          FailureKind::NotAModel);
+    CHECK(ReadBytes(cursor, magic, 4));
+    CHECK(std::memcmp(magic, "MDLX", 4) == 0, KindOfOtherFile(cursor.data, cursor.size));
     CHECK(ScanVersionChunks(cursor, model));
     if (ParseChunks(cursor, host, model)) return 1;
     // A reason met inside a newer file's chunks says which layout it was read in.

@@ -3,6 +3,7 @@ set(TARNVEL_MDX_SOURCES
   ${TARNVEL_ROOT}/mdx/model_memory.cpp
   ${TARNVEL_ROOT}/mdx/parsed_model.cpp
   ${TARNVEL_ROOT}/mdx/parse_model.cpp
+  ${TARNVEL_ROOT}/mdx/other_files.cpp
   ${TARNVEL_ROOT}/mdx/header_chunks.cpp
   ${TARNVEL_ROOT}/mdx/material_chunks.cpp
   ${TARNVEL_ROOT}/mdx/geoset_chunks.cpp

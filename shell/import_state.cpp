@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "builder/build_host_model.h"
+#include "builder/mesh_rules.h"
 #include "common/path_parts.h"
 #include "dialog/import_dialog.h"
 #include "dialog/resource_ids.h"
@@ -116,8 +117,11 @@ int ReadModelFile(HostModel* model) {
     CopyLastPathComponent(state.fileName, sizeof state.fileName, path);
     std::memcpy(state.filePath, path, sizeof state.filePath);
 
-    const int parsed = ParseModel(state.cursor, model, state.parsed);
+    int parsed = ParseModel(state.cursor, model, state.parsed);
     FreeBuffer(state.cursor);
+    // Whatever the file holds that the import would refuse is refused here, before the dialog:
+    // after a read that succeeds, only the host can make the import fail.
+    if (parsed) parsed = CheckImportable(state.parsed);
     if (!parsed) {
         // The parse driver has written "No geometry found." itself.
         if (state.failure.kind != FailureKind::NoGeometry) TellHostWhy(model, state.failure);

@@ -4,6 +4,7 @@ list(APPEND TARNVEL_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/transform_math_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_materials_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_mesh_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_skeleton_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fix_orientation_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_host_model_test.cpp)

@@ -19,6 +19,7 @@
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "tests/builder/builder_fixture.h"
+#include "tests/support/memory_bound.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ TEST(FailureFormat, NumbersAreWrittenInFullWithThousandsSeparators) {
         {UINT64_MAX, "18,446,744,073,709,551,615"},
     };
     for (const auto& [value, written] : cases) {
-        EXPECT_EQ(std::string("A count of ") + written + " is more than a model can hold.",
-                  Text(Note(FailureKind::TooManyItems, {value})));
+        EXPECT_EQ(std::string("The file ends inside a chunk header at byte ") + written +
+                      ": it holds 5 bytes from there, and a chunk header takes 8.",
+                  Text(Note(FailureKind::ChunkHeaderCut, {value, 5})));
     }
 }
 
@@ -188,6 +190,61 @@ TEST(FailureFormat, PlacesGoOutermostFirstAndTheFirstLetterIsCapitalised) {
     }
 }
 
+// A bone or helper is told by its name as well when the name was read, is plain ASCII and the
+// whole text still fits the field; else by its index alone.
+TEST(FailureFormat, ANodeIsNamedWhenItsNameCanBeToldAndFits) {
+    const std::string fits(30, 'n');
+    const std::string tooLong(80, 'n');
+    const struct {
+        PlaceKind kind;
+        std::string name;
+        const char* text;
+    } cases[] = {
+        {PlaceKind::Bone, "Arm_L",
+         "Chunk 'BONE' at byte 1,273, bone 4 'Arm_L', track 'KGTR' at "
+         "byte 1,377: not a track that a node holds."},
+        {PlaceKind::Helper, "Hook 'A'",
+         "Chunk 'BONE' at byte 1,273, helper 4 'Hook 'A'', track "
+         "'KGTR' at byte 1,377: not a track that a node holds."},
+        {PlaceKind::Bone, "",
+         "Chunk 'BONE' at byte 1,273, bone 4, track 'KGTR' at byte 1,377: not "
+         "a track that a node holds."},
+        {PlaceKind::Bone,
+         "Sp\xE9"
+         "cial",
+         "Chunk 'BONE' at byte 1,273, bone 4, track 'KGTR' at "
+         "byte 1,377: not a track that a node holds."},
+        {PlaceKind::Bone, "Two\nlines",
+         "Chunk 'BONE' at byte 1,273, bone 4, track 'KGTR' at byte "
+         "1,377: not a track that a node holds."},
+    };
+    for (const auto& c : cases) {
+        FailureNote note = Note(FailureKind::UnknownTrack, {},
+                                {{PlaceKind::Track, TagOf("KGTR"), 1377},
+                                 {c.kind, 4, 0},
+                                 {PlaceKind::Chunk, TagOf("BONE"), 1273}});
+        std::memcpy(note.nodeName, c.name.c_str(), c.name.size() + 1);
+        EXPECT_EQ(c.text, Text(note)) << c.name;
+    }
+    // Within the field with a name of 30 characters; past it with one of 80, which is then left
+    // out rather than cut.
+    FailureNote note = Note(FailureKind::CountPastEnd,
+                            {UINT32_MAX, uint64_t(CountedItem::Keys), UINT64_MAX, UINT32_MAX},
+                            {{PlaceKind::Track, TagOf("KGTR"), 4000000000u},
+                             {PlaceKind::Bone, 2000000000u, 0},
+                             {PlaceKind::Chunk, TagOf("BONE"), 4000000000u}});
+    note.version = 1100;
+    std::memcpy(note.nodeName, fits.c_str(), fits.size() + 1);
+    const std::string named = Text(note);
+    EXPECT_NE(std::string::npos, named.find("bone 2,000,000,000 '" + fits + "', track")) << named;
+    EXPECT_EQ('.', named.back());
+    std::memcpy(note.nodeName, tooLong.c_str(), tooLong.size() + 1);
+    EXPECT_EQ("Version 1100 file, chunk 'BONE' at byte 4,000,000,000, bone 2,000,000,000, track "
+              "'KGTR' at byte 4,000,000,000: claims 4,294,967,295 keys, up to byte "
+              "18,446,744,073,709,551,615, but the file ends at byte 4,294,967,295.",
+              Text(note));
+}
+
 TEST(FailureFormat, AReasonAboutTheWholeFileOrModelSaysNoPlace) {
     // A memory or file reason can be recorded in the middle of a chunk; where does not matter.
     const FailurePlace chunk = {PlaceKind::Chunk, TagOf("GEOS"), 16};
@@ -251,6 +308,7 @@ TEST(FailureFormat, EveryKindIsOneLineOfPrintableAscii) {
             for (uint32_t i = 0; i < 4; ++i)
                 note.places[note.placeCount++] = {placeKinds[(p + i) % std::size(placeKinds)],
                                                   tags[i], 0xFFFFFFFFu};
+            std::memcpy(note.nodeName, "\r\n\x80\xFF", 5);
             const std::string text = Text(note);
             SCOPED_TRACE("kind " + std::to_string(kind) + ": " + text);
             EXPECT_FALSE(text.empty());
@@ -352,31 +410,30 @@ TEST(FailureWithoutAFile, ACountMoreThanAModelCanHold) {
     const struct {
         uint64_t n;
         uint32_t itemSize;
+        CountedItem item;
         const char* text;
     } cases[] = {
-        {uint64_t(INT32_MAX) + 1, 1, "A count of 2,147,483,648 is more than a model can hold."},
-        {UINT32_MAX, 1, "A count of 4,294,967,295 is more than a model can hold."},
-        // Items that the file could not hold anyway are told as the end of the file.
-        {uint64_t(INT32_MAX) + 1, 2,
+        {uint64_t(INT32_MAX) + 1, 1, CountedItem::VertexGroups,
+         "Declares 2,147,483,648 vertex groups, more than a model can hold."},
+        {UINT32_MAX, 1, CountedItem::Keys,
+         "Claims 4,294,967,295 keys, more than a model can hold."},
+        // Items that the file could not hold anyway are told as the end of the file, with the
+        // count when the file gave one.
+        {uint64_t(INT32_MAX) + 1, 2, CountedItem::VertexIndices,
+         "Declares 2,147,483,648 vertex indices, up to byte 4,294,967,296, but the file ends at "
+         "byte 4,294,967,295."},
+        {uint64_t(INT32_MAX) + 1, 2, CountedItem::None,
          "The file ends at byte 4,294,967,295, but this needs bytes up to 4,294,967,296."},
     };
     uint8_t byte = 0;
     for (const auto& c : cases) {
         Recording recording;
         ByteCursor cursor{&byte, 0, UINT32_MAX};
-        EXPECT_EQ(nullptr, TakeItems(cursor, c.n, c.itemSize));
+        EXPECT_EQ(nullptr, TakeItems(cursor, c.n, c.itemSize, c.item));
         EXPECT_EQ(0u, cursor.position);
         EXPECT_EQ(c.text, Text(recording.note));
     }
 }
-
-// Sets the bound for a file of fileSize bytes while it lives.
-struct BoundFor {
-    explicit BoundFor(uint64_t fileSize) { SetMemoryBound(fileSize); }
-    ~BoundFor() { ClearMemoryBound(); }
-    BoundFor(const BoundFor&) = delete;
-    BoundFor& operator=(const BoundFor&) = delete;
-};
 
 TEST(FailureWithoutAFile, MemoryPastTheBound) {
     ReleaseAll(); // whatever an earlier read left in the import state

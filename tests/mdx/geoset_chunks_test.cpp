@@ -222,8 +222,7 @@ TEST(GeosetAnimations, FailsOnlyWhereItsReadsLeaveTheFile) {
 
     MdxWriter unread;
     AddMinimalGeoset(unread);
-    unread.GeosetAnimation(0).Size(1000);
-    unread.ChunkSize(1000); // the entry's unread bytes need not be in the file
+    unread.GeosetAnimation(0).Size(1000); // the entry's unread bytes need not be in the file
     EXPECT_EQ(1, ParsedFile(unread).result);
 }
 

@@ -81,13 +81,36 @@ TEST(ParseModel, SkippedChunksArePassedOverByTheirSize) {
     }
 }
 
-TEST(ParseModel, HugeBodySizeEndsTheWalkInsteadOfWrapping) {
-    MdxWriter w = OneGeoset();
-    w.Chunk("JUNK", ByteWriter().U32(1)).ChunkSize(0xFFFFFFF0u);
-    w.Raw(ByteWriter().Tag("GEOS")); // never reached: the walk ends at the huge chunk
-    ParsedFile p(w.Bytes());
-    EXPECT_EQ(1, p.result);
-    EXPECT_EQ(1, p.model.geosetCount);
+// A chunk that claims more bytes than the file holds is damage, whether its size is wrong or the
+// file was cut: the walk would otherwise land in its data, or drop every chunk after it.
+TEST(ParseModel, AChunkPastTheEndOfTheFileIsRefused) {
+    const std::vector<uint8_t> whole = OneGeoset().Bytes();
+    MdxWriter huge = OneGeoset();
+    // A size close to 2^32 that would wrap to an earlier position in 32 bits.
+    huge.Chunk("JUNK", ByteWriter().U32(1)).ChunkSize(0xFFFFFFF0u);
+    huge.Raw(ByteWriter().Tag("GEOS"));
+    const std::vector<uint8_t> hugeBytes = huge.Bytes();
+    const std::string hugeAt = std::to_string(whole.size());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    } cases[] = {
+        {"a huge size", hugeBytes,
+         "The file is cut or damaged: chunk 'JUNK' at byte " + hugeAt +
+             " declares 4,294,967,280 bytes, but the file ends at byte " +
+             std::to_string(hugeBytes.size()) + "."},
+        {"the last byte cut", std::vector<uint8_t>(whole.begin(), whole.end() - 1),
+         "The file is cut or damaged: chunk 'GEOS' at byte 16 declares " +
+             std::to_string(whole.size() - 24) + " bytes, but the file ends at byte " +
+             std::to_string(whole.size() - 1) + "."},
+    };
+    for (const auto& c : cases) {
+        ParsedFile p(c.bytes);
+        EXPECT_EQ(0, p.result) << c.what;
+        EXPECT_EQ(c.message, p.message()) << c.what;
+    }
+    EXPECT_EQ(1, ParsedFile(whole).result) << "the last chunk ends exactly at the end of the file";
 }
 
 TEST(ParseModel, CutChunkHeaderFails) {

@@ -186,7 +186,7 @@ TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
     const std::string good = SmallModel();
     ASSERT_EQ(205u, good.size());
     WriteAll(models / "a-good.mdx", good);
-    // The textured triangle's "MTGC" at 97: its count at 101 to 105 is cut.
+    // The textured triangle's geoset chunk, at 16 to 205, is cut at 104.
     WriteAll(models / "b-cut.mdx", good.substr(0, 104));
     WriteAll(models / "C-UPPER.MDX", "MDLX");
     WriteAll(models / "notes.txt", good);
@@ -199,8 +199,8 @@ TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
                   (models / "C-UPPER.MDX").string() + ": No geometry found.",
                   (models / "a-good.mdx").string() + ": ok",
                   (models / "b-cut.mdx").string() +
-                      ": Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'MTGC' at byte 97: the file "
-                      "ends at byte 104, but this needs bytes up to 105.",
+                      ": The file is cut or damaged: chunk 'GEOS' at byte 16 declares 181 bytes, "
+                      "but the file ends at byte 104.",
               }),
               Lines(folder.out));
     EXPECT_EQ("", folder.err);

@@ -65,6 +65,20 @@ std::vector<uint8_t> File(size_t size, const std::function<void(MdxWriter&)>& ad
     return bytes;
 }
 
+// The same, but the chunk at byte 16, the last one, declares only the bytes that are kept, so
+// that it ends with the file and what its reader needs past its end is missing: a chunk whose
+// entries run on past its size, as the format allows, in a file that ends there.
+std::vector<uint8_t> EndsInside(size_t size, const std::function<void(MdxWriter&)>& add,
+                                size_t keep) {
+    return File(
+        size,
+        [&](MdxWriter& w) {
+            add(w);
+            w.ChunkSize(uint32_t(keep - 24));
+        },
+        keep);
+}
+
 std::vector<uint8_t> Bytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -112,8 +126,81 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          "header takes 8."},
         // The version word at 12 to 16, of which two bytes are there.
         {"the version cut", File(16, AddNothing, 14), kReadFails,
-         "Chunk 'VERS' at byte 4: the file ends at byte 14, but this needs bytes up to 16."},
+         "The file is cut or damaged: chunk 'VERS' at byte 4 declares 4 bytes, but the file "
+         "ends at byte 14."},
+        // The chunk at 16 declares 62 bytes, to 86, of which the file holds 58.
+        {"the last chunk cut", File(86, AddTriangle, 82), kReadFails,
+         "The file is cut or damaged: chunk 'GEOS' at byte 16 declares 62 bytes, but the file "
+         "ends at byte 82."},
+        // A wrong size on a chunk that is not read: the chunks after it must not be lost.
+        {"a huge size on a chunk that is not read",
+         File(98,
+              [](MdxWriter& w) {
+                  w.Chunk("LITE", ByteWriter().U32(0)).ChunkSize(0xFFFFFF00u);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "The file is cut or damaged: chunk 'LITE' at byte 16 declares 4,294,967,040 bytes, but "
+         "the file ends at byte 98."},
+        {"a tag that is not printable",
+         File(28,
+              [](MdxWriter& w) {
+                  w.Chunk("\x01\x02"
+                          "ab",
+                          ByteWriter().U32(0))
+                      .ChunkSize(9);
+              }),
+         kReadFails,
+         "The file is cut or damaged: chunk 0x01026162 at byte 16 declares 9 bytes, but the file "
+         "ends at byte 28."},
     });
+}
+
+// Files a modeller may open by mistake are told by what they are.
+TEST(FailureReasons, AFileThatIsNoBinaryModelSaysWhatItIs) {
+    const std::string tga = std::string("\0\0\2", 3) + std::string(9, '\0') +
+                            std::string("\2\0\1\0\x18\0", 6) + std::string(6, '\x7f');
+    const std::string tgaFooter =
+        std::string(40, '\x55') + std::string(8, '\0') + std::string("TRUEVISION-XFILE.\0", 18);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"a text model", "Version {\n\tFormatVersion 800,\n}\n",
+         "This is a text MDL model; the plug-in reads binary MDX files."},
+        {"a text model that opens with comments",
+         "\xEF\xBB\xBF// exported\r\n// by hand\r\nModel \"Footman\" {\r\n}",
+         "This is a text MDL model; the plug-in reads binary MDX files."},
+        {"a PNG image", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR",
+         "This is a PNG image, not a model; the plug-in reads binary MDX files."},
+        {"a JPEG image", "\xFF\xD8\xFF\xE0\0\x10JFIF",
+         "This is a JPEG image, not a model; the plug-in reads binary MDX files."},
+        {"a BLP texture", "BLP1\0\0\0\0",
+         "This is a BLP texture, not a model; the plug-in reads binary MDX files."},
+        {"a DDS texture", "DDS |\0\0\0",
+         "This is a DDS texture, not a model; the plug-in reads binary MDX files."},
+        {"a TGA image: 2 x 1 pixels of 24 bits", tga,
+         "This is a TGA image, not a model; the plug-in reads binary MDX files."},
+        {"a TGA image told by its footer", tgaFooter,
+         "This is a TGA image, not a model; the plug-in reads binary MDX files."},
+        {"a zip archive", "PK\x03\x04\x14\0\0\0",
+         "This is a zip archive, not a model; extract the MDX files from it and open those."},
+        {"an MPQ archive", std::string("MPQ\x1A \0\0\0", 8),
+         "This is an MPQ archive, not a model; extract the MDX files from it and open those."},
+        // Close to those, but not them.
+        {"the TGA's pixels cut", tga.substr(0, tga.size() - 1),
+         "Not a model file: it does not start with MDLX."},
+        {"a word that opens no block of a text model", "Versions {\n}",
+         "Not a model file: it does not start with MDLX."},
+        {"text of another kind", "hello, world", "Not a model file: it does not start with MDLX."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportRecord run = ImportBytes(Bytes(c.bytes));
+        EXPECT_EQ(0, run.outcome.read);
+        EXPECT_EQ(c.message, run.outcome.message);
+    }
 }
 
 // A path that names no file, or a folder: the read command cannot open it.
@@ -140,22 +227,22 @@ TEST(FailureReasons, APathThatIsNoFileCannotBeOpened) {
 TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
     ExpectReasons({
         {"GLBS: its first duration at 24 to 28",
-         File(
+         EndsInside(
              28, [](MdxWriter& w) { w.GlobalSequences({1000}); }, 26),
          kReadFails,
          "Chunk 'GLBS' at byte 16: the file ends at byte 26, but this needs bytes up to 28."},
         {"MODL: the header of 372 bytes at 24 to 396",
-         File(
+         EndsInside(
              396, [](MdxWriter& w) { w.Model("cut"); }, 100),
          kReadFails,
          "Chunk 'MODL' at byte 16: the file ends at byte 100, but this needs bytes up to 396."},
         {"SEQS: one entry of 132 bytes at 24 to 156",
-         File(
+         EndsInside(
              156, [](MdxWriter& w) { w.Sequence("Stand", 0, 1000); }, 100),
          kReadFails,
          "Chunk 'SEQS' at byte 16: the file ends at byte 100, but this needs bytes up to 156."},
         {"PIVT: two points of 12 bytes at 24 to 48",
-         File(
+         EndsInside(
              48,
              [](MdxWriter& w) {
                  w.Pivot({0, 0, 0}).Pivot({1, 1, 1});
@@ -164,12 +251,12 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          kReadFails,
          "Chunk 'PIVT' at byte 16: the file ends at byte 40, but this needs bytes up to 48."},
         {"TEXS: one entry of 268 bytes at 24 to 292",
-         File(
+         EndsInside(
              292, [](MdxWriter& w) { w.Texture("Textures\\Cut.blp"); }, 200),
          kReadFails,
          "Chunk 'TEXS' at byte 16: the file ends at byte 200, but this needs bytes up to 292."},
         {"MTLS: two materials of 12 bytes, the second at 36 to 48",
-         File(
+         EndsInside(
              48,
              [](MdxWriter& w) {
                  w.Material().NoLayerList();
@@ -180,7 +267,7 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          "Chunk 'MTLS' at byte 16, material 1: the file ends at byte 40, but this needs "
          "bytes up to 48."},
         {"MTLS: a material of 76 bytes at 24, its second layer of 28 at 72 to 100",
-         File(
+         EndsInside(
              100,
              [](MdxWriter& w) {
                  MdxMaterial& m = w.Material();
@@ -192,7 +279,7 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          "Chunk 'MTLS' at byte 16, material 0, layer 1: the file ends at byte 90, but this needs "
          "bytes up to 100."},
         {"GEOS: the second geoset's size word at 86 to 90",
-         File(
+         EndsInside(
              148,
              [](MdxWriter& w) {
                  AddTriangle(w);
@@ -202,12 +289,12 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          kReadFails,
          "Chunk 'GEOS' at byte 16, geoset 1: the file ends at byte 88, but this needs bytes up "
          "to 90."},
-        {"GEOS: \"PVTX\" at 72, its three indices at 80 to 86", File(86, AddTriangle, 84),
+        {"GEOS: \"PVTX\" at 72, its three indices at 80 to 86", EndsInside(86, AddTriangle, 84),
          kReadFails,
-         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'PVTX' at byte 72: the file ends at byte "
-         "84, but this needs bytes up to 86."},
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'PVTX' at byte 72: declares 3 vertex "
+         "indices, up to byte 86, but the file ends at byte 84."},
         {"GEOA: two entries of 28 bytes, the second's size word at 52 to 56",
-         File(
+         EndsInside(
              80,
              [](MdxWriter& w) {
                  w.GeosetAnimation(0);
@@ -218,23 +305,23 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          "Chunk 'GEOA' at byte 16, geoset animation 1: the file ends at byte 54, but this needs "
          "bytes up to 56."},
         {"BONE: a node of 96 bytes, then the two words at 120 to 128",
-         File(
+         EndsInside(
              128, [](MdxWriter& w) { w.Bone("Root", 0); }, 124),
          kReadFails,
-         "Chunk 'BONE' at byte 16, bone 0: the file ends at byte 124, but this needs bytes up to "
-         "128."},
+         "Chunk 'BONE' at byte 16, bone 0 'Root': the file ends at byte 124, but this needs bytes "
+         "up to 128."},
         {"BONE: \"KGTR\" at 120, two linear keys of 16 bytes at 136 to 168",
-         File(
+         EndsInside(
              176,
              [](MdxWriter& w) {
                  w.Bone("Root", 0).Translation(1, {{0, {0, 0, 0}}, {100, {1, 1, 1}}});
              },
              160),
          kReadFails,
-         "Chunk 'BONE' at byte 16, bone 0, track 'KGTR' at byte 120: the file ends at byte 160, "
-         "but this needs bytes up to 168."},
+         "Chunk 'BONE' at byte 16, bone 0 'Root', track 'KGTR' at byte 120: claims 2 keys, up to "
+         "byte 168, but the file ends at byte 160."},
         {"HELP: two nodes of 96 bytes, the second at 120 to 216",
-         File(
+         EndsInside(
              216,
              [](MdxWriter& w) {
                  w.Helper("First", 0);
@@ -245,7 +332,7 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          "Chunk 'HELP' at byte 16, helper 1: the file ends at byte 150, but this needs bytes up "
          "to 216."},
         {"HELP: \"KGRT\" at 120, one key with tangents of 52 bytes at 136 to 188",
-         File(
+         EndsInside(
              188,
              [](MdxWriter& w) {
                  const Quaternion q{0, 0, 0, 1};
@@ -253,8 +340,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              150),
          kReadFails,
-         "Chunk 'HELP' at byte 16, helper 0, track 'KGRT' at byte 120: the file ends at byte "
-         "150, but this needs bytes up to 188."},
+         "Chunk 'HELP' at byte 16, helper 0 'Spin', track 'KGRT' at byte 120: claims 1 key, up "
+         "to byte 188, but the file ends at byte 150."},
     });
 }
 
@@ -286,7 +373,17 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
                       ByteWriter().Tag("KGXX").U32(0).U32(0).U32(kNoGlobalSequence));
               }),
          kReadFails,
-         "Chunk 'BONE' at byte 16, bone 0, track 'KGXX' at byte 120: not a track that a node "
+         "Chunk 'BONE' at byte 16, bone 0 'Root', track 'KGXX' at byte 120: not a track that a "
+         "node holds."},
+        // A name that cannot be told in the host's text: the helper by its index alone.
+        {"an unknown track in a helper whose name is not plain ASCII",
+         File(136,
+              [](MdxWriter& w) {
+                  w.Helper("Sp\xE9\x63ial", 0)
+                      .RawTrack(ByteWriter().Tag("KGXX").U32(0).U32(0).U32(kNoGlobalSequence));
+              }),
+         kReadFails,
+         "Chunk 'HELP' at byte 16, helper 0, track 'KGXX' at byte 120: not a track that a node "
          "holds."},
         {"a material of 11 bytes",
          File(36, [](MdxWriter& w) { w.Material().NoLayerList().Size(11); }), kReadFails,
@@ -341,6 +438,7 @@ TEST(FailureReasons, TheHostRefusesWhatTheImportAsksFor) {
     });
 }
 
+// Refused by the read command, before the dialog, with the reason the import would give.
 TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
     ExpectReasons({
         // Vertex 3 of geoset 1 would be the seventh of six: past the geoset's three.
@@ -350,13 +448,13 @@ TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords(kThreeUvs);
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2, 0, 3, 1}).TexCoords(kThreeUvs);
               }),
-         kImportFails, "Geoset 1, face 1 uses vertex 3, but the geoset has 3 vertices."},
+         kReadFails, "Geoset 1, face 1 uses vertex 3, but the geoset has 3 vertices."},
         {"without texture coordinates",
          File(110,
               [](MdxWriter& w) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords({{0, 0}, {1, 0}});
               }),
-         kImportFails,
+         kReadFails,
          "Geoset 0, face 0 uses vertex 2, but the geoset has texture coordinates for 2 "
          "vertices."},
     });

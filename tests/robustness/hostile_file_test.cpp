@@ -1,8 +1,9 @@
 // Damaged copies of the sample model: cut at every byte, and every count and size field (of the
 // sample and two fixtures, one in the layout of 1100) with each of its bits flipped in turn.
-// Whatever the damage, the read command answers 0 or 1, an import that follows answers 0 or 1, the
-// plug-in stays within its memory bound and holds nothing afterwards, and a failure says why in
-// the host's message text, naming the place in the file where reading stopped. Run under the
+// Whatever the damage, the read command answers 0 or 1; it reads only a file whose chunks all lie
+// inside it, and the import that follows then succeeds; the plug-in stays within its memory bound
+// and holds nothing afterwards, and a failure says why in the host's message text, naming the
+// place in the file where reading stopped. Run under the
 // sanitizers, this is also the test that nothing is read out of bounds.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "fuzz/chunk_mutator.h"
 #include "tests/robustness/import_harness.h"
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/chunk_chain.h"
 
 namespace {
 
@@ -24,11 +26,12 @@ int64_t NamedOffset(const std::string& message) {
     return offset;
 }
 
-// Reasons that are about the file as a whole, not a place in it.
+// Reasons that are about the file or the model as a whole, not a place in it.
 bool IsAboutTheWholeFile(const std::string& message) {
-    for (const char* reason : {"No geometry found.", "The vertex influences would need ",
-                               "Reading the model would take ",
-                               "Not a model file: ", "The file is empty.", "The file is only "})
+    for (const char* reason :
+         {"No geometry found.", "The vertex influences would need ",
+          "Reading the model would take ", "Not a model file: ", "This is ", "The file is empty.",
+          "The file is only ", "Geoset ", "The model has "})
         if (message.rfind(reason, 0) == 0) return true;
     return false;
 }
@@ -52,8 +55,13 @@ std::string Broken(const std::vector<uint8_t>& bytes) {
     const int32_t read = run.outcome.read;
     const int32_t imported = run.outcome.import;
     if (read != 0 && read != 1) return "read answered " + std::to_string(read);
-    if (read == 1 && imported != 0 && imported != 1)
-        return "import answered " + std::to_string(imported);
+    // The read's verdict is the whole truth: a file that reads is whole and imports into a host
+    // that refuses nothing, and a file is said to hold no geometry only when it is whole.
+    const bool whole = ChunkChainIsWhole(bytes.data(), bytes.size());
+    if (read == 1 && !whole) return "a file whose chunks pass its end was read";
+    if (read == 1 && imported != 1) return "import answered " + std::to_string(imported);
+    if (run.outcome.message == "No geometry found." && !whole)
+        return "no geometry said of a file whose chunks pass its end";
     if (read == 0 && imported != kNotRun) return "import ran after a failed read";
     if (!run.stateEmpty) return "import state not empty";
     if (run.liveBytesAfter != 0) return std::to_string(run.liveBytesAfter) + " bytes still held";
