@@ -13,37 +13,53 @@ int CountHostVertices(const ParsedModel& parsed, int32_t& total) {
     return 1;
 }
 
-int CheckCornerVertex(const GeosetRecord& geoset, int32_t g, int32_t f, int64_t a,
-                      int64_t vertexBase, int32_t total) {
-    // Past the vertices of this geoset and of all after it: past its own, too.
-    CHECK(a + vertexBase < total, FailureKind::CornerPastVertices, uint32_t(g), uint32_t(f),
-          uint64_t(a), uint32_t(VerticesOf(geoset)));
+int NoteCornerPastVertices(const GeosetRecord& geoset, int32_t g, int32_t f, int64_t a) {
+    return NoteFailure(FailureKind::CornerPastVertices, uint32_t(g), uint32_t(f), uint64_t(a),
+                       uint32_t(VerticesOf(geoset)));
+}
+
+int NoteCornerWithoutTexCoords(int32_t g, int32_t f, int64_t a, int32_t texCoordCount) {
+    return NoteFailure(FailureKind::CornerWithoutTexture, uint32_t(g), uint32_t(f), uint64_t(a),
+                       uint32_t(texCoordCount));
+}
+
+namespace {
+
+// The faces of geoset g, whose vertices the host numbers from vertexBase. A corner passes both
+// of the transfer's checks exactly when it is below the smaller of their limits, so the geoset's
+// highest corner, which the reader noted as it read the faces, settles most geosets at once; only
+// when it reaches that limit are the faces walked corner by corner, in the transfer's order, for
+// the first fault and its reason.
+int CheckGeosetFaces(const GeosetRecord& geoset, int32_t g, int64_t vertexBase, int32_t total) {
+    const int64_t vertexLimit = total - vertexBase;
+    const int64_t texCoordLimit = TexCoordsOf(geoset);
+    const int64_t limit = vertexLimit < texCoordLimit ? vertexLimit : texCoordLimit;
+    if (TrianglesOf(geoset) == 0 || int64_t(geoset.highestCorner) < limit) return 1;
+    for (int32_t f = 0; f < TrianglesOf(geoset); ++f) {
+        const GeosetTriangle& triangle = geoset.triangles[f];
+        for (int32_t k = 0; k < CornersOf(triangle); ++k) {
+            const int64_t a = triangle.corners[k];
+            if (!CornerHasVertex(a, vertexBase, total))
+                return NoteCornerPastVertices(geoset, g, f, a);
+            if (!CornerHasTexCoords(a, TexCoordsOf(geoset)))
+                return NoteCornerWithoutTexCoords(g, f, a, TexCoordsOf(geoset));
+        }
+    }
     return 1;
 }
 
-int CheckCornerTexCoords(const GeosetRecord& geoset, int32_t g, int32_t f, int64_t a) {
-    CHECK(a < TexCoordsOf(geoset), FailureKind::CornerWithoutTexture, uint32_t(g), uint32_t(f),
-          uint64_t(a), uint32_t(TexCoordsOf(geoset)));
-    return 1;
-}
+} // namespace
 
 int CheckImportable(const ParsedModel& parsed) {
     if (parsed.geosets == nullptr) return 1;
     int32_t total = 0;
     CHECK(CountHostVertices(parsed, total));
-    // Corner by corner in the order the transfer writes them, so that the first fault found is
+    // Geoset by geoset in the order the transfer writes them, so that the first fault found is
     // the one the transfer would meet.
     int64_t vertexBase = 0;
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
-        for (int32_t f = 0; f < TrianglesOf(geoset); ++f) {
-            const GeosetTriangle& triangle = geoset.triangles[f];
-            for (int32_t k = 0; k < CornersOf(triangle); ++k) {
-                const int64_t a = triangle.corners[k];
-                CHECK(CheckCornerVertex(geoset, g, f, a, vertexBase, total));
-                CHECK(CheckCornerTexCoords(geoset, g, f, a));
-            }
-        }
+        CHECK(CheckGeosetFaces(geoset, g, vertexBase, total));
         vertexBase += VerticesOf(geoset);
     }
     return CheckMemoryRoom(SkeletonScratchBytes(parsed));

@@ -32,16 +32,25 @@ inline int32_t CornersOf(const GeosetTriangle& triangle) {
 // when it cannot.
 int CountHostVertices(const ParsedModel& parsed, int32_t& total);
 
-// Whether local vertex a of face f of geoset g, whose vertices the host numbers from vertexBase,
-// is one of the total vertices written. Answers 0, recording why, when not.
-int CheckCornerVertex(const GeosetRecord& geoset, int32_t g, int32_t f, int64_t a,
-                      int64_t vertexBase, int32_t total);
+// Whether local vertex a of a face of a geoset whose vertices the host numbers from vertexBase
+// is one of the total vertices written: past the vertices of this geoset and of all after it is
+// past its own, too. Inline, as the transfer asks it of every corner.
+inline bool CornerHasVertex(int64_t a, int64_t vertexBase, int32_t total) {
+    return a + vertexBase < total;
+}
 
-// Whether the geoset has texture coordinates for local vertex a of face f of geoset g. Answers 0,
-// recording why, when not.
-int CheckCornerTexCoords(const GeosetRecord& geoset, int32_t g, int32_t f, int64_t a);
+// Whether a geoset with texture coordinates for texCoordCount vertices (TexCoordsOf) has them for
+// local vertex a.
+inline bool CornerHasTexCoords(int64_t a, int32_t texCoordCount) {
+    return a < texCoordCount;
+}
+
+// Record why corner a of face f of geoset g failed the test above of the same name. Answer 0.
+int NoteCornerPastVertices(const GeosetRecord& geoset, int32_t g, int32_t f, int64_t a);
+int NoteCornerWithoutTexCoords(int32_t g, int32_t f, int64_t a, int32_t texCoordCount);
 
 // Whether the builder can transfer the parsed model into a host that grants everything it asks
 // for: every face against the vertices and texture coordinates, and the memory the transfer
-// takes on top of the parsed model. Answers 0 with the same reason the transfer would give.
+// takes on top of the parsed model. Answers 0 with the same reason the transfer would give. A
+// geoset's highestCorner must be at least each of its corners, as the reader leaves it.
 int CheckImportable(const ParsedModel& parsed);

@@ -54,8 +54,8 @@ int TransferGroups(ParsedModel& parsed, HostModel* host) {
 
 // Fills one face from a triangle; fails on a corner that the written vertices or the geoset's
 // texture coordinates cannot back, leaving the rest of the face as the host made it.
-int FillFace(const GeosetRecord& geoset, const GeosetTriangle& triangle, int32_t g, int32_t f,
-             int64_t vertexBase, int32_t total, HostFace& face) {
+int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTriangle& triangle,
+             int32_t g, int32_t f, int64_t vertexBase, int32_t total, HostFace& face) {
     face.groupIndex = g;
     face.materialIndex = geoset.materialId;
     const int32_t corners = CornersOf(triangle);
@@ -64,9 +64,10 @@ int FillFace(const GeosetRecord& geoset, const GeosetTriangle& triangle, int32_t
     HostFaceUv* uvs = face.uvChannels[0];
     for (int32_t k = 0; k < corners; ++k) {
         const int64_t a = triangle.corners[k];
-        CHECK(CheckCornerVertex(geoset, g, f, a, vertexBase, total));
+        if (!CornerHasVertex(a, vertexBase, total)) return NoteCornerPastVertices(geoset, g, f, a);
         vertexIndices[k] = static_cast<int32_t>(a + vertexBase);
-        CHECK(CheckCornerTexCoords(geoset, g, f, a));
+        if (!CornerHasTexCoords(a, texCoordCount))
+            return NoteCornerWithoutTexCoords(g, f, a, texCoordCount);
         uvs[k].u = geoset.texCoords[a].u;
         uvs[k].v = geoset.texCoords[a].v;
     }
@@ -93,9 +94,11 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
               uint64_t(int64_t(host->groupCount)));
         CHECK(geoset.materialId < host->materialCount, FailureKind::MaterialOutOfRange, uint32_t(g),
               uint32_t(geoset.materialId), uint64_t(int64_t(host->materialCount)));
+        const int32_t texCoordCount = TexCoordsOf(geoset);
         HostFace* faces = mesh->faces;
         for (int32_t f = 0; f < triangleCount; ++f)
-            CHECK(FillFace(geoset, geoset.triangles[f], g, f, vertexBase, total, faces[f]));
+            CHECK(FillFace(geoset, texCoordCount, geoset.triangles[f], g, f, vertexBase, total,
+                           faces[f]));
         vertexBase += VerticesOf(geoset);
     }
     return 1;

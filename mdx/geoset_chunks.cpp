@@ -96,14 +96,19 @@ int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     const uint32_t t = n / 3; // a remainder of one or two indices forms no triangle
     if (geoset == nullptr || t == 0) return 1;
     CHECK(ReplaceArray(geoset->triangles, geoset->triangleCount, t));
+    // The highest corner is kept while the indices are at hand, so that the read command's check
+    // of the faces needs no second pass over them.
+    uint32_t highest = 0;
     for (uint32_t j = 0; j < t; ++j) {
         GeosetTriangle& triangle = geoset->triangles[j];
         triangle.cornerCount = 3;
         for (uint32_t c = 0; c < 3; ++c) {
             const uint8_t* index = items + 2 * (3 * j + c);
             triangle.corners[c] = uint32_t(index[0]) | uint32_t(index[1]) << 8;
+            highest = triangle.corners[c] > highest ? triangle.corners[c] : highest;
         }
     }
+    geoset->highestCorner = highest;
     return 1;
 }
 

@@ -52,6 +52,7 @@ struct GeosetRecord {
     GeosetVertex* vertices;
     int32_t triangleCount;
     GeosetTriangle* triangles;
+    uint32_t highestCorner; // the highest corner of the triangles: faces are checked by it
     int32_t texCoordCount;
     TexCoord* texCoords;
     int32_t vertexGroupCount;

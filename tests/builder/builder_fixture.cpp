@@ -81,8 +81,11 @@ void ModelFixture::SetGeosets(const std::vector<GeosetShape>& geosets) {
         geoset.triangles = AllocateArray<GeosetTriangle>(geoset.triangleCount);
         for (size_t f = 0; f < shape.triangles.size(); ++f) {
             geoset.triangles[f].cornerCount = 3;
-            for (size_t k = 0; k < 3; ++k)
+            for (size_t k = 0; k < 3; ++k) {
                 geoset.triangles[f].corners[k] = shape.triangles[f][k];
+                if (shape.triangles[f][k] > geoset.highestCorner)
+                    geoset.highestCorner = shape.triangles[f][k];
+            }
         }
         geoset.texCoordCount = shape.texCoordCount < 0 ? geoset.vertexCount : shape.texCoordCount;
         geoset.texCoords = AllocateArray<TexCoord>(geoset.texCoordCount);
