@@ -6,11 +6,15 @@ set -euo pipefail
 case "${1:-all}" in
   # The sample import: the native plug-in and the reference host, nothing else.
   demo) packages=(cmake make g++) ;;
-  # The release package: the 32-bit DLL alone, and Python for the zip.
-  package) packages=(cmake make python3 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  # The release package: the 32-bit DLL alone (the win32 thread model's compilers), and Python
+  # for the zip.
+  package) packages=(cmake make python3 g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
                      binutils-mingw-w64-i686 mingw-w64-i686-dev) ;;
+  # The Windows build wants both thread models: win32 for the DLL, posix for its tests and hosts.
   all) packages=(cmake make g++ python3 clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev
-                 g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
+                 g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
+                 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+                 binutils-mingw-w64-i686 mingw-w64-i686-dev
                  clang-14 libclang-rt-14-dev) ;;
   *) echo "usage: install-deps.sh [demo|package|all]" >&2; exit 2 ;;
 esac

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what running the 32-bit Windows build needs: the i386 architecture, 32-bit Wine, Xvfb,
-# the fonts the dialog asks for, the mingw -posix cross compiler, GoogleTest's sources and the
-# screenshot tools. Quick when everything is already there.
+# the fonts the dialog asks for, the mingw cross compilers (win32 thread model for the DLL, posix
+# for the tests), GoogleTest's sources and the screenshot tools. Quick when everything is already
+# there.
 set -euo pipefail
 
 packages=(wine wine32:i386 xvfb xauth fonts-wine x11-apps imagemagick
+          g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev googletest)
 
