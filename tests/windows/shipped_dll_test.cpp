@@ -319,7 +319,10 @@ TEST(ShippedDll, RealDialogMatchesItsTemplate) {
     ScratchFolder folder;
     MdxWriter writer;
     writer.Version(800);
-    writer.Geoset().Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Triangles({0, 1, 2});
+    writer.Geoset()
+        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        .Triangles({0, 1, 2})
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
     std::string model = folder.Write("one.mdx", writer.Bytes());
 
     ReferenceRegistration registration;
