@@ -180,6 +180,23 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+// One of each: the summary says each in the singular.
+TEST_F(HostCli, TheModelsSummarySaysOneInTheSingular) {
+    MdxWriter writer;
+    writer.Version(800);
+    writer.Texture("skin.blp");
+    writer.Material().Layer(0);
+    writer.Bone("Root", 0).Trailer(0, 0);
+    AddTexturedTriangle(writer);
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    const fs::path file = Write("one.mdx", std::string(bytes.begin(), bytes.end()));
+    const Result result = Import(file);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_TRUE(Has(result.out, "host model: 1 material (1 texture), 3 vertices, 1 group, 1 mesh "
+                                "(1 face), 1 joint\n"))
+        << result.out;
+}
+
 TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
     const fs::path models = dir_ / "models";
     fs::create_directories(models / "sub.mdx"); // a folder, whatever its name
