@@ -57,19 +57,41 @@ std::wstring ShortForm(const std::wstring& wide) {
     return shortPath;
 }
 
+// The path with each name that the code page does not hold replaced by its short 8.3 name, the
+// others as they are, so that the model's folder, where its textures are, keeps its name; empty
+// when such a name has no short form.
+std::wstring ShortWhereNeeded(const std::filesystem::path& full) {
+    std::filesystem::path result;
+    std::string ignored;
+    for (const std::filesystem::path& name : full) {
+        if (ToAnsi(name.native(), &ignored)) {
+            result /= name;
+            continue;
+        }
+        const std::filesystem::path shortName =
+            std::filesystem::path(ShortForm((result / name).native())).filename();
+        if (shortName.empty() || !ToAnsi(shortName.native(), &ignored)) return {};
+        result /= shortName;
+    }
+    return result.native();
+}
+
 PluginPath NativeForm(const std::filesystem::path& full) {
-    const std::wstring wide = full.native();
+    const std::wstring& wide = full.native();
     std::string ansi;
     const bool converts = ToAnsi(wide, &ansi);
     if (converts && ansi.size() < kPathField) return {ansi, ""};
-    // The short form may both convert and be shorter.
-    std::string shortAnsi;
-    const std::wstring shortPath = ShortForm(wide);
-    if (!shortPath.empty() && ToAnsi(shortPath, &shortAnsi) && shortAnsi.size() < kPathField)
-        return {shortAnsi, ""};
+    // Short names where the code page needs them; then, for a path too long, short names
+    // throughout, which may be shorter.
+    for (const std::wstring& form :
+         {converts ? std::wstring() : ShortWhereNeeded(full), ShortForm(wide)}) {
+        std::string candidate;
+        if (!form.empty() && ToAnsi(form, &candidate) && candidate.size() < kPathField)
+            return {candidate, ""};
+    }
     if (converts) return {"", TooLong(ansi.size())};
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {"", "Cannot open the file."};
+    if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return {"", "Cannot open the file."};
     return {"", "The path has letters that this system's code page does not hold, and it has no "
                 "short name that Windows could give the plug-in instead: rename the file (or "
                 "its folder) with letters of the system's language."};

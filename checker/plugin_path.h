@@ -17,6 +17,7 @@ struct PluginPath {
 };
 
 // The full path of file in a form the plug-in can open and the path field can hold. On Windows the
-// ANSI form when every character converts without loss, else the short 8.3 form when that
-// converts; elsewhere the path's own bytes.
+// ANSI form when every character converts without loss; else the same with the short 8.3 name of
+// each name that does not convert; else, for a path too long, short names throughout. Elsewhere
+// the path's own bytes.
 PluginPath PluginPathOf(const std::filesystem::path& file);

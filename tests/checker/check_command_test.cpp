@@ -218,10 +218,14 @@ TEST_F(Check, NamesOutsideAsciiReadAndShowAsTheyAre) {
     const fs::path cyrillic =
         Write(PathFromUtf8("\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C.mdx"), "MDLX");
 
+    // Only the file's own name takes another form: the folder, where the model's textures are
+    // looked for, keeps its name.
+    const std::string folder = Utf8Of(fs::absolute(dir_).lexically_normal());
     for (const fs::path& file : {latin, cyrillic}) {
         const PluginPath path = PluginPathOf(file);
         ASSERT_EQ("", path.problem) << Utf8Of(file);
         EXPECT_LT(path.path.size(), 256u);
+        EXPECT_EQ(folder, path.path.substr(0, folder.size())) << path.path;
         std::ifstream opened(path.path, std::ios::binary);
         EXPECT_TRUE(opened.good()) << path.path;
     }
