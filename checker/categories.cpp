@@ -1,5 +1,7 @@
 #include "checker/categories.h"
 
+#include <iterator>
+
 Category CategoryOfFailure(FailureKind kind) {
     // No default: a new kind of failure does not compile (-Wswitch) until it has its row here.
     switch (kind) {
@@ -52,7 +54,7 @@ Category CategoryOfFailure(FailureKind kind) {
 
 const char* CategoryName(Category category, uint64_t count) {
     // In the order of Category: after a count of 1, then after any other.
-    static const char* const kNames[kCategoryCount][2] = {
+    static const char* const kNames[][2] = {
         {"ok", "ok"},
         {"ok with warnings", "ok with warnings"},
         {"without geometry", "without geometry"},
@@ -60,5 +62,6 @@ const char* CategoryName(Category category, uint64_t count) {
         {"damaged", "damaged"},
         {"could not be read", "could not be read"},
     };
+    static_assert(std::size(kNames) == kCategoryCount, "a name for every category");
     return kNames[int(category)][count == 1 ? 0 : 1];
 }

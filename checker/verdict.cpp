@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <new>
+#include <stdexcept>
 
 #include "checker/import_warnings.h"
 #include "shell/host_interface.h"
@@ -26,7 +26,7 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     try {
         bytes.resize(size_t(size));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) { // out of memory, or past what a vector can hold
         return {};
     }
     file.seekg(0);
