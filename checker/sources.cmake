@@ -1,4 +1,12 @@
 # The checker: the plug-in's verdict on model files, with what an import would lose. Linked with
 # the plug-in's own sources into tarnvel-check (Windows) and tarnvel-host check (Linux).
+# checker/check_main.cpp is the tarnvel-check program on top of it.
 set(TARNVEL_CHECKER_SOURCES
-  ${TARNVEL_ROOT}/checker/import_warnings.cpp)
+  ${TARNVEL_ROOT}/checker/import_warnings.cpp
+  ${TARNVEL_ROOT}/checker/categories.cpp
+  ${TARNVEL_ROOT}/checker/summary.cpp
+  ${TARNVEL_ROOT}/checker/verdict.cpp
+  ${TARNVEL_ROOT}/checker/model_files.cpp
+  ${TARNVEL_ROOT}/checker/plugin_path.cpp
+  ${TARNVEL_ROOT}/checker/console.cpp
+  ${TARNVEL_ROOT}/checker/check_command.cpp)

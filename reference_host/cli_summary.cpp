@@ -2,6 +2,15 @@
 
 #include <fstream>
 
+namespace {
+
+// "1 mesh", "2 meshes".
+std::string Counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
 std::string DialogSummary(const DialogContents& dialog) {
     std::string text = "dialog \"" + dialog.caption + "\"\n ";
     for (size_t i = 0; i < kDialogLabelNames.size(); ++i)
@@ -17,17 +26,12 @@ std::string DialogSummary(const DialogContents& dialog) {
 }
 
 std::string ModelSummary(const ReferenceHostModel& host) {
-    size_t textures = 0;
-    for (const RefMaterial& material : host.materials())
-        textures += material.textures.size();
-    size_t faces = 0;
-    for (const RefMesh& mesh : host.meshes())
-        faces += mesh.faces.size();
-    return "host model: " + std::to_string(host.materials().size()) + " materials (" +
-           std::to_string(textures) + " textures), " + std::to_string(host.vertices().size()) +
-           " vertices, " + std::to_string(host.groups().size()) + " groups, " +
-           std::to_string(host.meshes().size()) + " meshes (" + std::to_string(faces) +
-           " faces), " + std::to_string(host.joints().size()) + " joints\n";
+    const ReferenceHostModel::Counts n = host.counts();
+    return "host model: " + Counted(n.materials, "material", "materials") + " (" +
+           Counted(n.textures, "texture", "textures") + "), " +
+           Counted(n.vertices, "vertex", "vertices") + ", " + Counted(n.groups, "group", "groups") +
+           ", " + Counted(n.meshes, "mesh", "meshes") + " (" + Counted(n.faces, "face", "faces") +
+           "), " + Counted(n.joints, "joint", "joints") + "\n";
 }
 
 std::string DiagnoseUnreadableFile(const std::string& path) {

@@ -1,23 +1,31 @@
 // tarnvel-host: imports one model file through the plug-in as the host application would, or
 // reads many and says of each whether the plug-in can read it.
 //   tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]
-//   tarnvel-host check FILE|FOLDER... [--plugin PATH]
+//   tarnvel-host check [-r] FILE|FOLDER...
+//   tarnvel-host --help | --version
 // Exit status of import: 0 imported, 2 the read command failed, 3 the import failed, 4 cancelled,
-// 1 the host could not run the import at all. Of check: 0 when every file was read, 2 when one
-// was not, 1 when the host could not run the check.
-#include <algorithm>
+// 1 a mistake on the command line or an error of the host. Of check: 0 when every file reads, 2
+// when one does not, 1 for a mistake or an error of the host. No error of the host shares a status
+// with a verdict on the file.
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "checker/check_command.h"
+#include "checker/console.h"
+#include "checker/plugin_path.h"
 #include "reference_host/cli_summary.h"
 #include "reference_host/import_run.h"
 #include "reference_host/outcome_json.h"
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
+#include "tarnvel_version.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,79 +37,77 @@ enum ExitStatus {
     kExitCancelled = 4,
 };
 
+// The paths as full paths, made when the host starts: the import makes the model's folder the
+// current directory, and a path given relative to where the host was started must still mean the
+// same file afterwards.
 struct CommandLine {
-    std::string file;
-    std::string plugin;
-    std::string json;
+    fs::path file;
+    fs::path plugin; // empty: the plug-in beside the host
+    fs::path json;   // empty: none written
     bool cancel = false;
     bool quiet = false;
+    bool help = false;
 };
 
 const char kUsage[] =
     "usage: tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]\n"
-    "       tarnvel-host check FILE|FOLDER... [--plugin PATH]\n";
+    "       tarnvel-host check [-r] FILE|FOLDER...\n"
+    "       tarnvel-host --help | --version\n"
+    "import: imports FILE through the plug-in (tarnvel.so or tarnvel.dll beside the host, or\n"
+    "  PATH), pressing Import in its dialog (Cancel with --cancel), and prints what the dialog\n"
+    "  showed and what the host model holds (nothing with --quiet); --json writes the whole\n"
+    "  outcome to OUT. Exit status: 0 imported, 2 the read command failed, 3 the import failed,\n"
+    "  4 cancelled.\n"
+    "check: says of each model file whether the plug-in reads it (tarnvel-host check --help).\n"
+    "  Exit status: 0 when every file reads, 2 when one does not.\n"
+    "Exit status 1: a mistake on the command line, or an error of the host.\n";
 
-bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* error) {
-    if (argc < 3 || std::strcmp(argv[1], "import") != 0) {
+void Say(const std::string& text) {
+    WriteErr("tarnvel-host: " + text + "\n");
+}
+
+fs::path FullPath(const std::string& argument) {
+    return fs::absolute(PathFromUtf8(argument)).lexically_normal();
+}
+
+bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* line,
+                      std::string* error) {
+    for (const std::string& arg : arguments)
+        line->help = line->help || arg == "--help" || arg == "-h";
+    if (line->help) return true;
+    if (arguments.size() < 2 || arguments[0] != "import") {
         *error = "expected: import FILE";
         return false;
     }
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
+    bool haveFile = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
         if (arg == "--cancel") {
             line->cancel = true;
         } else if (arg == "--quiet") {
             line->quiet = true;
         } else if (arg == "--plugin" || arg == "--json") {
-            if (i + 1 >= argc) {
+            if (i + 1 >= arguments.size()) {
                 *error = arg + " needs a value";
                 return false;
             }
-            (arg == "--plugin" ? line->plugin : line->json) = argv[++i];
+            (arg == "--plugin" ? line->plugin : line->json) = FullPath(arguments[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;
-        } else if (line->file.empty()) {
-            line->file = arg;
+        } else if (!haveFile) {
+            line->file = FullPath(arg);
+            haveFile = true;
         } else {
             *error = "more than one FILE";
             return false;
         }
     }
-    if (line->file.empty()) {
+    if (!haveFile) {
         *error = "no FILE given";
         return false;
     }
     return true;
-}
-
-// The model files a check names: each file as given, and every .mdx file of a folder (not of its
-// sub-folders), in the order of their names.
-std::vector<std::filesystem::path> FilesToCheck(const std::vector<std::string>& arguments) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    for (const std::string& argument : arguments) {
-        std::error_code failure;
-        if (!fs::is_directory(argument, failure)) {
-            files.emplace_back(argument);
-            continue;
-        }
-        std::vector<fs::path> inFolder;
-        for (const fs::directory_entry& entry : fs::directory_iterator(argument, failure)) {
-            std::string extension = entry.path().extension().string();
-            std::transform(extension.begin(), extension.end(), extension.begin(),
-                           [](unsigned char c) { return char(std::tolower(c)); });
-            if (extension == ".mdx" && !entry.is_directory(failure))
-                inFolder.push_back(entry.path());
-        }
-        std::sort(inFolder.begin(), inFolder.end());
-        files.insert(files.end(), inFolder.begin(), inFolder.end());
-    }
-    return files;
-}
-
-void Say(const std::string& text) {
-    std::fprintf(stderr, "tarnvel-host: %s\n", text.c_str());
 }
 
 // The message for a read or import result, with the host model's message text where there is one.
@@ -109,16 +115,16 @@ std::string WithMessage(const std::string& what, const std::string& message) {
     return message.empty() ? what : what + ": " + message;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+bool WriteText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     return static_cast<bool>(out.flush());
 }
 
-int ReportOutcome(const CommandLine& line, const std::string& path, const RunOutcome& outcome,
-                  const ReferenceHostModel& host) {
+int ReportOutcome(const CommandLine& line, const std::string& path, const std::string& pluginPath,
+                  const RunOutcome& outcome, const ReferenceHostModel& host) {
     if (!line.json.empty() && !WriteText(line.json, OutcomeJson(path, outcome, host))) {
-        Say("cannot write " + line.json);
+        Say("cannot write " + Utf8Of(line.json));
         return kExitHostError;
     }
     if (!Registered(outcome)) {
@@ -128,13 +134,12 @@ int ReportOutcome(const CommandLine& line, const std::string& path, const RunOut
     }
     if (outcome.read != 1) {
         std::string reason =
-            outcome.message.empty() ? DiagnoseUnreadableFile(path) : outcome.message;
+            outcome.message.empty() ? DiagnoseUnreadableFile(pluginPath) : outcome.message;
         Say(WithMessage("the plug-in could not read " + path, reason));
         return kExitReadFailed;
     }
-    if (!line.quiet && outcome.dialogShown)
-        std::fputs(DialogSummary(outcome.dialog).c_str(), stdout);
-    if (!line.quiet) std::fputs(ModelSummary(host).c_str(), stdout);
+    if (!line.quiet && outcome.dialogShown) WriteOut(DialogSummary(outcome.dialog));
+    if (!line.quiet) WriteOut(ModelSummary(host));
     switch (outcome.import) {
     case 1:
         Say("imported " + path);
@@ -153,21 +158,23 @@ int ReportOutcome(const CommandLine& line, const std::string& path, const RunOut
     return kExitImportFailed;
 }
 
-int Run(const CommandLine& line) {
-    std::error_code failure;
-    std::filesystem::path absolute = std::filesystem::absolute(line.file, failure);
-    if (failure) {
-        Say("cannot make an absolute path of " + line.file + ": " + failure.message());
-        return kExitHostError;
-    }
-    std::string path = absolute.lexically_normal().string();
+int Import(const CommandLine& line) {
+    const std::string path = Utf8Of(line.file);
+    const PluginPath model = PluginPathOf(line.file);
     ReferenceHostModel host;
-    if (!host.SetPath(path.c_str())) {
-        Say("the path " + path + " is " + std::to_string(path.size()) +
-            " bytes long and does not fit the model's 256-byte path field; refused");
+    if (!model.problem.empty() || !host.SetPath(model.path.c_str())) {
+        Say("the path " + path + " is refused: " + model.problem);
         return kExitHostError;
     }
-    std::string pluginPath = line.plugin.empty() ? DefaultPluginPath() : line.plugin;
+    std::string pluginPath = DefaultPluginPath();
+    if (!line.plugin.empty()) {
+        const PluginPath given = PluginPathOf(line.plugin);
+        if (!given.problem.empty()) {
+            Say("cannot load " + Utf8Of(line.plugin) + ": " + given.problem);
+            return kExitHostError;
+        }
+        pluginPath = given.path;
+    }
     LoadedPlugin plugin;
     std::string error;
     if (!LoadPlugin(pluginPath.c_str(), &plugin, &error)) {
@@ -177,85 +184,55 @@ int Run(const CommandLine& line) {
     RunOptions options;
     options.cancel = line.cancel;
     RunOutcome outcome = RunImport(plugin.proc, plugin.moduleHandle, host, options);
-    int status = ReportOutcome(line, path, outcome, host);
+    int status = ReportOutcome(line, path, model.path, outcome, host);
     UnloadPlugin(&plugin);
     return status;
 }
 
-// One line per file: the path, then "ok" or why the plug-in could not read it.
-int Check(const std::vector<std::string>& arguments, const std::string& pluginOption) {
-    const std::vector<std::filesystem::path> files = FilesToCheck(arguments);
-    if (files.empty()) {
-        Say("no model files to check");
-        return kExitHostError;
+int Run(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && arguments[0] == "check") {
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        return RunCheck(rest, CheckProgram{"tarnvel-host check", WriteOut, WriteErr});
     }
-    const std::string pluginPath = pluginOption.empty() ? DefaultPluginPath() : pluginOption;
-    LoadedPlugin plugin;
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        WriteOut(std::string("tarnvel-host ") + TARNVEL_VERSION_TEXT + "\n");
+        return kExitImported;
+    }
+    CommandLine line;
     std::string error;
-    if (!LoadPlugin(pluginPath.c_str(), &plugin, &error)) {
+    if (!ParseCommandLine(arguments, &line, &error)) {
         Say(error);
+        WriteErr(kUsage);
         return kExitHostError;
     }
-    int status = kExitImported;
-    for (const std::filesystem::path& file : files) {
-        std::error_code failure;
-        const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
-        const std::string path = absolute.lexically_normal().string();
-        ReferenceHostModel host;
-        std::string verdict;
-        if (failure || !host.SetPath(path.c_str())) {
-            verdict = "the path does not fit the model's 256-byte path field";
-        } else {
-            const RunOutcome outcome = RunRead(plugin.proc, host);
-            if (!Registered(outcome)) {
-                Say("the plug-in did not register");
-                UnloadPlugin(&plugin);
-                return kExitHostError;
-            }
-            verdict = outcome.read == 1         ? "ok"
-                      : outcome.message.empty() ? DiagnoseUnreadableFile(path)
-                                                : outcome.message;
-        }
-        if (verdict != "ok") status = kExitReadFailed;
-        std::printf("%s: %s\n", file.string().c_str(), verdict.c_str());
+    if (line.help) {
+        WriteOut(kUsage);
+        return kExitImported;
     }
-    UnloadPlugin(&plugin);
-    return status;
+    return Import(line);
 }
 
-int RunCheckCommand(int argc, char** argv) {
-    std::vector<std::string> arguments;
-    std::string plugin;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--plugin" && i + 1 < argc) {
-            plugin = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            Say("unknown option " + arg);
-            std::fputs(kUsage, stderr);
-            return kExitHostError;
-        } else {
-            arguments.push_back(arg);
-        }
+// Whatever the host throws (out of memory holding a large model, a path that cannot be made
+// full) is an error of the host, never told as a verdict on the file.
+int RunCatching(const std::vector<std::string>& arguments) {
+    try {
+        return Run(arguments);
+    } catch (const std::exception& failure) {
+        Say(std::string("error: ") + failure.what());
+    } catch (...) {
+        Say("an unknown error");
     }
-    if (arguments.empty()) {
-        Say("no FILE or FOLDER given");
-        std::fputs(kUsage, stderr);
-        return kExitHostError;
-    }
-    return Check(arguments, plugin);
+    return kExitHostError;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheckCommand(argc, argv);
-    CommandLine line;
-    std::string error;
-    if (!ParseCommandLine(argc, argv, &line, &error)) {
-        Say(error);
-        std::fputs(kUsage, stderr);
-        return kExitHostError;
-    }
-    return Run(line);
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+    return RunCatching(Utf8Arguments(argc, argv));
 }
+#else
+int main(int argc, char** argv) {
+    return RunCatching(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

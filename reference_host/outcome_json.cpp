@@ -204,43 +204,76 @@ void AppendModel(std::string& out, const ReferenceHostModel& host) {
     out += "\n  }";
 }
 
+void AppendEscapedByte(std::string& out, unsigned char byte) {
+    static const char kHex[] = "0123456789abcdef";
+    switch (byte) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default:
+        if (byte < 0x20 || byte >= 0x80) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+}
+
+// The length of the UTF-8 sequence of two to four bytes that starts at text[i], or 0 when none
+// does (a single byte, an overlong form, a surrogate, past U+10FFFF, or cut).
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || i + length > text.size()) return 0;
+    uint32_t code = lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
 } // namespace
 
 void AppendJsonString(std::string& out, const std::string& bytes) {
-    static const char kHex[] = "0123456789abcdef";
     out += '"';
-    for (char c : bytes) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        switch (byte) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20 || byte >= 0x80) {
-                out += "\\u00";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 15];
-            } else {
-                out += static_cast<char>(byte);
-            }
+    for (char c : bytes)
+        AppendEscapedByte(out, static_cast<unsigned char>(c));
+    out += '"';
+}
+
+void AppendJsonText(std::string& out, const std::string& utf8) {
+    out += '"';
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = Utf8SequenceAt(utf8, i);
+        if (length > 0) {
+            out.append(utf8, i, length);
+            i += length;
+        } else {
+            AppendEscapedByte(out, static_cast<unsigned char>(utf8[i++]));
         }
     }
     out += '"';
@@ -264,7 +297,7 @@ std::string OutcomeJson(const std::string& file, const RunOutcome& outcome,
                         const ReferenceHostModel& host) {
     std::string out = "{\n  ";
     AppendKey(out, "file");
-    AppendJsonString(out, file);
+    AppendJsonText(out, file);
     out += ",\n  ";
     AppendKey(out, "register");
     AppendRegister(out, outcome);

@@ -414,6 +414,16 @@ void ReferenceHostModel::AddExistingJoint(const char* name, int32_t parent,
     impl_->PushJoint(name ? name : "", joint);
 }
 
+ReferenceHostModel::Counts ReferenceHostModel::counts() const {
+    Counts counts{impl_->materialStores.size(), 0, impl_->vertices.size(), impl_->groups.size(),
+                  impl_->meshStores.size(),     0, impl_->joints.size()};
+    for (const auto& store : impl_->materialStores)
+        counts.textures += store->textures.size();
+    for (const auto& store : impl_->meshStores)
+        counts.faces += store->faceCount;
+    return counts;
+}
+
 std::vector<RefMaterial> ReferenceHostModel::materials() const {
     std::vector<RefMaterial> result;
     for (const auto& store : impl_->materialStores) {

@@ -111,6 +111,12 @@ class ReferenceHostModel {
     void AddExistingJoint(const char* name, int32_t parent, std::array<float, 3> pivot,
                           std::array<float, 4> rotation);
 
+    // How many of each the host model holds, counted where they are: no copy of the model.
+    struct Counts {
+        size_t materials, textures, vertices, groups, meshes, faces, joints;
+    };
+    Counts counts() const;
+
     std::vector<RefMaterial> materials() const;
     std::vector<std::string> groups() const;
     std::vector<RefMesh> meshes() const;

@@ -2,10 +2,13 @@
 # Runs the 32-bit Windows build under Wine, headless under Xvfb, in a fresh prefix:
 #   1. the unit tests (tarnvel_tests.exe), the real dialog and the shipped DLL's resources among them;
 #   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
-#      compared with what the native build's tarnvel-host writes for the same file.
+#      compared with what the native build's tarnvel-host writes for the same file;
+#   3. tarnvel-check.exe on a folder of model files (the samples, ../shared/corpus, copies with
+#      names outside ASCII, a sub-folder), compared with the native tarnvel-host check -r.
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
-# Without model arguments the set is the two sample models, every file of ../shared/corpus and
-# ../shared/corpus/reforged and the committed fuzz inputs (fuzz/corpus, fuzz/regression).
+# Without model arguments the set is the two sample models, copies of the sample with names
+# outside ASCII, every file of ../shared/corpus and ../shared/corpus/reforged and the committed
+# fuzz inputs (fuzz/corpus, fuzz/regression).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -14,6 +17,8 @@ native_build=$(cd "${2:?usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUI
 shift 2
 
 "$here/install.sh"
+# File names and arguments outside ASCII reach Wine as UTF-8 whatever the caller's locale.
+export LC_ALL=C.UTF-8
 # shellcheck source=wine-env.sh
 source "$here/wine-env.sh"
 trap wine_teardown EXIT
@@ -55,15 +60,26 @@ else
 fi
 [ $code -eq 0 ] || status=1
 
+sample=""
+for candidate in "$root/examples/sample.mdx" "$native_build/examples/sample.mdx"; do
+  if [ -f "$candidate" ]; then
+    sample=$candidate
+    break
+  fi
+done
+# The sample under two names outside ASCII: one the ANSI code page holds (the plug-in is given
+# the name itself), one it does not (the plug-in is given the short 8.3 form).
+names="$wine_owned_dir/names"
+mkdir -p "$names"
+if [ -n "$sample" ]; then
+  cp "$sample" "$names/Modèle.mdx"
+  cp "$sample" "$names/Модель.mdx"
+fi
+
 echo "== tarnvel.dll under Wine against the native build" >&2
 models=("$@")
 if [ ${#models[@]} -eq 0 ]; then
-  for sample in "$root/examples/sample.mdx" "$native_build/examples/sample.mdx"; do
-    if [ -f "$sample" ]; then
-      models+=("$sample")
-      break
-    fi
-  done
+  [ -n "$sample" ] && models+=("$sample" "$names")
   # The sample in the layout of 1100 and the real files of the newer versions: until the reader
   # reads their layouts, both builds must refuse them alike.
   [ -f "$root/examples/sample_1100.mdx" ] && models+=("$root/examples/sample_1100.mdx")
@@ -87,6 +103,31 @@ if [ -f "$wine_owned_dir/json/summary" ]; then
   read -r t f <"$wine_owned_dir/json/summary"
   passed=$((passed + t))
   failed=$((failed + f))
+fi
+[ $code -eq 0 ] || status=1
+
+echo "== tarnvel-check.exe under Wine against the native checker" >&2
+checked="$wine_owned_dir/check"
+mkdir -p "$checked/sub"
+[ -n "$sample" ] && cp "$sample" "$names"/* "$checked/"
+# A sub-folder, for -r, and a name in capitals.
+[ -f "$root/examples/sample_1100.mdx" ] &&
+  cp "$root/examples/sample_1100.mdx" "$checked/sub/SAMPLE_1100.MDX"
+printf 'MDLX' >"$checked/sub/magic-only.mdx"
+[ -d "$root/../shared/corpus" ] && cp -r "$root/../shared/corpus" "$checked/corpus"
+started=$SECONDS
+set +e
+python3 "$here/compare_checks.py" --native "$native_build/tarnvel-host" \
+  --windows "$windows_build/tarnvel-check.exe" --work "$wine_owned_dir/check-work" "$checked"
+code=$?
+set -e
+echo "== checker comparison took $((SECONDS - started)) s (exit $code)" >&2
+if [ -f "$wine_owned_dir/check-work/summary" ]; then
+  read -r t f <"$wine_owned_dir/check-work/summary"
+  passed=$((passed + t))
+  failed=$((failed + f))
+else
+  failed=$((failed + 1))
 fi
 [ $code -eq 0 ] || status=1
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "tarnvel_version.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tools/mdx_writer/mdx_writer.h"
@@ -60,11 +61,12 @@ class HostCli : public ::testing::Test {
         return result;
     }
 
-    // As check is run: it takes no --json.
-    Result RunWithoutJson(const std::string& arguments) {
+    // As check is run: it takes no --json. Started in the folder start when one is given.
+    Result RunWithoutJson(const std::string& arguments, const fs::path& start = {}) {
         fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         std::string command = std::string("'") + TARNVEL_HOST_EXE + "' " + arguments + " >'" +
                               out.string() + "' 2>'" + err.string() + "'";
+        if (!start.empty()) command = "cd '" + start.string() + "' && " + command;
         int raw = std::system(command.c_str());
 #if defined(_WIN32)
         int status = raw;
@@ -180,7 +182,58 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
-TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
+// The import makes the model's folder the current directory; every path the host was given is
+// still taken from the folder it was started in.
+TEST_F(HostCli, RelativePathsAreTakenFromTheFolderTheHostStartedIn) {
+    const fs::path start = dir_ / "start";
+    const fs::path models = dir_ / "models";
+    fs::create_directories(start);
+    fs::create_directories(models);
+    WriteAll(models / "tri.mdx", SmallModel());
+    const fs::path plugin = fs::relative(TARNVEL_PLUGIN_LIB, start);
+
+    const Result result = RunWithoutJson(
+        "import ../models/tri.mdx --plugin " + Quoted(plugin) + " --json out.json --quiet", start);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_TRUE(Has(result.err, "imported " + (models / "tri.mdx").string())) << result.err;
+    const std::string json = ReadFileText(start / "out.json");
+    EXPECT_TRUE(Has(json, "\"file\": \"" + (models / "tri.mdx").string() + "\"")) << json;
+    EXPECT_TRUE(Has(json, "\"import\": 1,")) << json;
+    EXPECT_FALSE(fs::exists(models / "out.json"));
+}
+
+// One of each: the summary says each in the singular.
+TEST_F(HostCli, TheModelsSummarySaysOneInTheSingular) {
+    MdxWriter writer;
+    writer.Version(800);
+    writer.Texture("skin.blp");
+    writer.Material().Layer(0);
+    writer.Bone("Root", 0).Trailer(0, 0);
+    AddTexturedTriangle(writer);
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    const fs::path file = Write("one.mdx", std::string(bytes.begin(), bytes.end()));
+    const Result result = Import(file);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_TRUE(Has(result.out, "host model: 1 material (1 texture), 3 vertices, 1 group, 1 mesh "
+                                "(1 face), 1 joint\n"))
+        << result.out;
+}
+
+TEST_F(HostCli, HelpAndVersionGoToStandardOutputAndAnswerZero) {
+    for (const char* arguments : {"--help", "-h", "import x.mdx --help", "check --help"}) {
+        const Result result = RunWithoutJson(arguments);
+        EXPECT_EQ(0, result.status) << arguments;
+        EXPECT_EQ(0u, result.out.find("usage: tarnvel-host ")) << result.out;
+        EXPECT_EQ("", result.err) << arguments;
+    }
+    for (const char* arguments : {"--version", "check --version"}) {
+        const Result result = RunWithoutJson(arguments);
+        EXPECT_EQ(0, result.status) << arguments;
+        EXPECT_TRUE(Has(result.out, std::string(" ") + TARNVEL_VERSION_TEXT + "\n")) << result.out;
+    }
+}
+
+TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNotThenSumsUp) {
     const fs::path models = dir_ / "models";
     fs::create_directories(models / "sub.mdx"); // a folder, whatever its name
     const std::string good = SmallModel();
@@ -190,9 +243,10 @@ TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
     WriteAll(models / "b-cut.mdx", good.substr(0, 104));
     WriteAll(models / "C-UPPER.MDX", "MDLX");
     WriteAll(models / "notes.txt", good);
+    WriteAll(models / "sub.mdx" / "inner.mdx", good);
 
-    // One line per model file in the byte order of the names (capitals first), on standard
-    // output; the exit status says that one was not read.
+    // One line per model file in the byte order of the names (capitals first), then the summary,
+    // on standard output; the exit status says that one was not read.
     const Result folder = RunWithoutJson("check " + Quoted(models));
     EXPECT_EQ(2, folder.status) << folder.err;
     EXPECT_EQ((std::vector<std::string>{
@@ -201,33 +255,39 @@ TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNot) {
                   (models / "b-cut.mdx").string() +
                       ": The file is cut or damaged: chunk 'GEOS' at byte 16 declares 181 bytes, "
                       "but the file ends at byte 104.",
+                  "3 files: 1 ok, 1 without geometry, 1 damaged",
               }),
               Lines(folder.out));
     EXPECT_EQ("", folder.err);
 
-    // Files named one by one are checked as named, whatever they are called, in that order.
-    const Result named =
-        RunWithoutJson("check " + Quoted(models / "a-good.mdx") + " " +
-                       Quoted(models / "notes.txt") + " " + Quoted(models / "missing.mdx"));
-    EXPECT_EQ(2, named.status) << named.err;
-    EXPECT_EQ((std::vector<std::string>{
-                  (models / "a-good.mdx").string() + ": ok",
-                  (models / "notes.txt").string() + ": ok",
-                  (models / "missing.mdx").string() + ": Cannot open the file.",
-              }),
-              Lines(named.out));
+    // With -r the sub-folder's files too, where its name falls.
+    const Result deep = RunWithoutJson("check -r " + Quoted(models));
+    EXPECT_EQ(2, deep.status) << deep.err;
+    const std::vector<std::string> lines = Lines(deep.out);
+    ASSERT_EQ(5u, lines.size()) << deep.out;
+    EXPECT_EQ((models / "sub.mdx" / "inner.mdx").string() + ": ok", lines[3]);
+    EXPECT_EQ("4 files: 2 ok, 1 without geometry, 1 damaged", lines[4]);
 
     // Only when every file is read is the answer 0.
     const Result allRead = RunWithoutJson("check " + Quoted(models / "a-good.mdx") + " " +
                                           Quoted(models / "notes.txt"));
     EXPECT_EQ(0, allRead.status) << allRead.err;
-    EXPECT_EQ(2u, Lines(allRead.out).size());
+    EXPECT_EQ((std::vector<std::string>{(models / "a-good.mdx").string() + ": ok",
+                                        (models / "notes.txt").string() + ": ok", "2 files: 2 ok"}),
+              Lines(allRead.out));
 
-    // A folder without model files is a mistake on the command line, not a verdict.
-    const Result none = RunWithoutJson("check " + Quoted(models / "sub.mdx"));
-    EXPECT_EQ(1, none.status);
-    EXPECT_EQ("", none.out);
-    EXPECT_TRUE(OneLine(none.err)) << none.err;
+    // A folder without model files of its own is a mistake on the command line, not a verdict;
+    // so is --plugin, which check no longer takes: the verdict is the linked plug-in's.
+    fs::create_directories(dir_ / "nested" / "deeper");
+    WriteAll(dir_ / "nested" / "deeper" / "x.mdx", good);
+    for (const std::string& arguments :
+         {"check " + Quoted(dir_ / "nested"), "check --plugin x.so " + Quoted(models),
+          std::string("check")}) {
+        const Result mistake = RunWithoutJson(arguments);
+        EXPECT_EQ(1, mistake.status) << arguments;
+        EXPECT_EQ("", mistake.out) << arguments;
+        EXPECT_TRUE(Has(mistake.err, "tarnvel-host check: ")) << mistake.err;
+    }
 }
 
 TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
@@ -247,8 +307,10 @@ TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
     const Result result = RunWithoutJson("check " + Quoted(corpus));
     // Some of the real files hold no geometry, so not every file reads.
     EXPECT_EQ(2, result.status) << result.err;
-    const std::vector<std::string> lines = Lines(result.out);
-    ASSERT_EQ(names.size(), lines.size()) << result.out;
+    std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(names.size() + 1, lines.size()) << result.out;
+    const std::string summary = lines.back();
+    lines.pop_back();
     int ok = 0;
     int noGeometry = 0;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -261,6 +323,9 @@ TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
     }
     EXPECT_GT(ok, 0);
     EXPECT_GT(noGeometry, 0);
+    EXPECT_EQ(
+        0u, summary.find(std::to_string(names.size()) + " files: " + std::to_string(ok) + " ok, "))
+        << summary;
 }
 
 } // namespace

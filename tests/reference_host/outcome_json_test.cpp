@@ -43,6 +43,24 @@ TEST(OutcomeJson, TextsAreTheirBytesEscaped) {
         EXPECT_EQ(expected, Json(bytes));
 }
 
+// The model's path is text the host knows as UTF-8: its characters stay, whatever is not UTF-8
+// is escaped byte by byte as the plug-in's texts are.
+TEST(OutcomeJson, ThePathIsItsCharactersWhereItIsUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\Mod\xc3\xa8le.mdx", "\"C:\\\\Mod\xc3\xa8le.mdx\""},
+        {"\xd0\x9c\xe6\xa8\xa1\xf0\x9f\x99\x82", "\"\xd0\x9c\xe6\xa8\xa1\xf0\x9f\x99\x82\""},
+        {"Mod\xe8le \"1\"\n", "\"Mod\\u00e8le \\\"1\\\"\\n\""},
+        // Overlong, a surrogate, past U+10FFFF, cut short.
+        {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe6\xa8",
+         "\"\\u00c0\\u00af \\u00ed\\u00a0\\u0080 \\u00f4\\u0090\\u0080\\u0080 \\u00e6\\u00a8\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string out;
+        AppendJsonText(out, text);
+        EXPECT_EQ(expected, out);
+    }
+}
+
 TEST(OutcomeJson, FloatsAreShortestRoundTripDecimals) {
     const std::pair<float, const char*> cases[] = {
         {1.0f, "1"},

@@ -1,0 +1,25 @@
+// The check as a program runs it: tarnvel-check.exe on Windows, tarnvel-host check natively.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum CheckExit {
+    kCheckAllRead = 0,   // every file reads, with or without warnings
+    kCheckCannotRun = 1, // a mistake on the command line, nothing to check, or a program error
+    kCheckNotAllRead = 2 // some file does not read, or a folder could not be listed
+};
+
+struct CheckProgram {
+    std::string name;                            // as the usage and the messages call the program
+    std::function<void(const std::string&)> out; // the files' lines, the summary, help, version
+    std::function<void(const std::string&)> err; // mistakes and folders that cannot be listed
+};
+
+// Runs the check on the program's arguments (UTF-8, the program's own name left out) and
+// answers the exit status.
+int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& program);
+
+// The usage text, for --help and after a mistake.
+std::string CheckUsage(const std::string& name);

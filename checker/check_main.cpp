@@ -1,0 +1,33 @@
+// tarnvel-check.exe: says of model files whether tarnvel.dll can read them, with the DLL's own
+// reader linked in. A console program; dropping files or a folder onto it in the file manager
+// runs it in a window of its own, which then stays open until a key is pressed.
+//   tarnvel-check [-r] FILE|FOLDER...
+// Exit status: 0 when every file reads, 2 when one does not, 1 for a mistake on the command line
+// or an error of the program itself.
+#include <exception>
+#include <string>
+
+#include "checker/check_command.h"
+#include "checker/console.h"
+
+namespace {
+
+int Check(const std::vector<std::string>& arguments) {
+    const CheckProgram program{"tarnvel-check", WriteOut, WriteErr};
+    try {
+        return RunCheck(arguments, program);
+    } catch (const std::exception& error) {
+        WriteErr(program.name + ": " + error.what() + "\n");
+    } catch (...) {
+        WriteErr(program.name + ": an unknown error\n");
+    }
+    return kCheckCannotRun;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int status = Check(Utf8Arguments(argc, argv));
+    WaitForKeyIfOwnWindow();
+    return status;
+}

@@ -1,0 +1,102 @@
+#include "checker/console.h"
+
+#include <cstdio>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace {
+
+void Put(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+#if defined(_WIN32)
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int length = int(text.size());
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring result(size_t(wide > 0 ? wide : 0), L'\0');
+    if (wide > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), wide);
+    return result;
+}
+
+std::string Utf8(const wchar_t* text) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1) return {};
+    std::string result(size_t(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), bytes, nullptr, nullptr);
+    result.pop_back(); // the NUL
+    return result;
+}
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+void Write(DWORD which, std::FILE* stream, const std::string& text) {
+    const HANDLE handle = GetStdHandle(which);
+    if (IsConsole(handle)) {
+        const std::wstring wide = Wide(text);
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
+        return;
+    }
+    Put(stream, text);
+}
+
+#endif
+
+} // namespace
+
+#if defined(_WIN32)
+
+void WriteOut(const std::string& text) {
+    Write(STD_OUTPUT_HANDLE, stdout, text);
+}
+
+void WriteErr(const std::string& text) {
+    Write(STD_ERROR_HANDLE, stderr, text);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(Utf8(argv[i]));
+    return arguments;
+}
+
+void WaitForKeyIfOwnWindow() {
+    // The console is the program's own when no other process shares it, a command prompt
+    // among them; and only a person at a console can press a key.
+    DWORD processes[2];
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (GetConsoleProcessList(processes, 2) != 1 || !IsConsole(input) ||
+        !IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+        return;
+    WriteOut("\nPress any key to close this window.\n");
+    FlushConsoleInputBuffer(input);
+    INPUT_RECORD record;
+    DWORD read = 0;
+    while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
+}
+
+#else
+
+void WriteOut(const std::string& text) {
+    Put(stdout, text);
+}
+
+void WriteErr(const std::string& text) {
+    Put(stderr, text);
+}
+
+void WaitForKeyIfOwnWindow() {}
+
+#endif

@@ -1,0 +1,26 @@
+#include "checker/summary.h"
+
+std::string WithSeparators(uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string SummaryLine(const CategoryCounts& counts) {
+    uint64_t total = 0;
+    for (uint64_t count : counts)
+        total += count;
+    std::string line = WithSeparators(total) + (total == 1 ? " file:" : " files:");
+    for (int i = 0; i < kCategoryCount; ++i) {
+        const Category category = Category(i);
+        const uint64_t count = counts[size_t(i)];
+        if (count == 0 && category != Category::Ok) continue;
+        line += (category == Category::Ok ? " " : ", ") + WithSeparators(count) + " " +
+                CategoryName(category, count);
+    }
+    return line;
+}

@@ -1,0 +1,78 @@
+#include "checker/verdict.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "checker/import_warnings.h"
+#include "shell/host_interface.h"
+#include "shell/import_state.h"
+
+namespace {
+
+// The text of a fixed field up to its NUL.
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+// The whole file; empty when it cannot be read or held (the sentence it is for is then left out).
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return {};
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || uint64_t(size) > SIZE_MAX) return {};
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size_t(size));
+    } catch (const std::exception&) { // out of memory, or past what a vector can hold
+        return {};
+    }
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    return file.gcount() == std::streamsize(size) ? bytes : std::vector<uint8_t>();
+}
+
+// Whatever the read command left is released when the verdict is made, even when it is not.
+struct ReleasedAfterwards {
+    ~ReleasedAfterwards() { ReleaseAll(); }
+};
+
+} // namespace
+
+Verdict OkVerdict(const std::vector<std::string>& warnings) {
+    Verdict verdict{warnings.empty() ? Category::Ok : Category::OkWithWarnings, "ok"};
+    for (const std::string& warning : warnings)
+        verdict.text += "; " + warning;
+    return verdict;
+}
+
+Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::string& contents) {
+    Verdict verdict{CategoryOfFailure(kind), reason};
+    if (kind == FailureKind::NoGeometry && !contents.empty()) verdict.text += " " + contents;
+    return verdict;
+}
+
+Verdict ReadVerdict(const std::string& path) {
+    // The read command uses the path and the message text and nothing else of the host model.
+    HostModel model{};
+    if (path.size() >= sizeof model.filePath)
+        return {Category::CouldNotBeRead, "The path does not fit the host model's path field."};
+    std::memcpy(model.filePath, path.data(), path.size());
+
+    const ReleasedAfterwards released;
+    const int read = ReadModelFile(&model);
+    const ImportState& state = TheImportState();
+    if (read == 1) return OkVerdict(ImportWarnings(state));
+    const FailureKind kind = state.failure.kind;
+    std::string reason = FieldText(model.message);
+    if (reason.empty()) {
+        char text[sizeof model.message];
+        FormatFailure(state.failure, text, sizeof text);
+        reason = text;
+    }
+    const std::string contents =
+        kind == FailureKind::NoGeometry ? ContentsWithoutGeometry(FileBytes(path)) : "";
+    return RefusedVerdict(kind, reason, contents);
+}
