@@ -76,7 +76,7 @@ TEST_F(Check, AFolderGivesOneLinePerModelFileInNameOrderAndASummaryByCategory) {
     Write("models/a-good.mdx", good);
     Write("models/B-UPPER.MDX", good);
     Write("models/c-mixed.Mdx", good);
-    // The triangle's "MTGC" at 97: its count at 101 to 105 is cut.
+    // The triangle's geoset chunk, at 16 to 205, is cut at 104.
     Write("models/d-cut.mdx", good.substr(0, 104));
     Write("models/e-magic-only.mdx", "MDLX");
     Write("models/f-empty.mdx", "");
@@ -93,13 +93,14 @@ TEST_F(Check, AFolderGivesOneLinePerModelFileInNameOrderAndASummaryByCategory) {
                   Line(models / "a-good.mdx", "ok"),
                   Line(models / "c-mixed.Mdx", "ok"),
                   Line(models / "d-cut.mdx",
-                       "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'MTGC' at byte 97: the file "
-                       "ends at byte 104, but this needs bytes up to 105."),
+                       "The file is cut or damaged: chunk 'GEOS' at byte 16 declares 181 bytes, "
+                       "but the file ends at byte 104."),
                   Line(models / "e-magic-only.mdx", "No geometry found."),
                   Line(models / "f-empty.mdx", "The file is empty."),
                   Line(models / "g-short.mdx",
                        "The file is only 2 bytes long: too short for a model file."),
-                  Line(models / "h-picture.mdx", "Not a model file: it does not start with MDLX."),
+                  Line(models / "h-picture.mdx",
+                       "This is a PNG image, not a model; the plug-in reads binary MDX files."),
                   "8 files: 3 ok, 1 without geometry, 3 not model files, 1 damaged",
               }),
               checked.out);
