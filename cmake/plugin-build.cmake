@@ -6,7 +6,9 @@ include(ExternalProject)
 if(NOT EXISTS ${TARNVEL_PLUGIN_TOOLCHAIN})
   message(FATAL_ERROR "TARNVEL_PLUGIN_TOOLCHAIN: no file ${TARNVEL_PLUGIN_TOOLCHAIN}")
 endif()
+# tarnvel-check.exe, which ships beside the DLL, comes from the same build for the same reasons.
 set(TARNVEL_PLUGIN_FILE ${CMAKE_BINARY_DIR}/tarnvel.dll)
+set(TARNVEL_CHECK_FILE ${CMAKE_BINARY_DIR}/tarnvel-check.exe)
 ExternalProject_Add(tarnvel
   SOURCE_DIR ${TARNVEL_ROOT}
   PREFIX ${CMAKE_BINARY_DIR}/plugin-steps
@@ -19,6 +21,9 @@ ExternalProject_Add(tarnvel
     -DTARNVEL_WARNINGS_AS_ERRORS=${TARNVEL_WARNINGS_AS_ERRORS}
   # The sub-build's own make decides what is out of date.
   BUILD_ALWAYS ON
-  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/tarnvel.dll
-                  ${TARNVEL_PLUGIN_FILE}
-  BUILD_BYPRODUCTS ${TARNVEL_PLUGIN_FILE})
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tarnvel tarnvel-check
+  INSTALL_COMMAND
+    ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/tarnvel.dll ${TARNVEL_PLUGIN_FILE}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/tarnvel-check.exe
+            ${TARNVEL_CHECK_FILE}
+  BUILD_BYPRODUCTS ${TARNVEL_PLUGIN_FILE} ${TARNVEL_CHECK_FILE})

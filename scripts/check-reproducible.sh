@@ -6,6 +6,12 @@ set -euo pipefail
 zip=$(cd "$(dirname "${1:?usage: check-reproducible.sh ZIP}")" && pwd)/$(basename "$1")
 cd "$(dirname "$0")/.."
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# What package.sh wrote into SOURCE: the copy has no git to tell it.
+commit=${TARNVEL_SOURCE_COMMIT:-}
+if [ -z "$commit" ]; then
+  commit=$(git rev-parse HEAD)
+  [ -z "$(git status --porcelain --untracked-files=no)" ] || commit="$commit with uncommitted changes"
+fi
 
 scratch=$(mktemp -d /tmp/tarnvel-rebuild.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -17,7 +23,7 @@ git ls-files -z --cached --others --exclude-standard |
   tar -c --null -T - | tar -x -C "$copy"
 
 (cd "$copy" && umask 077 && TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=$epoch \
-  scripts/package.sh "$scratch/dist" >/dev/null)
+  TARNVEL_SOURCE_COMMIT=$commit scripts/package.sh "$scratch/dist" >/dev/null)
 again="$scratch/dist/$(basename "$zip")"
 if cmp -s "$zip" "$again"; then
   echo "$(basename "$zip"): rebuilt in another folder, the same $(stat -c %s "$zip") bytes"
