@@ -1,0 +1,3 @@
+# Test sources of this folder.
+list(APPEND TARNVEL_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/import_warnings_test.cpp)
