@@ -3,4 +3,6 @@
 set(TARNVEL_CHECKER_SOURCES
   ${TARNVEL_ROOT}/checker/counted_text.cpp
   ${TARNVEL_ROOT}/checker/import_losses.cpp
-  ${TARNVEL_ROOT}/checker/import_warnings.cpp)
+  ${TARNVEL_ROOT}/checker/import_warnings.cpp
+  ${TARNVEL_ROOT}/checker/object_chunks.cpp
+  ${TARNVEL_ROOT}/checker/geometry_free_contents.cpp)
