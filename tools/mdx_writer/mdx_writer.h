@@ -107,8 +107,9 @@ ByteWriter IntTrack(const std::string& tag, uint32_t type, const std::vector<Int
 // The objects of the chunks that the reader passes over, each whole, as its chunk's body holds
 // it; a chunk of them is Chunk(tag, the objects one after the other). Their fixed fields are
 // written as zeros.
-//   ObjectWithSize: "PREM", "PRE2", "RIBB", "LITE", "ATCH" (a node inside) or "CAMS" (none): the
-//     size, which covers the node, the fixed fields of the kind and the tracks given.
+//   ObjectWithSize: "PREM", "PRE2", "RIBB", "LITE", "ATCH" (a node inside) or "CAMS" (no node:
+//     the name is its first field, the object id is not written): the size, which covers the
+//     node, the fixed fields of the kind and the tracks given.
 //   EventObject: a node, then "KEVT", the count, global sequence id -1 and the times.
 //   CollisionShape: a node, then the type and the floats it takes (box 0 and plane 1: two
 //     points, sphere 2: a point and a radius, cylinder 3: two points and a radius; none for any
