@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builder/build_host_model.h"
+#include "builder/texture_paths.h"
 #include "checker/import_losses.h"
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
@@ -253,8 +254,8 @@ const Case kCases[] = {
       "1 geoset has no faces: it becomes an empty mesh."}},
 };
 
-// Whether the host would find a file at a path the plug-in wrote, told apart from the checker's
-// own test.
+// Whether the host would find a file at a path the plug-in wrote, found by the test's own means
+// rather than the checker's.
 bool FileAt(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     std::error_code error;
@@ -280,6 +281,15 @@ void ExpectTheImportAgrees(const std::string& what) {
         }
     }
     EXPECT_EQ(missing, losses.missingTextureFiles);
+    // Textures are dropped, as many times as layers attach them, only for their long paths.
+    size_t attached = 0;
+    for (int32_t i = 0; parsed.materials != nullptr && i < parsed.materialCount; ++i)
+        for (int32_t textureId : parsed.materials[i].textureIds)
+            attached += AttachedTexture(parsed, textureId) != nullptr ? 1u : 0u;
+    size_t given = 0;
+    for (const RefMaterial& material : host.materials())
+        given += material.textures.size();
+    EXPECT_EQ(losses.texturesWithLongPaths > 0, given < attached);
 
     const int meshes = TransferMesh(state, host.model());
     ASSERT_EQ(losses.geosetsFailingOnTexCoords > 0 ? 0 : 1, meshes) << host.message();
