@@ -2,7 +2,11 @@
 # the plug-in's own sources into tarnvel-check (Windows) and tarnvel-host check (Linux).
 # checker/check_main.cpp is the tarnvel-check program on top of it.
 set(TARNVEL_CHECKER_SOURCES
+  ${TARNVEL_ROOT}/checker/counted_text.cpp
+  ${TARNVEL_ROOT}/checker/import_losses.cpp
   ${TARNVEL_ROOT}/checker/import_warnings.cpp
+  ${TARNVEL_ROOT}/checker/object_chunks.cpp
+  ${TARNVEL_ROOT}/checker/geometry_free_contents.cpp
   ${TARNVEL_ROOT}/checker/categories.cpp
   ${TARNVEL_ROOT}/checker/summary.cpp
   ${TARNVEL_ROOT}/checker/verdict.cpp

@@ -1,14 +1,6 @@
 #include "checker/summary.h"
 
-std::string WithSeparators(uint64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return text;
-}
+#include "checker/counted_text.h"
 
 std::string SummaryLine(const CategoryCounts& counts) {
     uint64_t total = 0;

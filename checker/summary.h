@@ -12,6 +12,3 @@ using CategoryCounts = std::array<uint64_t, kCategoryCount>;
 // "3,419 files: 3,112 ok, 12 ok with warnings, 294 without geometry, 1 damaged": "ok" always, the
 // other categories only when they have files, in the order of Category.
 std::string SummaryLine(const CategoryCounts& counts);
-
-// The number in full, with a comma between groups of three digits: "3,419".
-std::string WithSeparators(uint64_t value);

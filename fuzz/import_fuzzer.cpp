@@ -7,13 +7,17 @@
 // one of its documented results; a file is read, or said to hold no geometry, only when its
 // chunks all lie inside it; a file that was read imports unless a fault was injected; the import
 // state is empty after every import and after every failed read, and the plug-in's live
-// allocations never pass 64 times the file's size plus 1 MiB.
+// allocations never pass 64 times the file's size plus 1 MiB. The checker's sentences on the
+// input are made too, as the checker makes them: what a file without geometry holds, from its
+// bytes, and the warnings of a read that succeeded; each is plain ASCII.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "checker/import_warnings.h"
 #include "fuzz/chunk_mutator.h"
 #include "fuzz/fuzz_input.h"
 #include "mdx/model_memory.h"
@@ -81,6 +85,11 @@ void CheckMessage(ReferenceHostModel& host, bool failed) {
     if (message.find("did not record") != std::string::npos) Fail("an unrecorded reason", 0);
 }
 
+void CheckSentence(const std::string& sentence) {
+    for (char c : sentence)
+        if (c < 0x20 || c > 0x7E) Fail("a checker sentence that is not plain ASCII", c);
+}
+
 void RunOneImport(const FuzzInput& input) {
     ResetAllocationStats();
     if (input.fault == FaultKind::Allocation)
@@ -112,7 +121,11 @@ void RunOneImport(const FuzzInput& input) {
         Fail("no geometry said of a file whose chunks pass its end", 0);
     if (read == 0) {
         CheckNothingHeld("a failed read left the state or memory held");
+        CheckSentence(
+            ContentsWithoutGeometry(std::vector<uint8_t>(input.file, input.file + input.fileSize)));
     } else {
+        for (const std::string& warning : ImportWarnings(TheImportState()))
+            CheckSentence(warning);
         DialogChoice choice{input.fault == FaultKind::CancelDialog, false};
         InstallDialogHook(DriveDialog, &choice);
         imported = command(kCommandImport, host.model(), ModuleHandleOf(PluginProc));

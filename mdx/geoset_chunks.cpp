@@ -192,10 +192,12 @@ bool IsKept(const GeosetWalk& walk) {
     return walk.levelOfDetail < 1;
 }
 
-// k counts the geosets kept, which are the records; index counts every geoset of the chunk.
+// k counts the geosets kept, which are the records; index counts every geoset of the chunk, and
+// coarser those left out.
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     const GeosetLayout& layout = DescriptionOf(kGeosetLayouts, model.formatVersion);
     uint32_t k = 0;
+    uint32_t coarser = 0;
     for (uint32_t index = 0; cursor.position < chunkEnd; ++index) {
         GeosetRecord* geoset = nullptr;
         if (pass == Pass::Read) {
@@ -213,9 +215,15 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
         }
         GeosetWalk walk{layout, geoset};
         CHECK(WalkGeoset(cursor, walk), PlaceKind::Geoset, index);
-        if (IsKept(walk)) ++k;
+        if (IsKept(walk))
+            ++k;
+        else
+            ++coarser;
     }
-    if (pass == Pass::Count) model.geosetCount = int32_t(k);
+    if (pass == Pass::Count) {
+        model.geosetCount = int32_t(k);
+        model.coarserGeosetCount = int32_t(coarser);
+    }
     return 1;
 }
 

@@ -52,14 +52,16 @@ struct LayerFields {
     int32_t textureId; // -1 for none
     float alpha;
     uint32_t shaderType;
+    uint32_t namedTextures; // texture ids of 0 or more that the layer holds, given or not
 };
 
 // The texture pairs of a 1100 layer: the texture is the one of slot 0, else the first pair's,
-// else none. None may reach past end; when one would, answers 0 with needed set to where it
-// ends and nothing recorded.
+// else none; named counts the pairs of a texture id of 0 or more. None may reach past end; when
+// one would, answers 0 with needed set to where it ends and nothing recorded.
 int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& textureId,
-                     uint64_t& needed) {
+                     uint32_t& named, uint64_t& needed) {
     textureId = -1;
+    named = 0;
     bool slotZero = false;
     const auto fits = [&](uint64_t n) {
         needed = uint64_t(cursor.position) + n;
@@ -70,6 +72,7 @@ int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& 
         const uint8_t* pair = TakeBytes(cursor, kTexturePairSize);
         CHECK(pair != nullptr);
         const int32_t id = int32_t(LoadU32(pair));
+        if (id >= 0) ++named;
         if ((j == 0 || LoadU32(pair + 4) == 0) && !slotZero) textureId = id;
         slotZero = slotZero || LoadU32(pair + 4) == 0;
         // A pair may carry its own track of texture ids: tag, key count, interpolation type,
@@ -99,13 +102,15 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
     fields.textureId = int32_t(LoadU32(layer + 12));
     fields.alpha = LoadF32(layer + 24);
     fields.shaderType = layout.texturePairs ? LoadU32(layer + 52) : 0;
+    fields.namedTextures = fields.textureId >= 0 ? 1 : 0;
     if (layout.texturePairs) {
         // The pairs are walked only inside the layer and its material, so that the work stays
         // linear in the file whatever their count says.
         const uint64_t layerEnd = uint64_t(layerStart) + declared;
         const uint64_t end = layerEnd < materialEnd ? layerEnd : materialEnd;
         uint64_t needed = 0;
-        if (!WalkTexturePairs(cursor, LoadU32(layer + 56), end, fields.textureId, needed)) {
+        if (!WalkTexturePairs(cursor, LoadU32(layer + 56), end, fields.textureId,
+                              fields.namedTextures, needed)) {
             if (layerEnd <= materialEnd)
                 return NoteFailure(FailureKind::LayerTooSmall, declared, version,
                                    needed - layerStart);
@@ -126,9 +131,10 @@ bool IsHdShaderName(const uint8_t* name) {
 
 // One material and its layers; materialEnd is where the material says the next one starts. The
 // first two layers give the material its texture ids, the first its alpha; a physically based
-// material gives only its diffuse texture, since its other maps are no colour textures.
+// material gives only its diffuse texture, since its other maps are no colour textures, and
+// hdLeftOut counts the textures it names besides that one.
 int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version,
-                 MaterialRecord* material, uint64_t& materialEnd) {
+                 MaterialRecord* material, uint64_t& materialEnd, uint32_t& hdLeftOut) {
     const uint32_t materialStart = cursor.position;
     const uint8_t* header = TakeBytes(cursor, kMaterialHeaderSize);
     CHECK(header != nullptr);
@@ -147,10 +153,14 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
     // The layers lie inside their material. A count that runs past the material's end would
     // have every later material's layers read again, so the walk stops there: the work stays
     // linear in the file, and the material size still places the next one.
+    uint32_t named = 0;
+    uint32_t given = 0;
     for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
         LayerFields fields{};
         CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
         if (i == 0 && layout.texturePairs) physicallyBased = fields.shaderType == kHdShaderType;
+        named += fields.namedTextures;
+        if (i == 0 && fields.textureId >= 0) given = 1;
         if (material == nullptr) continue;
         if (i == 0) {
             material->textureIds[0] = fields.textureId;
@@ -159,23 +169,30 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
             material->textureIds[1] = fields.textureId;
         }
     }
+    if (physicallyBased) hdLeftOut = named - given;
     return 1;
 }
 
 int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     const MaterialLayout& layout = DescriptionOf(kMaterialLayouts, model.formatVersion);
     uint32_t k = 0;
+    uint32_t hdLeftOut = 0;
     while (cursor.position < chunkEnd) {
         MaterialRecord* material =
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
         uint64_t materialEnd = 0;
-        CHECK(WalkMaterial(cursor, layout, model.formatVersion, material, materialEnd),
+        uint32_t leftOut = 0;
+        CHECK(WalkMaterial(cursor, layout, model.formatVersion, material, materialEnd, leftOut),
               PlaceKind::Material, k);
+        hdLeftOut += leftOut;
         ++k;
         if (materialEnd >= chunkEnd) break;
         MoveTo(cursor, materialEnd);
     }
-    if (pass == Pass::Count) model.materialCount = int32_t(k);
+    if (pass == Pass::Count) {
+        model.materialCount = int32_t(k);
+        model.hdTexturesLeftOut = int32_t(hdLeftOut);
+    }
     return 1;
 }
 

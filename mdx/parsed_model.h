@@ -128,6 +128,12 @@ struct ParsedModel {
     PivotPoint* pivots;
     int32_t helperCount;
     HelperRecord* helpers;
+    // What the reader walks over and leaves out, counted by the counting pass for those who
+    // tell the user what an import loses; like the counts above, each is of the last chunk of
+    // its kind. Geosets of a level of detail of 1 or more (coarser copies of the model), and the
+    // textures that physically based materials name besides the diffuse one they give.
+    int32_t coarserGeosetCount;
+    int32_t hdTexturesLeftOut;
 };
 
 // Allocates every array from its count, in the order geosets, sequences, materials, textures,

@@ -27,7 +27,7 @@ struct Checked {
 std::string TriangleFile() {
     MdxWriter writer;
     writer.Version(800);
-    AddTexturedTriangle(writer);
+    AddTexturedTriangleAndItsBone(writer);
     const std::vector<uint8_t> bytes = writer.Bytes();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -71,7 +71,7 @@ class Check : public ::testing::Test {
 
 TEST_F(Check, AFolderGivesOneLinePerModelFileInNameOrderAndASummaryByCategory) {
     const std::string good = TriangleFile();
-    ASSERT_EQ(205u, good.size());
+    ASSERT_EQ(337u, good.size());
     const fs::path models = dir_ / "models";
     Write("models/a-good.mdx", good);
     Write("models/B-UPPER.MDX", good);

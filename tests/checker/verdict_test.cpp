@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/counted_text.h"
 #include "checker/summary.h"
 #include "checker/verdict.h"
 

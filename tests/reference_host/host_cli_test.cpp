@@ -236,8 +236,12 @@ TEST_F(HostCli, HelpAndVersionGoToStandardOutputAndAnswerZero) {
 TEST_F(HostCli, CheckSaysOfEveryModelFileInAFolderOkOrWhyNotThenSumsUp) {
     const fs::path models = dir_ / "models";
     fs::create_directories(models / "sub.mdx"); // a folder, whatever its name
-    const std::string good = SmallModel();
-    ASSERT_EQ(205u, good.size());
+    MdxWriter writer;
+    writer.Version(800);
+    AddTexturedTriangleAndItsBone(writer);
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    const std::string good(bytes.begin(), bytes.end());
+    ASSERT_EQ(337u, good.size());
     WriteAll(models / "a-good.mdx", good);
     // The textured triangle's geoset chunk, at 16 to 205, is cut at 104.
     WriteAll(models / "b-cut.mdx", good.substr(0, 104));

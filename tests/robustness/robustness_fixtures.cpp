@@ -241,6 +241,10 @@ std::vector<NamedModel> RobustnessFixtures() {
     MdxWriter noGeometry;
     noGeometry.Version(800).Model("Empty").Bone("Lonely", 0).Trailer(0, 0);
     models.push_back({"no-geometry", noGeometry.Bytes()});
+    MdxWriter objects;
+    objects.Version(800).Model("Effects");
+    AddObjectsOfEveryKind(objects);
+    models.push_back({"objects-without-geometry", objects.Bytes()});
     std::vector<uint8_t> cut = SkinnedModel().Bytes();
     cut.resize(cut.size() / 2);
     models.push_back({"cut-in-half", cut});

@@ -41,6 +41,6 @@ MdxWriter NewerLayoutModel(uint32_t version);
 MdxWriter OneBigGroupModel(int vertices, int groupSize);
 
 // Every fixture above (the newer layouts in versions 900, 1000 and 1100), and a few edge files
-// (magic only, no geometry, a cut file, influence lists that would take 3 MB from a file of
-// 15 KB).
+// (magic only, no geometry, objects of every kind but no geometry, a cut file, influence lists
+// that would take 3 MB from a file of 15 KB).
 std::vector<NamedModel> RobustnessFixtures();

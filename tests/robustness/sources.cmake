@@ -10,5 +10,6 @@ if(NOT WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/memory_bound_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/failure_reason_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chunk_mutator_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/checker_sweep_test.cpp
     ${TARNVEL_ROOT}/fuzz/chunk_mutator.cpp)
 endif()

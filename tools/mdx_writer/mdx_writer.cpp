@@ -105,6 +105,54 @@ ByteWriter IntTrack(const std::string& tag, uint32_t type, const std::vector<Int
     return w;
 }
 
+// Objects of the chunks without geometry
+
+ByteWriter ObjectNode(const std::string& name, int32_t objectId, const ByteWriter& tracks) {
+    ByteWriter w;
+    w.U32(uint32_t(96 + tracks.Size())).Name80(name).I32(objectId).I32(-1).U32(0);
+    return w.Bytes(tracks);
+}
+
+ByteWriter ObjectWithSize(const std::string& tag, const std::string& name, int32_t objectId,
+                          const ByteWriter& tracks) {
+    struct Kind {
+        const char* tag;
+        size_t fields;
+        bool node;
+    };
+    static const Kind kKinds[] = {{"PREM", 284, true}, {"PRE2", 171, true}, {"RIBB", 52, true},
+                                  {"LITE", 44, true},  {"ATCH", 264, true}, {"CAMS", 116, false}};
+    ByteWriter body;
+    for (const Kind& kind : kKinds) {
+        if (tag != kind.tag) continue;
+        if (kind.node)
+            body.Bytes(ObjectNode(name, objectId)).Zeros(kind.fields);
+        else
+            body.Name80(name).Zeros(kind.fields - 80); // a camera's name is its first field
+    }
+    body.Bytes(tracks);
+    ByteWriter w;
+    return w.U32(uint32_t(4 + body.Size())).Bytes(body);
+}
+
+ByteWriter EventObject(const std::string& name, int32_t objectId,
+                       const std::vector<uint32_t>& times) {
+    ByteWriter w = ObjectNode(name, objectId);
+    w.Tag("KEVT").U32(uint32_t(times.size())).I32(-1);
+    for (uint32_t time : times)
+        w.U32(time);
+    return w;
+}
+
+ByteWriter CollisionShape(const std::string& name, int32_t objectId, uint32_t type) {
+    ByteWriter w = ObjectNode(name, objectId);
+    w.U32(type);
+    const size_t floats = type == 0 || type == 1 ? 6 : type == 2 ? 4 : type == 3 ? 7 : 0;
+    for (size_t i = 0; i < floats; ++i)
+        w.F32(float(i));
+    return w;
+}
+
 // Layers
 
 MdxLayer& MdxLayer::FilterMode(uint32_t value) {

@@ -104,6 +104,24 @@ ByteWriter FloatTrack(const std::string& tag, uint32_t type, const std::vector<F
 ByteWriter IntTrack(const std::string& tag, uint32_t type, const std::vector<IntTrackKey>& keys,
                     uint32_t globalSequence = kNoGlobalSequence);
 
+// The objects of the chunks that the reader passes over, each whole, as its chunk's body holds
+// it; a chunk of them is Chunk(tag, the objects one after the other). Their fixed fields are
+// written as zeros.
+//   ObjectWithSize: "PREM", "PRE2", "RIBB", "LITE", "ATCH" (a node inside) or "CAMS" (no node:
+//     the name is its first field, the object id is not written): the size, which covers the
+//     node, the fixed fields of the kind and the tracks given.
+//   EventObject: a node, then "KEVT", the count, global sequence id -1 and the times.
+//   CollisionShape: a node, then the type and the floats it takes (box 0 and plane 1: two
+//     points, sphere 2: a point and a radius, cylinder 3: two points and a radius; none for any
+//     other type).
+ByteWriter ObjectNode(const std::string& name, int32_t objectId,
+                      const ByteWriter& tracks = ByteWriter());
+ByteWriter ObjectWithSize(const std::string& tag, const std::string& name, int32_t objectId,
+                          const ByteWriter& tracks = ByteWriter());
+ByteWriter EventObject(const std::string& name, int32_t objectId,
+                       const std::vector<uint32_t>& times);
+ByteWriter CollisionShape(const std::string& name, int32_t objectId, uint32_t type);
+
 // A layer's fixed fields take 28 bytes in 800, 32 in 900 (the emissive gain), 52 in 1000 (the
 // fresnel fields) and 60 in 1100 (shader type, texture count), followed there by the (texture
 // id, slot) pairs. The tracks come last in every version.

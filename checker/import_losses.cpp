@@ -1,0 +1,123 @@
+#include "checker/import_losses.h"
+
+#include <algorithm>
+#include <set>
+
+#include "builder/mesh_rules.h"
+#include "builder/texture_paths.h"
+#include "shell/import_state.h"
+
+#if defined(_WIN32)
+#include "platform/win32.h"
+#else
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// The influences the mesh transfer copies to the host vertex.
+int32_t InfluencesOf(const GeosetVertex& vertex) {
+    return vertex.influences != nullptr && vertex.influenceCount > 0 ? vertex.influenceCount : 0;
+}
+
+bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId) {
+    return parsed.pivots != nullptr && objectId >= 0 && objectId < parsed.pivotCount;
+}
+
+bool RegularFileAt(const std::string& path) {
+#if defined(_WIN32)
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+#else
+    // The plug-in writes Windows paths; here a backslash is a separator too.
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    struct stat status;
+    return stat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+#endif
+}
+
+void CountGeosets(const ParsedModel& parsed, ImportLosses& losses) {
+    for (int32_t g = 0; parsed.geosets != nullptr && g < parsed.geosetCount; ++g) {
+        const GeosetRecord& geoset = parsed.geosets[g];
+        // A face on a vertex without texture coordinates is refused by the read command.
+        if (TrianglesOf(geoset) == 0) ++losses.geosetsWithoutFaces;
+        for (int32_t v = 0; v < VerticesOf(geoset); ++v) {
+            const GeosetVertex& vertex = geoset.vertices[v];
+            const VertexInfluence* begin = vertex.influences;
+            const VertexInfluence* end = begin + InfluencesOf(vertex);
+            if (std::any_of(begin, end, [](const VertexInfluence& i) { return i.node < 0; }))
+                ++losses.verticesWithUnknownNodes;
+        }
+    }
+}
+
+// Which bones move at least one vertex: the host vertices are the geosets' vertices in order,
+// each with its own influences.
+std::vector<bool> BonesThatMoveVertices(const ParsedModel& parsed) {
+    std::vector<bool> moves(size_t(std::max(parsed.boneCount, 0)), false);
+    for (int32_t g = 0; parsed.geosets != nullptr && g < parsed.geosetCount; ++g) {
+        const GeosetRecord& geoset = parsed.geosets[g];
+        for (int32_t v = 0; v < VerticesOf(geoset); ++v) {
+            const GeosetVertex& vertex = geoset.vertices[v];
+            for (int32_t k = 0; k < InfluencesOf(vertex); ++k) {
+                const int32_t node = vertex.influences[k].node;
+                if (node >= 0 && node < parsed.boneCount) moves[size_t(node)] = true;
+            }
+        }
+    }
+    return moves;
+}
+
+// A bone without a pivot point of its own takes the centre of the vertices it moves, but only
+// when the file has pivot points at all; otherwise, or when it moves none, it keeps the pivot
+// the host gave the new joint. Helpers always keep it.
+void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
+    if (parsed.bones != nullptr) {
+        const std::vector<bool> moves = BonesThatMoveVertices(parsed);
+        for (int32_t j = 0; j < parsed.boneCount; ++j) {
+            if (HasOwnPivot(parsed, parsed.bones[j].objectId)) continue;
+            ++losses.bonesWithoutPivot;
+            if (parsed.pivots != nullptr && moves[size_t(j)]) ++losses.bonesAtCentroid;
+        }
+    }
+    for (int32_t i = 0; parsed.helpers != nullptr && i < parsed.helperCount; ++i) {
+        if (!HasOwnPivot(parsed, parsed.helpers[i].objectId)) ++losses.helpersWithoutPivot;
+    }
+}
+
+// Each texture that the first two layers of a material attach, as the material transfer
+// composes its path; every texture and every path is looked at once.
+void CountTextures(const ImportState& state, ImportLosses& losses) {
+    const ParsedModel& parsed = state.parsed;
+    if (parsed.materials == nullptr || parsed.textures == nullptr) return;
+    char directory[kPathCapacity];
+    ComposeModelDirectory(state.filePath, directory);
+    std::vector<bool> seen(size_t(parsed.textureCount), false);
+    std::set<std::string> paths;
+    for (int32_t i = 0; i < parsed.materialCount; ++i) {
+        for (int32_t textureId : parsed.materials[i].textureIds) {
+            const TextureRecord* texture = AttachedTexture(parsed, textureId);
+            if (texture == nullptr || seen[size_t(textureId)]) continue;
+            seen[size_t(textureId)] = true;
+            char path[kPathCapacity];
+            if (!ComposeTexturePath(directory, *texture, path))
+                ++losses.texturesWithLongPaths;
+            else if (paths.insert(path).second && !RegularFileAt(path))
+                losses.missingTextureFiles.push_back(path);
+        }
+    }
+}
+
+} // namespace
+
+ImportLosses CountImportLosses(const ImportState& state) {
+    const ParsedModel& parsed = state.parsed;
+    ImportLosses losses;
+    CountGeosets(parsed, losses);
+    CountPivots(parsed, losses);
+    CountTextures(state, losses);
+    losses.coarserGeosets = uint64_t(std::max(parsed.coarserGeosetCount, 0));
+    losses.hdTexturesLeftOut = uint64_t(std::max(parsed.hdTexturesLeftOut, 0));
+    return losses;
+}

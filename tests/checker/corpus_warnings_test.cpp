@@ -1,0 +1,142 @@
+// The checker over the real model files: what it finds, held to the counts that
+// tests/checker/warning_facts.py finds by walking every record by its own layout, outside the
+// project's code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "checker/import_losses.h"
+#include "checker/import_warnings.h"
+#include "checker/object_chunks.h"
+#include "reference_host/reference_host.h"
+#include "shell/import_state.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> CorpusFiles() {
+    std::vector<fs::path> files;
+    for (const fs::path& folder :
+         {fs::path(TARNVEL_CORPUS_DIR), fs::path(TARNVEL_CORPUS_DIR) / "reforged"}) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            if (entry.path().extension() == ".mdx") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What the checker says of one file: the warnings of a file that reads, the contents of one
+// without geometry.
+struct Verdict {
+    bool read = false;
+    bool noGeometry = false;
+    ImportLosses losses;
+    std::vector<std::string> warnings;
+    std::string contents;
+};
+
+Verdict Check(const fs::path& path) {
+    Verdict verdict;
+    ReferenceHostModel host;
+    EXPECT_TRUE(host.SetPath(path.string().c_str()));
+    verdict.read = ReadModelFile(host.model()) == 1;
+    if (verdict.read) {
+        verdict.losses = CountImportLosses(TheImportState());
+        verdict.warnings = ImportWarnings(TheImportState());
+    } else if (host.message() == "No geometry found.") {
+        verdict.noGeometry = true;
+        verdict.contents = ContentsWithoutGeometry(ReadFileBytes(path));
+    }
+    ReleaseAll();
+    return verdict;
+}
+
+TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
+    const std::vector<fs::path> files = CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
+    std::map<std::string, Verdict> verdicts;
+    for (const fs::path& path : files)
+        verdicts[path.filename().string()] = Check(path);
+
+    // Files per kind of loss, and what they add up to.
+    int read = 0, noGeometry = 0, withContents = 0;
+    int withMissingFiles = 0, withUnknownNodes = 0, withOtherLosses = 0;
+    uint64_t missingFiles = 0, unknownNodeVertices = 0;
+    for (const auto& [name, v] : verdicts) {
+        read += v.read ? 1 : 0;
+        noGeometry += v.noGeometry ? 1 : 0;
+        withContents += v.contents.empty() ? 0 : 1;
+        const ImportLosses& l = v.losses;
+        withMissingFiles += l.missingTextureFiles.empty() ? 0 : 1;
+        missingFiles += l.missingTextureFiles.size();
+        withUnknownNodes += l.verticesWithUnknownNodes > 0 ? 1 : 0;
+        unknownNodeVertices += l.verticesWithUnknownNodes;
+        withOtherLosses += l.bonesWithoutPivot + l.helpersWithoutPivot + l.texturesWithLongPaths +
+                                       l.coarserGeosets + l.hdTexturesLeftOut +
+                                       l.geosetsWithoutFaces >
+                                   0
+                               ? 1
+                               : 0;
+    }
+    // Of the 107, two more are refused besides those without geometry, for faces on vertices
+    // without texture coordinates (test_geoset and test_all).
+    EXPECT_EQ(24, read);
+    EXPECT_EQ(80, noGeometry);
+    EXPECT_EQ(44, withContents);
+    // No texture file of the corpus is in it. The script finds 21 files and 137 paths: one more
+    // of each in the file whose track count overflows, which does not read.
+    EXPECT_EQ(20, withMissingFiles);
+    EXPECT_EQ(136u, missingFiles);
+    EXPECT_EQ(1, withUnknownNodes);
+    EXPECT_EQ(2u, unknownNodeVertices);
+    EXPECT_EQ(0, withOtherLosses);
+
+    // Particular files.
+    EXPECT_FALSE(verdicts["zengfanfan__war3mdlx__test_geoset.mdx"].read);
+    EXPECT_EQ(
+        23u,
+        verdicts["tdauth__wc3lib__src_json_test_Orc_Exp.mdx"].losses.missingTextureFiles.size());
+    EXPECT_EQ("It holds 2 particle emitters instead.",
+              verdicts["Retera__ReterasModelStudio__matrixeater_res_stock_particles_"
+                       "WeaponMagicFlatEmitter.mdx"]
+                  .contents);
+    EXPECT_EQ("It holds 3 attachments instead.",
+              verdicts["zengfanfan__war3mdlx__test_attachment.mdx"].contents);
+    EXPECT_EQ("It holds 4 collision shapes instead.",
+              verdicts["zengfanfan__war3mdlx__test_collision.mdx"].contents);
+    EXPECT_EQ("It holds 6 event objects instead.",
+              verdicts["zengfanfan__war3mdlx__test_eventobj__3.mdx"].contents);
+    EXPECT_EQ("", verdicts["zengfanfan__war3mdlx__test_bone.mdx"].contents);
+}
+
+// The objects of every file, with or without geometry, walked to the end of every chunk.
+TEST(CorpusWarnings, ObjectsOfEveryRealFile) {
+    const std::vector<fs::path> files = CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
+    uint64_t all[kObjectKinds] = {};
+    uint64_t withoutGeometry[kObjectKinds] = {};
+    for (const fs::path& path : files) {
+        const std::vector<uint8_t> bytes = ReadFileBytes(path);
+        const ObjectTally tally = CountObjects(bytes.data(), bytes.size());
+        const bool noGeometry = Check(path).noGeometry;
+        for (int k = 0; k < kObjectKinds; ++k) {
+            EXPECT_FALSE(tally.unwalked[k]) << path.filename() << " kind " << k;
+            all[k] += tally.walked[k];
+            withoutGeometry[k] += noGeometry ? tally.walked[k] : 0;
+        }
+    }
+    // Particle emitters, ribbons, lights, attachments, event objects, collision shapes, cameras.
+    EXPECT_EQ((std::vector<uint64_t>{88, 27, 40, 35, 28, 24, 22}),
+              std::vector<uint64_t>(all, all + kObjectKinds));
+    EXPECT_EQ((std::vector<uint64_t>{33, 12, 15, 17, 11, 10, 9}),
+              std::vector<uint64_t>(withoutGeometry, withoutGeometry + kObjectKinds));
+}
+
+} // namespace

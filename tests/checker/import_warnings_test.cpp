@@ -1,0 +1,382 @@
+// The checker's warnings on files that read: one small file per kind of loss, read by the
+// plug-in's own read command from a folder of the test's own, with the texture files the case
+// puts beside it.
+#include "checker/import_warnings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "builder/build_host_model.h"
+#include "builder/texture_paths.h"
+#include "checker/import_losses.h"
+#include "reference_host/reference_host.h"
+#include "shell/import_state.h"
+#include "tests/support/small_models.h"
+#include "tools/mdx_writer/mdx_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A geoset of three vertices in one matrix group that names objectId, with faces and texture
+// coordinates.
+MdxGeoset& AddTriangleMovedBy(MdxWriter& w, uint32_t objectId) {
+    return w.Geoset()
+        .Vertices({{0, 0, 0}, {2, 0, 0}, {1, 3, 0}})
+        .Triangles({0, 1, 2})
+        .VertexGroups({0, 0, 0})
+        .MatrixGroups({1})
+        .MatrixIndices({objectId})
+        .TexCoordSets(1)
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+}
+
+// The bone that AddTexturedTriangle's matrix group names, with its pivot point.
+void AddRoot(MdxWriter& w) {
+    w.Pivot({0, 0, 0}).Bone("Root", 0);
+}
+
+struct Case {
+    const char* what;
+    void (*build)(MdxWriter& w);
+    std::vector<std::string> filesBeside; // texture files the case puts beside the model
+    // "DIR\" stands for the model's folder as the plug-in composes it.
+    std::vector<std::string> warnings;
+};
+
+const Case kCases[] = {
+    {"nothing lost",
+     [](MdxWriter& w) {
+         w.Texture("Textures\\Skin.blp").Texture("").Material().Layer(0);
+         w.Material().Layer(1); // "blank" names no file
+         AddRoot(w);
+         AddTexturedTriangle(w);
+     },
+     {"Skin.blp"},
+     {}},
+    {"a node the file does not hold",
+     [](MdxWriter& w) {
+         w.Pivot({0, 0, 0}).Bone("Root", 0);
+         // Vertex 2 is in the group that names object 9; the others are moved by the bone.
+         w.Geoset()
+             .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+             .Triangles({0, 1, 2})
+             .VertexGroups({0, 0, 1})
+             .MatrixGroups({1, 2})
+             .MatrixIndices({0, 0, 9})
+             .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+         AddTriangleMovedBy(w, 7);
+     },
+     {},
+     {"4 vertices have influences naming a node the file does not hold: the import gives those "
+      "influences node -1."}},
+    {"one vertex, without a bone in the file",
+     [](MdxWriter& w) {
+         w.Geoset()
+             .Vertices({{0, 0, 0}})
+             .Triangles({0, 0, 0})
+             .VertexGroups({0})
+             .MatrixGroups({1})
+             .MatrixIndices({0})
+             .TexCoords({{0, 0}});
+     },
+     {},
+     {"1 vertex has influences naming a node the file does not hold: the import gives those "
+      "influences node -1."}},
+    {"bones and a helper without pivot points",
+     [](MdxWriter& w) {
+         w.Pivot({0, 0, 0}).Bone("Root", 0);
+         w.Bone("Loose", 5); // moves the triangle: its centre
+         w.Bone("Idle", 6);  // moves nothing: where the host puts it
+         w.Helper("Hook", 7);
+         AddTriangleMovedBy(w, 5);
+     },
+     {},
+     {"2 bones and 1 helper have no pivot point: 1 takes the centre of the vertices it moves, 2 "
+      "stay where the host puts a new joint."}},
+    {"bones that all take a centre",
+     [](MdxWriter& w) {
+         w.Pivot({0, 0, 0});
+         w.Bone("Upper", 3);
+         w.Bone("Lower", 4);
+         AddTriangleMovedBy(w, 3);
+         AddTriangleMovedBy(w, 4);
+     },
+     {},
+     {"2 bones have no pivot point: they take the centre of the vertices they move."}},
+    {"no pivot points at all: not even a bone that moves vertices takes a centre",
+     [](MdxWriter& w) {
+         w.Bone("Root", 0);
+         AddTriangleMovedBy(w, 0);
+     },
+     {},
+     {"1 bone has no pivot point: it stays where the host puts a new joint."}},
+    {"helpers alone",
+     [](MdxWriter& w) {
+         w.Pivot({0, 0, 0});
+         w.Helper("Origin", 0); // has pivot point 0
+         w.Helper("Hand", 1);
+         w.Helper("Foot", -1);
+         AddTexturedTriangle(w);
+     },
+     {},
+     {"2 helpers have no pivot point: they stay where the host puts a new joint."}},
+    {"texture files not beside the model",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Texture("Textures\\Skin.blp");   // 0: there
+         w.Texture("Textures\\Gone.blp");   // 1
+         w.Texture("Units/Cape.blp");       // 2
+         w.Texture("Other\\Gone.blp");      // 3: the same file as 1 for the host
+         w.Texture("Textures\\Unused.blp"); // 4: only on a third layer
+         w.Material().Layer(0);
+         w.Material().Layer(1);
+         MdxMaterial& m = w.Material();
+         m.Layer(2);
+         m.Layer(3);
+         m.Layer(4); // a third layer gives nothing
+         w.Material().Layer(1);
+         w.Material().Layer(9); // no such texture
+         AddTexturedTriangle(w);
+     },
+     {"Skin.blp"},
+     {"2 texture files are not beside the model: DIR\\Gone.blp and DIR\\Cape.blp."}},
+    {"a texture path past the host's field",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Texture("Textures\\" + std::string(240, 'a') + ".blp");
+         w.Material().Layer(0);
+         w.Material().Layer(0); // the same texture once
+         AddTexturedTriangle(w);
+     },
+     {},
+     {"1 texture is left out: its path would be longer than the 255 characters the host takes."}},
+    {"coarser levels of detail",
+     [](MdxWriter& w) {
+         w.Version(900);
+         AddRoot(w);
+         AddTexturedTriangle(w).LevelOfDetail(0);
+         AddTexturedTriangle(w).LevelOfDetail(1);
+         AddTexturedTriangle(w).LevelOfDetail(-1);
+         AddTexturedTriangle(w).LevelOfDetail(2);
+     },
+     {},
+     {"2 geosets are left out as coarser levels of detail."}},
+    {"one coarser level",
+     [](MdxWriter& w) {
+         w.Version(1100);
+         AddRoot(w);
+         AddTexturedTriangle(w);
+         AddTexturedTriangle(w).LevelOfDetail(1);
+     },
+     {},
+     {"1 geoset is left out as a coarser level of detail."}},
+    {"a physically based material of 1000: its layers after the diffuse",
+     [](MdxWriter& w) {
+         w.Version(1000);
+         AddRoot(w);
+         MdxMaterial& m = w.Material().Shader(kHdShaderName);
+         for (int32_t i = 0; i < 6; ++i)
+             m.Layer(i == 4 ? -1 : i); // one layer names no texture
+         w.Material().Layer(0);        // nor does a plain material leave anything out
+         AddTexturedTriangle(w);
+     },
+     {},
+     {"4 textures of physically based materials are left out: such a material gives only its "
+      "diffuse texture."}},
+    {"physically based materials of 1100: the pairs besides the diffuse, and further layers",
+     [](MdxWriter& w) {
+         w.Version(1100);
+         AddRoot(w);
+         MdxLayer& layer = w.Material().Layer(-1).ShaderType(1);
+         for (uint32_t slot = 0; slot < 6; ++slot)
+             layer.Texture(int32_t(slot), slot);
+         MdxMaterial& m = w.Material();
+         m.Layer(-1).ShaderType(1).Texture(2, 1).Texture(3, 0);
+         m.Layer(4);
+         w.Material().Layer(-1).Texture(1, 0).Texture(2, 1); // not physically based
+         AddTexturedTriangle(w);
+     },
+     {},
+     {"7 textures of physically based materials are left out: such a material gives only its "
+      "diffuse texture."}},
+    {"a geoset without faces",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         AddTexturedTriangle(w);
+         w.Geoset().Vertices({{0, 0, 0}, {1, 0, 0}}).TexCoords({{0, 0}, {1, 0}});
+         w.Geoset().Vertices({{0, 0, 0}}); // and without texture coordinates: nothing fails
+     },
+     {},
+     {"2 geosets have no faces: they become empty meshes."}},
+    {"texture coordinates for every vertex a face uses",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         AddTexturedTriangle(w);
+         w.Geoset()
+             .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+             .Triangles({0, 1, 0})
+             .TexCoords({{0, 0}, {1, 0}});
+     },
+     {},
+     {}},
+    {"several kinds, in their order",
+     [](MdxWriter& w) {
+         w.Texture("Gone.blp").Material().Layer(0);
+         w.Bone("Root", 3);
+         w.Geoset().Vertices({{0, 0, 0}});
+         AddTriangleMovedBy(w, 8);
+     },
+     {},
+     {"3 vertices have influences naming a node the file does not hold: the import gives those "
+      "influences node -1.",
+      "1 bone has no pivot point: it stays where the host puts a new joint.",
+      "1 texture file is not beside the model: DIR\\Gone.blp.",
+      "1 geoset has no faces: it becomes an empty mesh."}},
+};
+
+// Whether the host would find a file at a path the plug-in wrote, found by the test's own means
+// rather than the checker's.
+bool FileAt(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// Runs the builder's steps on the model the last read command left, the upright turn left out
+// so that every pivot stays as the skeleton transfer placed it, and holds the numbers behind the
+// warnings to what the host model then holds.
+void ExpectTheImportAgrees(const std::string& what) {
+    SCOPED_TRACE(what);
+    ImportState& state = TheImportState();
+    const ParsedModel& parsed = state.parsed;
+    const ImportLosses losses = CountImportLosses(state);
+    ReferenceHostModel host;
+    ASSERT_EQ(1, TransferMaterials(state, host.model()));
+    std::vector<std::string> missing;
+    for (const RefMaterial& material : host.materials()) {
+        for (const RefTexture& texture : material.textures) {
+            if (!FileAt(texture.path) &&
+                std::find(missing.begin(), missing.end(), texture.path) == missing.end())
+                missing.push_back(texture.path);
+        }
+    }
+    EXPECT_EQ(missing, losses.missingTextureFiles);
+    // Textures are dropped, as many times as layers attach them, only for their long paths.
+    size_t attached = 0;
+    for (int32_t i = 0; parsed.materials != nullptr && i < parsed.materialCount; ++i)
+        for (int32_t textureId : parsed.materials[i].textureIds)
+            attached += AttachedTexture(parsed, textureId) != nullptr ? 1u : 0u;
+    size_t given = 0;
+    for (const RefMaterial& material : host.materials())
+        given += material.textures.size();
+    EXPECT_EQ(losses.texturesWithLongPaths > 0, given < attached);
+
+    const int meshes = TransferMesh(state, host.model());
+    ASSERT_EQ(1, meshes) << host.message();
+    const std::vector<RefVertex> vertices = host.vertices();
+    EXPECT_EQ(losses.verticesWithUnknownNodes,
+              std::count_if(vertices.begin(), vertices.end(), [](const RefVertex& v) {
+                  return std::any_of(v.influences.begin(), v.influences.end(),
+                                     [](const HostInfluence& i) { return i.node == -1; });
+              }));
+    const std::vector<RefMesh> hostMeshes = host.meshes();
+    EXPECT_EQ(losses.geosetsWithoutFaces,
+              std::count_if(hostMeshes.begin(), hostMeshes.end(),
+                            [](const RefMesh& m) { return m.faces.empty(); }));
+
+    ASSERT_EQ(1, TransferSkeleton(state, host.model()));
+    const std::vector<RefJoint> joints = host.joints();
+    ASSERT_EQ(size_t(parsed.boneCount + parsed.helperCount), joints.size());
+    uint64_t placedBones = 0; // bones not where the host put the new joint
+    uint64_t staying = 0;
+    for (size_t j = 0; j < joints.size(); ++j) {
+        const bool hostMade = joints[j].pivot == kHostMadePivot;
+        staying += hostMade ? 1 : 0;
+        placedBones += !hostMade && j < size_t(parsed.boneCount) ? 1 : 0;
+    }
+    EXPECT_EQ(losses.bonesWithoutPivot - losses.bonesAtCentroid + losses.helpersWithoutPivot,
+              staying);
+    EXPECT_EQ(uint64_t(parsed.boneCount) - losses.bonesWithoutPivot + losses.bonesAtCentroid,
+              placedBones);
+}
+
+class ImportWarningsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ReleaseAll();
+        dir_ = fs::temp_directory_path() /
+               ("tarnvel-warnings-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        ReleaseAll();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The warnings for the file built as the case says, in a folder of its own.
+    std::vector<std::string> WarningsFor(const Case& c, size_t index) {
+        const fs::path folder = dir_ / std::to_string(index);
+        fs::create_directories(folder);
+        for (const std::string& name : c.filesBeside)
+            std::ofstream(folder / name) << "texture";
+        MdxWriter w;
+        c.build(w);
+        const std::vector<uint8_t> bytes = w.Bytes();
+        const fs::path model = folder / "model.mdx";
+        std::ofstream(model, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ReferenceHostModel host;
+        EXPECT_TRUE(host.SetPath(model.string().c_str()));
+        EXPECT_EQ(1, ReadModelFile(host.model())) << host.message();
+        std::vector<std::string> warnings = ImportWarnings(TheImportState());
+        ExpectTheImportAgrees(c.what);
+        ReleaseAll();
+        // The plug-in's composition: the model's folder and a backslash.
+        for (std::string& warning : warnings) {
+            const std::string directory = folder.string() + "\\";
+            for (size_t at; (at = warning.find(directory)) != std::string::npos;)
+                warning.replace(at, directory.size(), "DIR\\");
+        }
+        return warnings;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ImportWarningsTest, EachKindOfLoss) {
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].what);
+        EXPECT_EQ(kCases[i].warnings, WarningsFor(kCases[i], i));
+    }
+}
+
+// The same agreement on every real model file that reads.
+TEST(ImportLosses, TellWhatTheImportOfEveryRealFileDoes) {
+    int read = 0;
+    for (const fs::path& folder :
+         {fs::path(TARNVEL_CORPUS_DIR), fs::path(TARNVEL_CORPUS_DIR) / "reforged",
+          fs::path(TARNVEL_SOURCE_DIR) / "examples"}) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().extension() != ".mdx") continue;
+            ReferenceHostModel host;
+            ASSERT_TRUE(host.SetPath(entry.path().string().c_str()));
+            if (ReadModelFile(host.model()) == 1) {
+                ++read;
+                ExpectTheImportAgrees(entry.path().filename().string());
+            }
+            ReleaseAll();
+        }
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
+}
+
+} // namespace
