@@ -27,11 +27,15 @@ def run(command, timeout):
 
 
 def neutral(lines, folder, separator):
-    """The lines with the folder replaced by one token, and the separators below it by '/'."""
+    """The lines with the folder replaced by one token, and the separators below it by '/'. The
+    warnings name texture paths in the folder too: the plug-in joins the model's folder and a
+    file name with a backslash on either system, so there every separator is taken as '/'."""
     result = []
     for line in lines:
         if line.startswith(folder + separator):
             path, found, verdict = line[len(folder) + 1 :].partition(": ")
+            if folder in verdict:
+                verdict = verdict.replace(folder, "<folder>").replace("\\", "/")
             line = "<folder>/" + path.replace(separator, "/") + found + verdict
         result.append(line)
     return result
