@@ -28,6 +28,8 @@
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 
+using namespace tarnvel;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

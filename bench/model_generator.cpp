@@ -7,6 +7,8 @@
 
 #include "tools/mdx_writer/mdx_writer.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // Fixed shape of the animation: every sequence lasts this long, with a gap before the next.

@@ -5,6 +5,8 @@
 
 #include "shell/host_interface.h"
 
+namespace tarnvel {
+
 namespace {
 
 constexpr uint32_t kLargestFloatBits = 0x7f7fffffu;
@@ -37,3 +39,5 @@ void ComputeBoundingBox(const HostModel* host, BoundingBox& box) {
         Vec3{(high[0] + low[0]) * 0.5f, (high[1] + low[1]) * 0.5f, (high[2] + low[2]) * 0.5f};
     box.size = Vec3{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
 }
+
+} // namespace tarnvel

@@ -3,6 +3,8 @@
 
 #include "builder/transform_math.h"
 
+namespace tarnvel {
+
 struct HostModel;
 
 struct BoundingBox {
@@ -15,3 +17,5 @@ struct BoundingBox {
 // Without a host model every field is 0. Without vertices min and max keep their starting
 // values, the largest finite float and its negative, so the centre is the origin.
 void ComputeBoundingBox(const HostModel* host, BoundingBox& box);
+
+} // namespace tarnvel

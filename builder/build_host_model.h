@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace tarnvel {
+
 struct HostModel;
 struct ImportState;
 struct ParsedModel;
@@ -16,3 +18,5 @@ int TransferSkeleton(ImportState& state, HostModel* host);
 // The memory the skeleton transfer allocates for the model, on top of what the read left.
 uint64_t SkeletonScratchBytes(const ParsedModel& parsed);
 int FixOrientation(HostModel* host);
+
+} // namespace tarnvel

@@ -6,6 +6,8 @@
 #include "builder/transform_math.h"
 #include "shell/host_interface.h"
 
+namespace tarnvel {
+
 namespace {
 
 // -pi/2 rounded to a 32-bit float: the turn that makes the file's Z axis the host's Y axis.
@@ -70,3 +72,5 @@ int FixOrientation(HostModel* host) {
         TurnVertex(host->vertices[s], centre, rotation);
     return 1;
 }
+
+} // namespace tarnvel

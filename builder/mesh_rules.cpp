@@ -4,11 +4,13 @@
 #include "common/failure.h"
 #include "mdx/model_memory.h"
 
+namespace tarnvel {
+
 int CountHostVertices(const ParsedModel& parsed, int32_t& total) {
     int64_t sum = 0;
     for (int32_t g = 0; parsed.geosets != nullptr && g < parsed.geosetCount; ++g)
         sum += VerticesOf(parsed.geosets[g]);
-    CHECK(sum <= INT32_MAX, FailureKind::TooManyVertices, uint64_t(sum));
+    TARNVEL_CHECK(sum <= INT32_MAX, FailureKind::TooManyVertices, uint64_t(sum));
     total = int32_t(sum);
     return 1;
 }
@@ -53,14 +55,16 @@ int CheckGeosetFaces(const GeosetRecord& geoset, int32_t g, int64_t vertexBase, 
 int CheckImportable(const ParsedModel& parsed) {
     if (parsed.geosets == nullptr) return 1;
     int32_t total = 0;
-    CHECK(CountHostVertices(parsed, total));
+    TARNVEL_CHECK(CountHostVertices(parsed, total));
     // Geoset by geoset in the order the transfer writes them, so that the first fault found is
     // the one the transfer would meet.
     int64_t vertexBase = 0;
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
-        CHECK(CheckGeosetFaces(geoset, g, vertexBase, total));
+        TARNVEL_CHECK(CheckGeosetFaces(geoset, g, vertexBase, total));
         vertexBase += VerticesOf(geoset);
     }
     return CheckMemoryRoom(SkeletonScratchBytes(parsed));
 }
+
+} // namespace tarnvel

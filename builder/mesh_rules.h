@@ -9,6 +9,9 @@
 #include "mdx/parsed_model.h"
 
 // What a geoset actually holds: an array is present only when its count is positive.
+
+namespace tarnvel {
+
 inline int32_t VerticesOf(const GeosetRecord& geoset) {
     return geoset.vertices != nullptr && geoset.vertexCount > 0 ? geoset.vertexCount : 0;
 }
@@ -54,3 +57,5 @@ int NoteCornerWithoutTexCoords(int32_t g, int32_t f, int64_t a, int32_t texCoord
 // takes on top of the parsed model. Answers 0 with the same reason the transfer would give. A
 // geoset's highestCorner must be at least each of its corners, as the reader leaves it.
 int CheckImportable(const ParsedModel& parsed);
+
+} // namespace tarnvel

@@ -4,6 +4,8 @@
 
 #include "common/path_parts.h"
 
+namespace tarnvel {
+
 namespace {
 
 // Length of a text in a fixed field, never reading past the field.
@@ -58,3 +60,5 @@ const TextureRecord* AttachedTexture(const ParsedModel& parsed, int32_t textureI
     const TextureRecord& texture = parsed.textures[textureId];
     return EqualsIgnoringAsciiCase(texture.imageName, "blank") ? nullptr : &texture;
 }
+
+} // namespace tarnvel

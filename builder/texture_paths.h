@@ -8,6 +8,9 @@
 #include "mdx/parsed_model.h"
 
 // Directory and composed texture path: 255 characters and the terminator, as the host's field.
+
+namespace tarnvel {
+
 constexpr size_t kPathCapacity = 256;
 
 // The model file's path without its file name, ending in a backslash.
@@ -21,3 +24,5 @@ bool ComposeTexturePath(const char* directory, const TextureRecord& texture,
 // The texture that a layer's texture id gives its material, or null for none: an id outside the
 // textures, or a texture named "blank" in any case, which names no file.
 const TextureRecord* AttachedTexture(const ParsedModel& parsed, int32_t textureId);
+
+} // namespace tarnvel

@@ -9,6 +9,8 @@
 // The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
 
+namespace tarnvel {
+
 namespace {
 
 void AttachTexture(const ParsedModel& parsed, const char* directory, int32_t textureId,
@@ -40,9 +42,11 @@ int TransferMaterials(ImportState& state, HostModel* host) {
         MaterialRecord& record = parsed.materials[i];
         std::snprintf(record.name, sizeof record.name, "Mat%d", static_cast<int>(i));
         HostMaterial* material = host->ops->AddMaterial(host, record.name);
-        CHECK(material != nullptr, FailureKind::HostRefusedMaterial, uint32_t(i));
+        TARNVEL_CHECK(material != nullptr, FailureKind::HostRefusedMaterial, uint32_t(i));
         for (int32_t layer = 0; layer < 2; ++layer)
             AttachTexture(parsed, directory, record.textureIds[layer], material);
     }
     return 1;
 }
+
+} // namespace tarnvel

@@ -8,6 +8,8 @@
 // The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
 
+namespace tarnvel {
+
 namespace {
 
 void CopyInfluences(HostModel* host, int32_t s, const GeosetVertex& vertex) {
@@ -23,8 +25,8 @@ void CopyInfluences(HostModel* host, int32_t s, const GeosetVertex& vertex) {
 
 int TransferVertices(const ParsedModel& parsed, HostModel* host, int32_t total) {
     if (total <= 0) return 1;
-    CHECK(host->ops->AllocVertices(host, total) != 0, FailureKind::HostRefusedVertices,
-          uint32_t(total));
+    TARNVEL_CHECK(host->ops->AllocVertices(host, total) != 0, FailureKind::HostRefusedVertices,
+                  uint32_t(total));
     int32_t s = 0;
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
@@ -46,8 +48,8 @@ int TransferGroups(ParsedModel& parsed, HostModel* host) {
     for (int32_t i = 0; i < parsed.geosetCount; ++i) {
         GeosetRecord& geoset = parsed.geosets[i];
         std::snprintf(geoset.name, sizeof geoset.name, "Geoset%d", static_cast<int>(i));
-        CHECK(host->ops->AddGroup(host, geoset.name) != 0, FailureKind::HostRefusedGroup,
-              uint32_t(i));
+        TARNVEL_CHECK(host->ops->AddGroup(host, geoset.name) != 0, FailureKind::HostRefusedGroup,
+                      uint32_t(i));
     }
     return 1;
 }
@@ -79,26 +81,27 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
         HostMesh* mesh = host->ops->AddMesh(host);
-        CHECK(mesh != nullptr, FailureKind::HostRefusedMesh, uint32_t(g));
+        TARNVEL_CHECK(mesh != nullptr, FailureKind::HostRefusedMesh, uint32_t(g));
         const int32_t triangleCount = TrianglesOf(geoset);
         if (triangleCount == 0) {
             vertexBase += VerticesOf(geoset);
             continue;
         }
-        CHECK(mesh->ops->AllocFaces(mesh, triangleCount) != 0, FailureKind::HostRefusedFaces,
-              uint32_t(triangleCount), uint32_t(g));
+        TARNVEL_CHECK(mesh->ops->AllocFaces(mesh, triangleCount) != 0,
+                      FailureKind::HostRefusedFaces, uint32_t(triangleCount), uint32_t(g));
         // The group and material are the same for every face of the mesh and no host call
         // comes between the faces, so they are checked once, before the first face is written.
         // Signed comparisons: a material id of -1 passes.
-        CHECK(g < host->groupCount, FailureKind::GroupOutOfRange, uint32_t(g),
-              uint64_t(int64_t(host->groupCount)));
-        CHECK(geoset.materialId < host->materialCount, FailureKind::MaterialOutOfRange, uint32_t(g),
-              uint32_t(geoset.materialId), uint64_t(int64_t(host->materialCount)));
+        TARNVEL_CHECK(g < host->groupCount, FailureKind::GroupOutOfRange, uint32_t(g),
+                      uint64_t(int64_t(host->groupCount)));
+        TARNVEL_CHECK(geoset.materialId < host->materialCount, FailureKind::MaterialOutOfRange,
+                      uint32_t(g), uint32_t(geoset.materialId),
+                      uint64_t(int64_t(host->materialCount)));
         const int32_t texCoordCount = TexCoordsOf(geoset);
         HostFace* faces = mesh->faces;
         for (int32_t f = 0; f < triangleCount; ++f)
-            CHECK(FillFace(geoset, texCoordCount, geoset.triangles[f], g, f, vertexBase, total,
-                           faces[f]));
+            TARNVEL_CHECK(FillFace(geoset, texCoordCount, geoset.triangles[f], g, f, vertexBase,
+                                   total, faces[f]));
         vertexBase += VerticesOf(geoset);
     }
     return 1;
@@ -111,9 +114,11 @@ int TransferMesh(ImportState& state, HostModel* host) {
     if (parsed.geosets == nullptr) return 1;
 
     int32_t total = 0;
-    CHECK(CountHostVertices(parsed, total));
+    TARNVEL_CHECK(CountHostVertices(parsed, total));
 
-    CHECK(TransferVertices(parsed, host, total));
-    CHECK(TransferGroups(parsed, host));
+    TARNVEL_CHECK(TransferVertices(parsed, host, total));
+    TARNVEL_CHECK(TransferGroups(parsed, host));
     return TransferFaces(parsed, host, total);
 }
+
+} // namespace tarnvel

@@ -7,6 +7,8 @@
 // The builder reads the shell's import state by design: it is what an import transfers.
 #include "shell/import_state.h"
 
+namespace tarnvel {
+
 namespace {
 
 // The running centroid of the host vertices one bone moves.
@@ -80,7 +82,7 @@ int TransferBones(const ParsedModel& parsed, HostModel* host, const BoneCentroid
     for (int32_t j = 0; j < parsed.boneCount; ++j) {
         const BoneRecord& bone = parsed.bones[j];
         HostJoint* joint = AddNodeJoint(parsed, host, bone.name, bone.objectId);
-        CHECK(joint != nullptr, FailureKind::HostRefusedJoint, uint32_t(j));
+        TARNVEL_CHECK(joint != nullptr, FailureKind::HostRefusedJoint, uint32_t(j));
         if (centroids == nullptr || HasOwnPivot(parsed, bone.objectId)) continue;
         const BoneCentroid& centroid = centroids[j];
         if (centroid.counted == 0) continue; // keeps the pivot AddJoint made
@@ -95,8 +97,8 @@ int TransferBones(const ParsedModel& parsed, HostModel* host, const BoneCentroid
 int TransferHelpers(const ParsedModel& parsed, HostModel* host) {
     for (int32_t i = 0; i < parsed.helperCount; ++i) {
         const HelperRecord& helper = parsed.helpers[i];
-        CHECK(AddNodeJoint(parsed, host, helper.name, helper.objectId) != nullptr,
-              FailureKind::HostRefusedJoint, uint64_t(parsed.boneCount) + uint32_t(i));
+        TARNVEL_CHECK(AddNodeJoint(parsed, host, helper.name, helper.objectId) != nullptr,
+                      FailureKind::HostRefusedJoint, uint64_t(parsed.boneCount) + uint32_t(i));
     }
     return 1;
 }
@@ -114,7 +116,7 @@ int TransferSkeleton(ImportState& state, HostModel* host) {
         BoneCentroid* centroids = nullptr;
         if (NeedsCentroids(parsed)) {
             centroids = AllocateArray<BoneCentroid>(parsed.boneCount);
-            CHECK(centroids != nullptr);
+            TARNVEL_CHECK(centroids != nullptr);
             AccumulateCentroids(host, parsed.boneCount, centroids);
         }
         result = TransferBones(parsed, host, centroids);
@@ -123,3 +125,5 @@ int TransferSkeleton(ImportState& state, HostModel* host) {
     if (result && parsed.helpers != nullptr) result = TransferHelpers(parsed, host);
     return result;
 }
+
+} // namespace tarnvel

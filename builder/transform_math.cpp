@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tarnvel {
+
 void SetRotationX(Matrix4& matrix, float angle) {
     // Cosine and sine of the 32-bit angle, each rounded once to a 32-bit float: for -pi/2 the
     // cosine stays a tiny nonzero number, and the upright turn depends on that exact value.
@@ -88,3 +90,5 @@ void MatrixToQuaternion(const Matrix4& matrix, Quaternion& result) {
     result.z = v[2];
     result.w = (matrix(j, k) - matrix(k, j)) * f;
 }
+
+} // namespace tarnvel

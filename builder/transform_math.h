@@ -5,8 +5,12 @@
 
 #include "common/value_types.h"
 
+namespace tarnvel {
+
 void SetRotationX(Matrix4& matrix, float angle);
 void MultiplyMatrices(Matrix4& result, const Matrix4& a, const Matrix4& b);
 void TransformPoint(Vec3& result, const Vec3& point, const Matrix4& matrix);
 void QuaternionToMatrix(const Quaternion& q, Matrix4& result);
 void MatrixToQuaternion(const Matrix4& matrix, Quaternion& result);
+
+} // namespace tarnvel

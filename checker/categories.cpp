@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+using namespace tarnvel;
+
 Category CategoryOfFailure(FailureKind kind) {
     // No default: a new kind of failure does not compile (-Wswitch) until it has its row here.
     switch (kind) {

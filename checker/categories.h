@@ -17,7 +17,7 @@ enum class Category : uint8_t {
 constexpr int kCategoryCount = int(Category::CouldNotBeRead) + 1;
 
 // The category of a file that the read command refused with this kind of failure.
-Category CategoryOfFailure(FailureKind kind);
+Category CategoryOfFailure(tarnvel::FailureKind kind);
 
 // The category as the summary says it after count: "ok", "not model files", "not a model file".
 const char* CategoryName(Category category, uint64_t count);

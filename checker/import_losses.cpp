@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #endif
 
+using namespace tarnvel;
+
 namespace {
 
 // The influences the mesh transfer copies to the host vertex.

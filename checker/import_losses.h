@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
 struct ImportState;
+}
 
 struct ImportLosses {
     // Vertices with an influence whose node the influence step could not find (node -1).
@@ -33,4 +35,4 @@ struct ImportLosses {
 // The losses of importing the model that the state holds after a successful read command. A
 // texture file counts as there when a regular file is at its path (on Linux with each backslash
 // taken as a slash).
-ImportLosses CountImportLosses(const ImportState& state);
+ImportLosses CountImportLosses(const tarnvel::ImportState& state);

@@ -3,6 +3,8 @@
 #include "checker/counted_text.h"
 #include "checker/import_losses.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // "is" or "are", and the like, as the count asks.

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
 struct ImportState;
+}
 
 // One sentence per kind of loss, in a fixed order; empty when the import loses nothing. state is
 // the plug-in's import state right after a successful read command (the parsed model and the
 // model's path).
-std::vector<std::string> ImportWarnings(const ImportState& state);
+std::vector<std::string> ImportWarnings(const tarnvel::ImportState& state);
 
 // What a file that the read command refused with "No geometry found." holds instead (particle
 // emitters, ribbons, lights, attachments, event objects, collision shapes, counted), as one

@@ -11,6 +11,8 @@
 #include "mdx/byte_cursor.h"
 #include "mdx/chunk_tag.h"
 
+using namespace tarnvel;
+
 namespace {
 
 constexpr uint64_t kChunkHeaderSize = 8;

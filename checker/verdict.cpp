@@ -9,6 +9,8 @@
 #include "shell/host_interface.h"
 #include "shell/import_state.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // The text of a fixed field up to its NUL.

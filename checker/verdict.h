@@ -22,4 +22,5 @@ Verdict OkVerdict(const std::vector<std::string>& warnings);
 
 // A file the read command refused: the plug-in's reason, and for a file without geometry what it
 // holds instead, when that is anything.
-Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::string& contents);
+Verdict RefusedVerdict(tarnvel::FailureKind kind, const std::string& reason,
+                       const std::string& contents);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tarnvel {
+
 namespace {
 
 FailureNote* gNote = nullptr;
@@ -353,6 +355,12 @@ int NoteFailureNodeName(const uint8_t* name, size_t width) {
     return 0;
 }
 
+void NoteFailureSite(const char* file, uint32_t line) {
+    if (gNote == nullptr || gNote->sourceFile != nullptr) return;
+    gNote->sourceFile = file;
+    gNote->sourceLine = line;
+}
+
 int NoteFailureVersion(uint32_t version) {
     if (gNote != nullptr && gNote->kind != FailureKind::None && gNote->version == 0)
         gNote->version = version;
@@ -442,3 +450,5 @@ size_t FormatFailure(const FailureNote& note, char* text, size_t capacity) {
     text[out.length] = '\0';
     return out.length;
 }
+
+} // namespace tarnvel

@@ -3,13 +3,16 @@
 // when the host is told. Nothing is allocated and nothing is written while all is well.
 //
 // Every fallible step answers 1 or 0. A step that finds a fault records it and answers 0 in one
-// go with CHECK(condition, FailureKind::..., numbers...); a step whose callee already recorded
-// the fault passes the 0 up with CHECK(call) or, naming where it was, CHECK(call, Where...). The
-// first reason recorded stays; the walks it unwinds through only add where it happened.
+// go with TARNVEL_CHECK(condition, FailureKind::..., numbers...); a step whose callee already
+// recorded the fault passes the 0 up with TARNVEL_CHECK(call) or, naming where it was,
+// TARNVEL_CHECK(call, Where...). The first reason recorded stays; the walks it unwinds through
+// only add where it happened.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+namespace tarnvel {
 
 enum class FailureKind : uint8_t {
     None,
@@ -104,6 +107,10 @@ struct FailureNote {
     FailurePlace places[4];
     uint32_t version;  // the format version of a newer file the failure was met in; 0 for none
     char nodeName[81]; // the name of the bone or helper it happened in, when read; else empty
+    // For the developer, in test and sanitizer builds: the source line of the first check that
+    // met the failure. Never told to the host.
+    const char* sourceFile;
+    uint32_t sourceLine;
 };
 
 // Where failures are recorded from now on; null records nothing. The shell points this at its
@@ -124,6 +131,8 @@ int NoteFailureNodeName(const uint8_t* name, size_t width);
 inline int NoteFailure() {
     return 0;
 }
+// Keeps the source line of the check that meets a failure, unless one is kept already.
+void NoteFailureSite(const char* file, uint32_t line);
 
 void ClearFailure(FailureNote& note);
 
@@ -131,8 +140,19 @@ void ClearFailure(FailureNote& note);
 // length written.
 size_t FormatFailure(const FailureNote& note, char* text, size_t capacity);
 
+} // namespace tarnvel
+
+#if defined(TARNVEL_FAILURE_SITES)
+#define TARNVEL_NOTE_FAILURE_SITE() ::tarnvel::NoteFailureSite(__FILE__, __LINE__)
+#else
+#define TARNVEL_NOTE_FAILURE_SITE() ((void)0)
+#endif
+
 // Answers 0 from the enclosing function when condition is false, recording why (see above).
-#define CHECK(condition, ...)                                                                      \
+#define TARNVEL_CHECK(condition, ...)                                                              \
     do {                                                                                           \
-        if (!(condition)) return NoteFailure(__VA_ARGS__);                                         \
+        if (!(condition)) {                                                                        \
+            TARNVEL_NOTE_FAILURE_SITE();                                                           \
+            return ::tarnvel::NoteFailure(__VA_ARGS__);                                            \
+        }                                                                                          \
     } while (0)

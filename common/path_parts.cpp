@@ -1,5 +1,7 @@
 #include "common/path_parts.h"
 
+namespace tarnvel {
+
 size_t ComponentStart(const char* path, size_t end) {
     size_t start = end;
     while (start > 0 && !IsPathSeparator(path[start - 1]))
@@ -14,3 +16,5 @@ size_t FileNameStart(const char* path, size_t length) {
     const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
     return letter ? 2 : 0;
 }
+
+} // namespace tarnvel

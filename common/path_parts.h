@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace tarnvel {
+
 inline bool IsPathSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -16,3 +18,5 @@ size_t ComponentStart(const char* path, size_t end);
 // after a leading drive letter and colon ("C:unit.mdx"), else 0. Everything before it, less the
 // separator in front of it, is the folder.
 size_t FileNameStart(const char* path, size_t length);
+
+} // namespace tarnvel

@@ -2,6 +2,8 @@
 // builder computes with. Only the types live here; their operations are the builder's.
 #pragma once
 
+namespace tarnvel {
+
 struct Vec3 {
     float x;
     float y;
@@ -23,3 +25,5 @@ struct Matrix4 {
     float& operator()(int row, int column) { return m[row * 4 + column]; }
     float operator()(int row, int column) const { return m[row * 4 + column]; }
 };
+
+} // namespace tarnvel

@@ -6,6 +6,8 @@
 // The dialog reads the shell's import state by design: it shows what the read command parsed.
 #include "shell/import_state.h"
 
+namespace tarnvel {
+
 namespace {
 
 void SetNumberLabel(HWND dialog, int id, int32_t value) {
@@ -102,3 +104,5 @@ INT_PTR CALLBACK ImportDialogProc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return FALSE;
     }
 }
+
+} // namespace tarnvel

@@ -5,6 +5,9 @@
 #include "platform/win32.h"
 
 // The procedure of dialog template 100. Ends the dialog with 1 for Import, 0 for Cancel.
+
+namespace tarnvel {
+
 INT_PTR CALLBACK ImportDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Fills the labels and lists from the import state; 0 if the dialog or one of its lists is
@@ -14,3 +17,5 @@ int FillImportDialog(HWND dialog);
 // Moves window so that it is centred over other, kept on the screen where it fits; answers the
 // move's result, or 0 if either window is null.
 int CenterWindowOver(HWND window, HWND other);
+
+} // namespace tarnvel

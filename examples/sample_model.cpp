@@ -7,6 +7,8 @@
 
 #include "tools/mdx_writer/mdx_writer.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // Node flags as the format has them: helpers carry none, bones the bone bit.

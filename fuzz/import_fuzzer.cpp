@@ -31,6 +31,8 @@
 #include "tests/support/chunk_chain.h"
 #include "tests/support/import_state_checks.h"
 
+using namespace tarnvel;
+
 namespace {
 
 std::string gModelPath;

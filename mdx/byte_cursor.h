@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace tarnvel {
+
 struct ByteCursor {
     uint8_t* data;     // owned; null when the cursor is empty
     uint32_t position; // offset of the next read
@@ -60,3 +62,5 @@ inline uint32_t RemainingBytes(const ByteCursor& cursor) {
 }
 
 void FreeBuffer(ByteCursor& cursor);
+
+} // namespace tarnvel

@@ -12,6 +12,8 @@
 #include "mdx/chunk_tag.h"
 #include "mdx/parsed_model.h"
 
+namespace tarnvel {
+
 enum class Pass { Count, Read };
 
 // Model header, sequences, pivot points.
@@ -46,3 +48,5 @@ int SkipQuaternionTrack(ByteCursor& cursor);
 int ReadTranslationTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
 int ReadScalingTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys);
 int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& keys);
+
+} // namespace tarnvel

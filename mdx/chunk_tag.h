@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+namespace tarnvel {
+
 using ChunkTag = uint32_t;
 
 constexpr ChunkTag MakeTag(const char (&text)[5]) {
     return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 |
            uint32_t(uint8_t(text[2])) << 16 | uint32_t(uint8_t(text[3])) << 24;
 }
+
+} // namespace tarnvel

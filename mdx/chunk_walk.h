@@ -16,6 +16,9 @@
 
 // Record k of an array of count records, or null when the pass stores nothing there: the
 // counting pass, an absent array, or a surplus record of an earlier chunk of the same kind.
+
+namespace tarnvel {
+
 template <typename T>
 T* RecordAt(T* array, int32_t count, uint32_t k) {
     return array != nullptr && count > 0 && k < uint32_t(count) ? &array[k] : nullptr;
@@ -118,3 +121,5 @@ int ReplaceArray(T*& array, int32_t& count, uint32_t n) {
     count = int32_t(n);
     return 1;
 }
+
+} // namespace tarnvel

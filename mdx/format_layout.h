@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tarnvel {
+
 enum class FormatLayout : uint8_t {
     V800,  // every version below 900
     V900,  // 900 to 999
@@ -27,3 +29,5 @@ constexpr const Description& DescriptionOf(const Description (&table)[N], uint32
     static_assert(N == kFormatLayoutCount, "one description per layout");
     return table[size_t(LayoutOfVersion(version))];
 }
+
+} // namespace tarnvel

@@ -19,6 +19,8 @@
 #include "mdx/chunk_walk.h"
 #include "mdx/format_layout.h"
 
+namespace tarnvel {
+
 namespace {
 
 // What differs between the layouts in a geoset.
@@ -57,9 +59,9 @@ const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, CountedIt
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 12, CountedItem::Vertices, n);
-    CHECK(items != nullptr);
+    TARNVEL_CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
+    TARNVEL_CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
     for (uint32_t i = 0; i < n; ++i)
         std::memcpy(&geoset->vertices[i].position, items + 12 * i, 12);
     return 1;
@@ -68,9 +70,9 @@ int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
 int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 1, CountedItem::VertexGroups, n);
-    CHECK(items != nullptr);
+    TARNVEL_CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    CHECK(ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n));
+    TARNVEL_CHECK(ReplaceArray(geoset->vertexGroups, geoset->vertexGroupCount, n));
     for (uint32_t i = 0; i < n; ++i)
         geoset->vertexGroups[i] = items[i];
     return 1;
@@ -82,9 +84,9 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
                    int32_t GeosetRecord::*count, CountedItem item) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, sizeof(T), item, n);
-    CHECK(items != nullptr);
+    TARNVEL_CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    CHECK(ReplaceArray(geoset->*array, geoset->*count, n));
+    TARNVEL_CHECK(ReplaceArray(geoset->*array, geoset->*count, n));
     std::memcpy(geoset->*array, items, size_t(n) * sizeof(T));
     return 1;
 }
@@ -92,10 +94,10 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
 int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 2, CountedItem::VertexIndices, n);
-    CHECK(items != nullptr);
+    TARNVEL_CHECK(items != nullptr);
     const uint32_t t = n / 3; // a remainder of one or two indices forms no triangle
     if (geoset == nullptr || t == 0) return 1;
-    CHECK(ReplaceArray(geoset->triangles, geoset->triangleCount, t));
+    TARNVEL_CHECK(ReplaceArray(geoset->triangles, geoset->triangleCount, t));
     // The highest corner is kept while the indices are at hand, so that the read command's check
     // of the faces needs no second pass over them.
     uint32_t highest = 0;
@@ -115,13 +117,13 @@ int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
 // The matrix indices, then the trailing fields of the geoset that the format puts after them.
 int WalkMatrixIndices(ByteCursor& cursor, GeosetWalk& walk) {
     GeosetRecord* geoset = walk.record;
-    CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
-                         &GeosetRecord::matrixIndexCount, CountedItem::MatrixIndices));
+    TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
+                                 &GeosetRecord::matrixIndexCount, CountedItem::MatrixIndices));
     // Material id, selection group, selection flags, the level of detail where the layout has
     // one, bounds radius, two extents, extent count.
     const uint32_t lod = walk.layout.levelOfDetailSize;
     const uint8_t* fields = TakeBytes(cursor, 4 * 3 + lod + 4 + 12 + 12 + 4);
-    CHECK(fields != nullptr);
+    TARNVEL_CHECK(fields != nullptr);
     if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields));
     if (lod != 0) walk.levelOfDetail = int32_t(LoadU32(fields + 12));
     return SkipItems(cursor, LoadU32(fields + lod + 40), 4 + 12 + 12, CountedItem::Extents);
@@ -171,8 +173,8 @@ int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetWalk& walk) {
 int WalkSubChunk(ByteCursor& cursor, GeosetWalk& walk) {
     const uint32_t start = cursor.position;
     uint32_t tag = 0;
-    CHECK(ReadU32(cursor, tag));
-    CHECK(WalkSubChunkBody(cursor, tag, walk), PlaceKind::SubChunk, tag, start);
+    TARNVEL_CHECK(ReadU32(cursor, tag));
+    TARNVEL_CHECK(WalkSubChunkBody(cursor, tag, walk), PlaceKind::SubChunk, tag, start);
     return 1;
 }
 
@@ -180,11 +182,11 @@ int WalkSubChunk(ByteCursor& cursor, GeosetWalk& walk) {
 int WalkGeoset(ByteCursor& cursor, GeosetWalk& walk) {
     const uint32_t geosetStart = cursor.position;
     uint32_t size = 0;
-    CHECK(ReadU32(cursor, size));
+    TARNVEL_CHECK(ReadU32(cursor, size));
     // In 32 bits as the format's size word is: a size below 4 ends before the position.
     const uint32_t geosetEnd = geosetStart + size;
     while (cursor.position < geosetEnd)
-        CHECK(WalkSubChunk(cursor, walk));
+        TARNVEL_CHECK(WalkSubChunk(cursor, walk));
     return 1;
 }
 
@@ -209,12 +211,12 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
         if (geoset != nullptr && layout.levelOfDetailSize != 0) {
             const uint32_t start = cursor.position;
             GeosetWalk probe{layout, nullptr};
-            CHECK(WalkGeoset(cursor, probe), PlaceKind::Geoset, index);
+            TARNVEL_CHECK(WalkGeoset(cursor, probe), PlaceKind::Geoset, index);
             if (!IsKept(probe)) continue;
             cursor.position = start;
         }
         GeosetWalk walk{layout, geoset};
-        CHECK(WalkGeoset(cursor, walk), PlaceKind::Geoset, index);
+        TARNVEL_CHECK(WalkGeoset(cursor, walk), PlaceKind::Geoset, index);
         if (IsKept(walk))
             ++k;
         else
@@ -245,10 +247,12 @@ int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&) {
     for (uint32_t k = 0; cursor.position < chunkEnd; ++k) {
         const uint32_t entryStart = cursor.position;
         uint32_t size = 0;
-        CHECK(ReadU32(cursor, size), PlaceKind::GeosetAnimation, k);
+        TARNVEL_CHECK(ReadU32(cursor, size), PlaceKind::GeosetAnimation, k);
         const uint64_t entryEnd = uint64_t(entryStart) + size;
         if (size < 4 || entryEnd > chunkEnd) return 1;
         MoveTo(cursor, entryEnd);
     }
     return 1;
 }
+
+} // namespace tarnvel

@@ -11,6 +11,8 @@
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_walk.h"
 
+namespace tarnvel {
+
 namespace {
 
 const uint32_t kModelHeaderSize = 372;
@@ -21,7 +23,7 @@ static_assert(sizeof(PivotPoint) == kPivotSize, "pivots are copied as the file l
 
 int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
     const uint8_t* header = TakeBytes(cursor, kModelHeaderSize);
-    CHECK(header != nullptr);
+    TARNVEL_CHECK(header != nullptr);
     if (pass == Pass::Read) CopyName(model.modelName, sizeof model.modelName, header, 80);
     return 1;
 }
@@ -29,7 +31,7 @@ int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
 int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
     const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kSequenceSize, n);
-    CHECK(entries != nullptr);
+    TARNVEL_CHECK(entries != nullptr);
     if (pass == Pass::Count) {
         model.sequenceCount = int32_t(n);
         return 1;
@@ -48,7 +50,7 @@ int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
     const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kPivotSize, n);
-    CHECK(entries != nullptr);
+    TARNVEL_CHECK(entries != nullptr);
     if (pass == Pass::Count) {
         model.pivotCount = int32_t(n);
         return 1;
@@ -85,3 +87,5 @@ int CountPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
 int ReadPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
     return WalkPivots(cursor, chunkEnd, model, Pass::Read);
 }
+
+} // namespace tarnvel

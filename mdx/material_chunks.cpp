@@ -18,6 +18,8 @@
 #include "mdx/chunk_walk.h"
 #include "mdx/format_layout.h"
 
+namespace tarnvel {
+
 namespace {
 
 const int32_t kMaterialHeaderSize = 12;
@@ -70,7 +72,7 @@ int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& 
     for (uint32_t j = 0; j < count; ++j) {
         if (!fits(kTexturePairSize)) return 0;
         const uint8_t* pair = TakeBytes(cursor, kTexturePairSize);
-        CHECK(pair != nullptr);
+        TARNVEL_CHECK(pair != nullptr);
         const int32_t id = int32_t(LoadU32(pair));
         if (id >= 0) ++named;
         if ((j == 0 || LoadU32(pair + 4) == 0) && !slotZero) textureId = id;
@@ -85,8 +87,8 @@ int WalkTexturePairs(ByteCursor& cursor, uint32_t count, uint64_t end, int32_t& 
         const uint32_t keySize = LoadU32(track + 8) > 1 ? 16 : 8;
         const uint32_t keys = LoadU32(track + 4);
         if (!fits(kTrackHeaderSize + uint64_t(keys) * keySize)) return 0;
-        CHECK(SkipBytes(cursor, kTrackHeaderSize) &&
-              SkipItems(cursor, keys, keySize, CountedItem::Keys));
+        TARNVEL_CHECK(SkipBytes(cursor, kTrackHeaderSize) &&
+                      SkipItems(cursor, keys, keySize, CountedItem::Keys));
     }
     return 1;
 }
@@ -97,7 +99,7 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
               uint64_t materialEnd, LayerFields& fields) {
     const uint32_t layerStart = cursor.position;
     const uint8_t* layer = TakeBytes(cursor, layout.layerFixedSize);
-    CHECK(layer != nullptr);
+    TARNVEL_CHECK(layer != nullptr);
     const uint32_t declared = LoadU32(layer);
     fields.textureId = int32_t(LoadU32(layer + 12));
     fields.alpha = LoadF32(layer + 24);
@@ -118,8 +120,8 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
         }
     }
     const uint32_t held = cursor.position - layerStart;
-    CHECK(!layout.layerSizeChecked || declared >= held, FailureKind::LayerTooSmall, declared,
-          version, held);
+    TARNVEL_CHECK(!layout.layerSizeChecked || declared >= held, FailureKind::LayerTooSmall,
+                  declared, version, held);
     // A layer with tracks declares more than its fields; the next layer starts after them.
     if (declared > held) MoveTo(cursor, uint64_t(layerStart) + declared);
     return 1;
@@ -137,19 +139,20 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
                  MaterialRecord* material, uint64_t& materialEnd, uint32_t& hdLeftOut) {
     const uint32_t materialStart = cursor.position;
     const uint8_t* header = TakeBytes(cursor, kMaterialHeaderSize);
-    CHECK(header != nullptr);
+    TARNVEL_CHECK(header != nullptr);
     const int32_t size = int32_t(LoadU32(header));
-    CHECK(size >= kMaterialHeaderSize, FailureKind::MaterialTooSmall, uint64_t(int64_t(size)));
+    TARNVEL_CHECK(size >= kMaterialHeaderSize, FailureKind::MaterialTooSmall,
+                  uint64_t(int64_t(size)));
     materialEnd = uint64_t(materialStart) + uint32_t(size);
     if (size == kMaterialHeaderSize) return 1;
     bool physicallyBased = false;
     if (layout.shaderNameSize != 0) {
         const uint8_t* shader = TakeBytes(cursor, layout.shaderNameSize);
-        CHECK(shader != nullptr);
+        TARNVEL_CHECK(shader != nullptr);
         physicallyBased = IsHdShaderName(shader);
     }
     uint32_t layerCount = 0;
-    CHECK(SkipU32(cursor) && ReadU32(cursor, layerCount));
+    TARNVEL_CHECK(SkipU32(cursor) && ReadU32(cursor, layerCount));
     // The layers lie inside their material. A count that runs past the material's end would
     // have every later material's layers read again, so the walk stops there: the work stays
     // linear in the file, and the material size still places the next one.
@@ -157,7 +160,7 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
     uint32_t given = 0;
     for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
         LayerFields fields{};
-        CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
+        TARNVEL_CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
         if (i == 0 && layout.texturePairs) physicallyBased = fields.shaderType == kHdShaderType;
         named += fields.namedTextures;
         if (i == 0 && fields.textureId >= 0) given = 1;
@@ -182,8 +185,9 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
         uint64_t materialEnd = 0;
         uint32_t leftOut = 0;
-        CHECK(WalkMaterial(cursor, layout, model.formatVersion, material, materialEnd, leftOut),
-              PlaceKind::Material, k);
+        TARNVEL_CHECK(
+            WalkMaterial(cursor, layout, model.formatVersion, material, materialEnd, leftOut),
+            PlaceKind::Material, k);
         hdLeftOut += leftOut;
         ++k;
         if (materialEnd >= chunkEnd) break;
@@ -199,7 +203,7 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     uint32_t n = 0;
     const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kTextureSize, n);
-    CHECK(entries != nullptr);
+    TARNVEL_CHECK(entries != nullptr);
     if (pass == Pass::Count) {
         model.textureCount = int32_t(n);
         return 1;
@@ -245,3 +249,5 @@ int CountTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
 int ReadTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
     return WalkTextures(cursor, chunkEnd, model, Pass::Read);
 }
+
+} // namespace tarnvel

@@ -4,6 +4,8 @@
 
 #include "common/failure.h"
 
+namespace tarnvel {
+
 namespace {
 
 // Each block carries its size in front so that releases can be accounted for.
@@ -98,3 +100,5 @@ void ReleaseMemory(void* block) {
 #endif
     std::free(header);
 }
+
+} // namespace tarnvel

@@ -10,6 +10,9 @@
 // A zero-filled block of count elements of elementSize bytes, or null when count is not
 // positive, when the byte size cannot be represented, when the block would take the live bytes
 // past the bound, or when the allocation fails; the last three record why.
+
+namespace tarnvel {
+
 void* AllocateZeroed(int64_t count, size_t elementSize);
 void ReleaseMemory(void* block);
 
@@ -49,3 +52,5 @@ struct AllocationStats {
 AllocationStats& GetAllocationStats();
 void ResetAllocationStats();
 #endif
+
+} // namespace tarnvel

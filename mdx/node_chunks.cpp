@@ -15,6 +15,8 @@
 #include "mdx/chunk_tag.h"
 #include "mdx/chunk_walk.h"
 
+namespace tarnvel {
+
 namespace {
 
 const uint32_t kNodeHeaderSize = 96;
@@ -29,14 +31,14 @@ template <typename Key>
 int WalkTrack(ByteCursor& cursor, int32_t* keyCount, Key** keys) {
     const uint32_t valueSize = sizeof(Key) - 4;
     const uint8_t* header = TakeBytes(cursor, kTrackHeaderSize);
-    CHECK(header != nullptr);
+    TARNVEL_CHECK(header != nullptr);
     const uint32_t n = LoadU32(header);
     const uint32_t type = LoadU32(header + 4);
     const uint32_t keySize = type > 1 ? 4 + 3 * valueSize : 4 + valueSize;
     const uint8_t* items = TakeItems(cursor, n, keySize, CountedItem::Keys);
-    CHECK(items != nullptr);
+    TARNVEL_CHECK(items != nullptr);
     if (keys == nullptr || n == 0) return 1;
-    CHECK(ReplaceArray(*keys, *keyCount, n));
+    TARNVEL_CHECK(ReplaceArray(*keys, *keyCount, n));
     if (keySize == sizeof(Key)) {
         std::memcpy(*keys, items, size_t(n) * sizeof(Key));
     } else {
@@ -70,8 +72,8 @@ template <typename Node>
 int WalkNodeTrackAt(ByteCursor& cursor, Node* node) {
     const uint32_t start = cursor.position;
     uint32_t tag = 0;
-    CHECK(ReadU32(cursor, tag));
-    CHECK(WalkNodeTrack(cursor, tag, node), PlaceKind::Track, tag, start);
+    TARNVEL_CHECK(ReadU32(cursor, tag));
+    TARNVEL_CHECK(WalkNodeTrack(cursor, tag, node), PlaceKind::Track, tag, start);
     return 1;
 }
 
@@ -82,12 +84,12 @@ int WalkNodeBody(ByteCursor& cursor, uint64_t chunkEnd, uint64_t nodeEnd, Node* 
     // position is inside the node and more than 8 bytes before the chunk end.
     if (uint64_t(cursor.position) + 8 < nodeEnd) {
         do {
-            CHECK(WalkNodeTrackAt(cursor, node));
+            TARNVEL_CHECK(WalkNodeTrackAt(cursor, node));
         } while (cursor.position < nodeEnd && cursor.position < chunkEnd - 8);
     }
     if constexpr (std::is_same_v<Node, BoneRecord>) {
         const uint8_t* trailer = TakeBytes(cursor, 8);
-        CHECK(trailer != nullptr);
+        TARNVEL_CHECK(trailer != nullptr);
         if (node != nullptr) {
             node->geosetId = LoadU32(trailer);
             node->geosetAnimationId = LoadU32(trailer + 4);
@@ -101,7 +103,7 @@ template <typename Node>
 int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
     const uint32_t nodeStart = cursor.position;
     const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
-    CHECK(header != nullptr);
+    TARNVEL_CHECK(header != nullptr);
     const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
     if (node != nullptr) {
         CopyName(node->name, sizeof node->name, header + 4, 80);
@@ -127,7 +129,7 @@ int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int
         }
         constexpr PlaceKind kPlace =
             std::is_same_v<Node, BoneRecord> ? PlaceKind::Bone : PlaceKind::Helper;
-        CHECK(WalkNode(cursor, chunkEnd, node), kPlace, k);
+        TARNVEL_CHECK(WalkNode(cursor, chunkEnd, node), kPlace, k);
         ++k;
     }
     if (pass == Pass::Count) count = int32_t(k);
@@ -174,3 +176,5 @@ int ReadHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
     return WalkNodes(cursor, chunkEnd, Pass::Read, model.helpers, model.helperCount,
                      model.currentHelper);
 }
+
+} // namespace tarnvel

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tarnvel {
+
 namespace {
 
 bool StartsWith(const uint8_t* data, uint32_t size, const char* magic, uint32_t length) {
@@ -85,3 +87,5 @@ FailureKind KindOfOtherFile(const uint8_t* data, uint32_t size) {
     if (IsTgaImage(data, size)) return FailureKind::TgaImage;
     return FailureKind::NotAModel;
 }
+
+} // namespace tarnvel

@@ -9,4 +9,9 @@
 
 // The reason for a file of size bytes that is not a binary model: one of the kinds of other
 // files, or NotAModel when the bytes show none of them.
+
+namespace tarnvel {
+
 FailureKind KindOfOtherFile(const uint8_t* data, uint32_t size);
+
+} // namespace tarnvel

@@ -10,6 +10,8 @@
 // The parse driver writes the host model's message text itself, by design.
 #include "shell/host_interface.h"
 
+namespace tarnvel {
+
 namespace {
 
 using BodyReader = int (*)(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
@@ -71,8 +73,8 @@ BodyReader FindReader(ChunkTag tag, Walk walk) {
 int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
     if (cursor.position >= cursor.size) return 1;
     for (;;) {
-        CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
-              RemainingBytes(cursor));
+        TARNVEL_CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
+                      RemainingBytes(cursor));
         const uint32_t chunkStart = cursor.position;
         uint32_t tag = 0;
         uint32_t bodySize = 0;
@@ -82,11 +84,11 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
         // chunk that claims more than the file holds means a wrong size or a cut file: trusting
         // it would drop every chunk after it without a word, so the pre-scan refuses the file.
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
-        CHECK(chunkEnd <= cursor.size, FailureKind::ChunkPastEnd, tag, chunkStart, bodySize,
-              cursor.size);
+        TARNVEL_CHECK(chunkEnd <= cursor.size, FailureKind::ChunkPastEnd, tag, chunkStart, bodySize,
+                      cursor.size);
         const BodyReader reader = FindReader(tag, walk);
-        CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
-              chunkStart);
+        TARNVEL_CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
+                      chunkStart);
         cursor.position = uint32_t(chunkEnd);
         if (chunkEnd == cursor.size) return 1;
     }
@@ -113,17 +115,17 @@ const uint32_t kFirstChunk = 4;
 // post-steps.
 int ParseChunks(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     cursor.position = kFirstChunk;
-    CHECK(CountChunks(cursor, model));
+    TARNVEL_CHECK(CountChunks(cursor, model));
     if (model.geosetCount == 0) {
         if (host != nullptr)
             std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
         return NoteFailure(FailureKind::NoGeometry);
     }
     if (model.materialCount == 0) model.materialCount = 1;
-    CHECK(AllocateModelArrays(model));
+    TARNVEL_CHECK(AllocateModelArrays(model));
 
     cursor.position = kFirstChunk;
-    CHECK(ReadChunks(cursor, model));
+    TARNVEL_CHECK(ReadChunks(cursor, model));
 
     ClampMaterialIds(model);
     NameBlankTextures(model);
@@ -145,14 +147,16 @@ int ReadChunks(ByteCursor& cursor, ParsedModel& model) {
 }
 
 int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
-    CHECK(cursor.data != nullptr && cursor.size != 0, FailureKind::EmptyFile);
-    CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
+    TARNVEL_CHECK(cursor.data != nullptr && cursor.size != 0, FailureKind::EmptyFile);
+    TARNVEL_CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
     uint8_t magic[4];
-    CHECK(ReadBytes(cursor, magic, 4));
-    CHECK(std::memcmp(magic, "MDLX", 4) == 0, KindOfOtherFile(cursor.data, cursor.size));
-    CHECK(ScanVersionChunks(cursor, model));
+    TARNVEL_CHECK(ReadBytes(cursor, magic, 4));
+    TARNVEL_CHECK(std::memcmp(magic, "MDLX", 4) == 0, KindOfOtherFile(cursor.data, cursor.size));
+    TARNVEL_CHECK(ScanVersionChunks(cursor, model));
     if (ParseChunks(cursor, host, model)) return 1;
     // A reason met inside a newer file's chunks says which layout it was read in.
     if (model.formatVersion >= 900) NoteFailureVersion(model.formatVersion);
     return 0;
 }
+
+} // namespace tarnvel

@@ -5,6 +5,8 @@
 #include "mdx/byte_cursor.h"
 #include "mdx/parsed_model.h"
 
+namespace tarnvel {
+
 struct HostModel;
 
 // Answers 1 when the whole file was parsed, else 0. The host model only receives the message
@@ -14,3 +16,5 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model);
 int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model);
 int CountChunks(ByteCursor& cursor, ParsedModel& model);
 int ReadChunks(ByteCursor& cursor, ParsedModel& model);
+
+} // namespace tarnvel

@@ -5,6 +5,8 @@
 #include "common/failure.h"
 #include "mdx/model_memory.h"
 
+namespace tarnvel {
+
 namespace {
 
 // One zero-filled array of exactly count records; no array for a count of 0 or less.
@@ -60,17 +62,17 @@ void ReleaseInfluences(GeosetRecord& geoset) {
 }
 
 int AllocateModelArrays(ParsedModel& model) {
-    CHECK(AllocateRecords(model.geosetCount, model.geosets));
-    CHECK(AllocateRecords(model.sequenceCount, model.sequences));
-    CHECK(AllocateRecords(model.materialCount, model.materials));
+    TARNVEL_CHECK(AllocateRecords(model.geosetCount, model.geosets));
+    TARNVEL_CHECK(AllocateRecords(model.sequenceCount, model.sequences));
+    TARNVEL_CHECK(AllocateRecords(model.materialCount, model.materials));
     for (int32_t i = 0; model.materials != nullptr && i < model.materialCount; ++i) {
         model.materials[i].textureIds[0] = -1;
         model.materials[i].textureIds[1] = -1;
     }
-    CHECK(AllocateRecords(model.textureCount, model.textures));
-    CHECK(AllocateRecords(model.boneCount, model.bones));
-    CHECK(AllocateRecords(model.helperCount, model.helpers));
-    CHECK(AllocateRecords(model.pivotCount, model.pivots));
+    TARNVEL_CHECK(AllocateRecords(model.textureCount, model.textures));
+    TARNVEL_CHECK(AllocateRecords(model.boneCount, model.bones));
+    TARNVEL_CHECK(AllocateRecords(model.helperCount, model.helpers));
+    TARNVEL_CHECK(AllocateRecords(model.pivotCount, model.pivots));
     return 1;
 }
 
@@ -88,3 +90,5 @@ void ReleaseParsedModel(ParsedModel& model) {
     }
     std::memset(&model, 0, sizeof model);
 }
+
+} // namespace tarnvel

@@ -6,6 +6,8 @@
 
 #include "common/value_types.h"
 
+namespace tarnvel {
+
 struct SequenceRecord {
     char name[128];
     uint32_t intervalStart;
@@ -146,3 +148,5 @@ void ReleaseInfluences(GeosetRecord& geoset);
 
 // Frees everything the model owns and clears it to empty.
 void ReleaseParsedModel(ParsedModel& model);
+
+} // namespace tarnvel

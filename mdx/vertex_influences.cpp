@@ -25,6 +25,8 @@
 #include "mdx/model_memory.h"
 #include "mdx/vertex_influences.h"
 
+namespace tarnvel {
+
 namespace {
 
 struct NodeId {
@@ -61,7 +63,7 @@ int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
         model.helpers != nullptr && model.helperCount > 0 ? model.helperCount : 0;
     if (bones + helpers == 0) return 1;
     lookup.ids = AllocateArray<NodeId>(bones + helpers);
-    CHECK(lookup.ids != nullptr);
+    TARNVEL_CHECK(lookup.ids != nullptr);
     AddNodes(lookup, model.bones, model.boneCount, 0);
     AddNodes(lookup, model.helpers, model.helperCount, model.boneCount > 0 ? model.boneCount : 0);
     std::sort(lookup.ids, lookup.ids + lookup.count, [](const NodeId& a, const NodeId& b) {
@@ -189,7 +191,7 @@ int AddListBytes(const GeosetRecord& geoset, uint64_t& total) {
     if (rule == InfluenceRule::Skin) total += SkinEntries(geoset) * sizeof(VertexInfluence);
     if (rule != InfluenceRule::MatrixGroups) return 1;
     uint64_t* firstIndex = GroupStarts(geoset);
-    CHECK(firstIndex != nullptr);
+    TARNVEL_CHECK(firstIndex != nullptr);
     total += ListEntries(geoset, firstIndex) * sizeof(VertexInfluence);
     ReleaseArray(firstIndex);
     return 1;
@@ -202,14 +204,14 @@ int ListsFitTheBound(const ParsedModel& model) {
     const uint64_t bound = MemoryBound();
     if (bound == 0) return 1;
     const uint64_t held = LiveBytes();
-    CHECK(held < bound, FailureKind::MemoryPastBound, held, bound, MemoryBoundFileSize());
+    TARNVEL_CHECK(held < bound, FailureKind::MemoryPastBound, held, bound, MemoryBoundFileSize());
     const uint64_t limit = bound - held;
     uint64_t lists = 0;
     for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
         const GeosetRecord& geoset = model.geosets[g];
-        CHECK(AddListBytes(geoset, lists));
-        CHECK(lists + ScratchBytes(geoset) <= limit, FailureKind::InfluencesPastBound, lists,
-              MemoryBoundFileSize());
+        TARNVEL_CHECK(AddListBytes(geoset, lists));
+        TARNVEL_CHECK(lists + ScratchBytes(geoset) <= limit, FailureKind::InfluencesPastBound,
+                      lists, MemoryBoundFileSize());
     }
     return 1;
 }
@@ -227,7 +229,7 @@ int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const i
     const uint64_t entries = ListEntries(geoset, firstIndex);
     if (entries == 0) return 1;
     VertexInfluence* list = NewInfluenceBlock(geoset, entries);
-    CHECK(list != nullptr);
+    TARNVEL_CHECK(list != nullptr);
     const int32_t covered = CoveredVertices(geoset);
     for (int32_t v = 0; v < covered; ++v) {
         const GroupSpan span = SpanOf(geoset, firstIndex, indexCount, v);
@@ -253,7 +255,7 @@ int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_
     const uint64_t entries = SkinEntries(geoset);
     if (entries == 0) return 1;
     VertexInfluence* list = NewInfluenceBlock(geoset, entries);
-    CHECK(list != nullptr);
+    TARNVEL_CHECK(list != nullptr);
     const uint64_t indexCount = IndexCount(geoset);
     for (int32_t v = 0; v < geoset.vertexCount; ++v) {
         const uint8_t* vertexSkin = geoset.skin + size_t(v) * kSkinBytesPerVertex;
@@ -296,7 +298,7 @@ int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
 
 int BuildVertexInfluences(ParsedModel& model) {
     NodeLookup lookup;
-    CHECK(BuildNodeLookup(model, lookup));
+    TARNVEL_CHECK(BuildNodeLookup(model, lookup));
     int result = ListsFitTheBound(model);
     for (int32_t g = 0; result && model.geosets != nullptr && g < model.geosetCount; ++g) {
         result = BuildGeosetInfluences(model.geosets[g], lookup);
@@ -304,3 +306,5 @@ int BuildVertexInfluences(ParsedModel& model) {
     ReleaseArray(lookup.ids);
     return result;
 }
+
+} // namespace tarnvel

@@ -58,56 +58,56 @@ class InfluenceLists {
 
     // Gives vertex (below size()) a new list of n > 0 entries, each made, and answers its first
     // entry. Throws std::bad_alloc and then changes nothing.
-    HostInfluence* Replace(size_t vertex, size_t n, HostInfluence made) {
+    tarnvel::HostInfluence* Replace(size_t vertex, size_t n, tarnvel::HostInfluence made) {
 #if TARNVEL_HOST_ADDRESS_SANITIZER
-        std::unique_ptr<HostInfluence[]> list(new HostInfluence[n]);
-        HostInfluence* entries = list.get();
+        std::unique_ptr<tarnvel::HostInfluence[]> list(new tarnvel::HostInfluence[n]);
+        tarnvel::HostInfluence* entries = list.get();
         owned_[vertex] = std::move(list);
 #else
-        HostInfluence* entries = Carve(n);
+        tarnvel::HostInfluence* entries = Carve(n);
 #endif
         std::fill(entries, entries + n, made);
         lists_[vertex] = List{entries, n};
         return entries;
     }
 
-    std::vector<HostInfluence> Copy(size_t vertex) const {
+    std::vector<tarnvel::HostInfluence> Copy(size_t vertex) const {
         const List& list = lists_[vertex];
-        return std::vector<HostInfluence>(list.entries, list.entries + list.count);
+        return std::vector<tarnvel::HostInfluence>(list.entries, list.entries + list.count);
     }
 
   private:
     struct List {
-        HostInfluence* entries;
+        tarnvel::HostInfluence* entries;
         size_t count;
     };
 
 #if !TARNVEL_HOST_ADDRESS_SANITIZER
-    HostInfluence* Carve(size_t n) {
+    tarnvel::HostInfluence* Carve(size_t n) {
         if (n > blockLeft_) {
             // Blocks grow with the model up to 64 KiB, below the size from which the C library
             // maps fresh pages for a block: larger blocks were given back to the system with
             // every host and faulted in again by the next one.
             constexpr size_t kLargestBlock = size_t(1) << 13;
             const size_t size = std::max(n, nextBlock_);
-            std::unique_ptr<HostInfluence[]> block(new HostInfluence[size]);
+            std::unique_ptr<tarnvel::HostInfluence[]> block(new tarnvel::HostInfluence[size]);
             blocks_.push_back(std::move(block));
             blockNext_ = blocks_.back().get();
             blockLeft_ = size;
             nextBlock_ = std::min(kLargestBlock, 2 * nextBlock_);
         }
-        HostInfluence* entries = blockNext_;
+        tarnvel::HostInfluence* entries = blockNext_;
         blockNext_ += n;
         blockLeft_ -= n;
         return entries;
     }
 
-    std::vector<std::unique_ptr<HostInfluence[]>> blocks_;
-    HostInfluence* blockNext_ = nullptr;
+    std::vector<std::unique_ptr<tarnvel::HostInfluence[]>> blocks_;
+    tarnvel::HostInfluence* blockNext_ = nullptr;
     size_t blockLeft_ = 0;
     size_t nextBlock_ = 1024;
 #else
-    std::vector<std::unique_ptr<HostInfluence[]>> owned_; // one per vertex, beside lists_
+    std::vector<std::unique_ptr<tarnvel::HostInfluence[]>> owned_; // one per vertex, beside lists_
 #endif
     std::vector<List> lists_;
 };

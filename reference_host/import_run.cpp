@@ -2,6 +2,8 @@
 
 #include "reference_host/dialog_hook.h"
 
+using namespace tarnvel;
+
 namespace {
 
 struct DriverContext {

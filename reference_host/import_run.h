@@ -37,9 +37,9 @@ inline bool Registered(const RunOutcome& outcome) {
 
 // Runs the import of whatever path host's model holds. moduleHandle is the import command's
 // argument. Stops after a failed registration or a failed read command.
-RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostModel& host,
+RunOutcome RunImport(tarnvel::PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostModel& host,
                      const RunOptions& options);
 
 // Registration and the read command only. What a successful read keeps is released by the
 // plug-in's next read command, or when it is unloaded.
-RunOutcome RunRead(PluginProcFn proc, ReferenceHostModel& host);
+RunOutcome RunRead(tarnvel::PluginProcFn proc, ReferenceHostModel& host);

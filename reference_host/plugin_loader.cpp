@@ -11,6 +11,8 @@
 #include "platform/standin/standin_control.h"
 #endif
 
+using namespace tarnvel;
+
 namespace {
 
 // The directory part of an executable path, separator included; empty when there is none.

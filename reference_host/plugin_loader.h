@@ -9,9 +9,9 @@
 #include "shell/host_interface.h"
 
 struct LoadedPlugin {
-    void* library = nullptr;     // the dlopen handle or the HMODULE
-    PluginProcFn proc = nullptr; // its PluginProc
-    uintptr_t moduleHandle = 0;  // what the import command receives as its argument
+    void* library = nullptr;              // the dlopen handle or the HMODULE
+    tarnvel::PluginProcFn proc = nullptr; // its PluginProc
+    uintptr_t moduleHandle = 0;           // what the import command receives as its argument
 };
 
 // Loads the library at path and finds PluginProc; on failure fills error and leaves plugin empty.
@@ -20,7 +20,7 @@ void UnloadPlugin(LoadedPlugin* plugin);
 
 // The module handle of the module that holds proc: the HMODULE on Windows, the module's base
 // address on Linux. Used for a plug-in linked into the same program.
-uintptr_t ModuleHandleOf(PluginProcFn proc);
+uintptr_t ModuleHandleOf(tarnvel::PluginProcFn proc);
 
 // The plug-in's file name beside the running executable (tarnvel.so or tarnvel.dll).
 std::string DefaultPluginPath();

@@ -10,6 +10,8 @@
 
 #include "reference_host/host_arrays.h"
 
+using namespace tarnvel;
+
 namespace {
 
 struct ModelObject {

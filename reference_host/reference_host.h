@@ -61,7 +61,7 @@ struct RefMaterial {
 };
 struct RefVertex {
     std::array<float, 3> position;
-    std::vector<HostInfluence> influences;
+    std::vector<tarnvel::HostInfluence> influences;
 };
 struct RefFace {
     int32_t material;
@@ -93,7 +93,7 @@ class ReferenceHostModel {
     ReferenceHostModel& operator=(const ReferenceHostModel&) = delete;
 
     // The contract object handed to the plug-in.
-    HostModel* model();
+    tarnvel::HostModel* model();
 
     // Writes the file path field; refuses (and leaves the field alone) a path of 256 bytes or
     // more with its NUL, since a cut path names another file.
@@ -124,8 +124,8 @@ class ReferenceHostModel {
     std::vector<RefVertex> vertices() const;
 
     // The live objects, for tests that poke at what the plug-in was handed.
-    HostMaterial* material(int index);
-    HostMesh* mesh(int index);
+    tarnvel::HostMaterial* material(int index);
+    tarnvel::HostMesh* mesh(int index);
 
     struct Impl;
 
@@ -141,8 +141,8 @@ class ReferenceRegistration {
     ReferenceRegistration(const ReferenceRegistration&) = delete;
     ReferenceRegistration& operator=(const ReferenceRegistration&) = delete;
 
-    PluginRegistration* record();
-    const PluginRegistration& view() const;
+    tarnvel::PluginRegistration* record();
+    const tarnvel::PluginRegistration& view() const;
 
     // RegisterExtension answers 0 when refused (and still records the call).
     void RefuseExtension(bool refuse);

@@ -5,6 +5,8 @@
 #include "reference_host/host_arrays.h"
 #include "reference_host/reference_host.h"
 
+using namespace tarnvel;
+
 namespace {
 
 struct RegistrationObject {

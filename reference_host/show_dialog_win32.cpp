@@ -13,6 +13,8 @@
 #include "reference_host/reference_host.h"
 #include "reference_host/watchdog.h"
 
+using namespace tarnvel;
+
 namespace {
 
 HWND gDialog = nullptr;

@@ -42,6 +42,8 @@
 #define TARNVEL_HOST_ABI_32 0
 #endif
 
+namespace tarnvel {
+
 struct HostModel;
 struct HostMaterial;
 struct HostMesh;
@@ -264,3 +266,5 @@ TARNVEL_CHECK_OFFSET(HostJoint, pivot, 140);
 TARNVEL_CHECK_OFFSET(HostJoint, rotation, 152);
 static_assert(sizeof(HostJoint) == 192, "HostJoint size");
 #endif
+
+} // namespace tarnvel

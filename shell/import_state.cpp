@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace tarnvel {
+
 namespace {
 
 // Releases whatever the state still holds when the library is unloaded. Failures are recorded in
@@ -53,25 +55,25 @@ int64_t FileLength(std::FILE* file) {
 // the plug-in's memory is bounded by the file's size.
 int LoadOpenFile(std::FILE* file, ByteCursor& cursor) {
     const int64_t length = FileLength(file);
-    CHECK(length >= 0, FailureKind::CannotOpen);
+    TARNVEL_CHECK(length >= 0, FailureKind::CannotOpen);
     // The cursor counts in 32 bits; a longer file is refused, not cut.
-    CHECK(uint64_t(length) <= UINT32_MAX, FailureKind::FileTooLarge, uint64_t(length));
-    CHECK(length > 0, FailureKind::EmptyFile);
+    TARNVEL_CHECK(uint64_t(length) <= UINT32_MAX, FailureKind::FileTooLarge, uint64_t(length));
+    TARNVEL_CHECK(length > 0, FailureKind::EmptyFile);
     const uint32_t size = uint32_t(length);
     SetMemoryBound(size);
     uint8_t* data = AllocateArray<uint8_t>(size);
-    CHECK(data != nullptr);
+    TARNVEL_CHECK(data != nullptr);
     cursor.data = data;
     cursor.size = size;
     cursor.position = 0;
     const size_t got = std::fread(data, 1, size, file);
-    CHECK(got == size, FailureKind::ShortRead, got, size);
+    TARNVEL_CHECK(got == size, FailureKind::ShortRead, got, size);
     return 1;
 }
 
 int LoadFile(ByteCursor& cursor, const char* path) {
     std::FILE* file = std::fopen(path, "rb");
-    CHECK(file != nullptr, FailureKind::CannotOpen);
+    TARNVEL_CHECK(file != nullptr, FailureKind::CannotOpen);
     const int loaded = LoadOpenFile(file, cursor);
     std::fclose(file);
     return loaded;
@@ -165,3 +167,5 @@ void ReleaseAll() {
     ReleaseImportState();
     FreeBuffer(TheImportState().cursor);
 }
+
+} // namespace tarnvel

@@ -8,6 +8,8 @@
 #include "mdx/byte_cursor.h"
 #include "mdx/parsed_model.h"
 
+namespace tarnvel {
+
 struct HostModel;
 
 struct ImportState {
@@ -39,3 +41,5 @@ void CopyLastPathComponent(char* destination, uint32_t capacity, const char* pat
 // Writes the recorded reason for a failure into the model's message text, one line of at most
 // 255 characters.
 void TellHostWhy(HostModel* model, const FailureNote& note);
+
+} // namespace tarnvel

@@ -5,6 +5,8 @@
 #include "shell/import_state.h"
 #include "tarnvel_version.h"
 
+namespace tarnvel {
+
 const char kPluginDescription[] = "WarCraft 3: Reign of Chaos MDX Importer\r\n";
 const char kPluginVersionText[] = TARNVEL_VERSION_TEXT;
 const char kPluginFileTypeName[] = "WarCraft3 (*.mdx)";
@@ -35,17 +37,22 @@ int32_t Register(PluginRegistration* registration) {
 
 } // namespace
 
-extern "C" int32_t TARNVEL_CALL PluginProc(uint32_t message, PluginRegistration* registration,
+} // namespace tarnvel
+
+extern "C" int32_t TARNVEL_CALL PluginProc(uint32_t message,
+                                           tarnvel::PluginRegistration* registration,
                                            uintptr_t /*reserved*/) {
     switch (message) {
-    case kMessageRegister:
-        return Register(registration);
-    case kMessageQuery:
-        return kQueryAnswer;
+    case tarnvel::kMessageRegister:
+        return tarnvel::Register(registration);
+    case tarnvel::kMessageQuery:
+        return tarnvel::kQueryAnswer;
     default:
         return 1;
     }
 }
+
+namespace tarnvel {
 
 int32_t TARNVEL_CALL PluginCommandProc(uint32_t command, HostModel* model, uintptr_t argument) {
     switch (command) {
@@ -58,3 +65,5 @@ int32_t TARNVEL_CALL PluginCommandProc(uint32_t command, HostModel* model, uintp
         return 0; // among them the host's other commands, 0x10003, 0x10004 and 0x10006
     }
 }
+
+} // namespace tarnvel

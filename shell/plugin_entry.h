@@ -12,9 +12,12 @@
 #define TARNVEL_EXPORT __attribute__((visibility("default")))
 #endif
 
+// The one export, under its own name: outside the plug-in's namespace, as the host finds it.
 extern "C" TARNVEL_EXPORT int32_t TARNVEL_CALL PluginProc(uint32_t message,
-                                                          PluginRegistration* registration,
+                                                          tarnvel::PluginRegistration* registration,
                                                           uintptr_t reserved);
+
+namespace tarnvel {
 
 int32_t TARNVEL_CALL PluginCommandProc(uint32_t command, HostModel* model, uintptr_t argument);
 
@@ -24,3 +27,5 @@ extern const char kPluginVersionText[];
 extern const char kPluginFileTypeName[];
 extern const char kPluginExtension[];
 extern const uint8_t kPluginId[16];
+
+} // namespace tarnvel

@@ -4,6 +4,8 @@
 
 #include "mdx/model_memory.h"
 
+using namespace tarnvel;
+
 namespace {
 
 void CopyText(char* field, size_t capacity, const std::string& text) {

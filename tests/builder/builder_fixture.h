@@ -11,8 +11,8 @@
 #include "shell/import_state.h"
 
 struct GeosetShape {
-    std::vector<Vec3> positions;
-    std::vector<std::vector<VertexInfluence>> influences; // per vertex; missing means none
+    std::vector<tarnvel::Vec3> positions;
+    std::vector<std::vector<tarnvel::VertexInfluence>> influences; // per vertex; missing means none
     std::vector<std::array<uint32_t, 3>> triangles;
     int32_t texCoordCount = -1; // -1: one per vertex
     int32_t materialId = 0;
@@ -33,8 +33,8 @@ class ModelFixture {
     ModelFixture(const ModelFixture&) = delete;
     ModelFixture& operator=(const ModelFixture&) = delete;
 
-    ImportState& state() { return *state_; }
-    ParsedModel& parsed() { return state_->parsed; }
+    tarnvel::ImportState& state() { return *state_; }
+    tarnvel::ParsedModel& parsed() { return state_->parsed; }
 
     void SetPath(const std::string& filePath, const std::string& fileName);
     // One material per entry with its two layers' texture ids.
@@ -43,10 +43,10 @@ class ModelFixture {
     void SetGeosets(const std::vector<GeosetShape>& geosets);
     void SetBones(const std::vector<NodeShape>& bones);
     void SetHelpers(const std::vector<NodeShape>& helpers);
-    void SetPivots(const std::vector<Vec3>& pivots);
+    void SetPivots(const std::vector<tarnvel::Vec3>& pivots);
 
   private:
-    std::unique_ptr<ImportState> state_;
+    std::unique_ptr<tarnvel::ImportState> state_;
 };
 
 // "Op text args" per call, "!" in front of a failed one, e.g. "AddTexture@1 0 1".

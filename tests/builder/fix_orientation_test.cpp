@@ -10,6 +10,8 @@
 #include "builder/build_host_model.h"
 #include "tests/builder/builder_fixture.h"
 
+using namespace tarnvel;
+
 namespace {
 
 using Point = std::array<float, 3>;

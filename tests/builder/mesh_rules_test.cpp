@@ -12,6 +12,8 @@
 #include "tests/builder/builder_fixture.h"
 #include "tests/support/memory_bound.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // The reason recorded, or empty when none was.

@@ -9,6 +9,8 @@
 #include "platform/win32.h"
 #include "tests/builder/builder_fixture.h"
 
+using namespace tarnvel;
+
 namespace {
 
 using Log = std::vector<std::string>;

@@ -6,6 +6,8 @@
 #include "builder/build_host_model.h"
 #include "tests/builder/builder_fixture.h"
 
+using namespace tarnvel;
+
 namespace {
 
 using Log = std::vector<std::string>;

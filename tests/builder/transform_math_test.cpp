@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarnvel;
+
 namespace {
 
 float FromBits(uint32_t bits) {

@@ -16,6 +16,8 @@
 #include "shell/import_state.h"
 #include "tests/support/test_files.h"
 
+using namespace tarnvel;
+
 namespace fs = std::filesystem;
 
 namespace {

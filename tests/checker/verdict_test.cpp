@@ -9,6 +9,8 @@
 #include "checker/summary.h"
 #include "checker/verdict.h"
 
+using namespace tarnvel;
+
 namespace {
 
 TEST(Verdict, WarningsFollowOkInTheirOrder) {

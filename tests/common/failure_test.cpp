@@ -21,6 +21,8 @@
 #include "tests/builder/builder_fixture.h"
 #include "tests/support/memory_bound.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // Failures go to a note of the test's own while this lives; the note it replaced (the import
@@ -364,24 +366,25 @@ TEST(FailureRecord, NothingIsRecordedWhenNoNoteIsRegistered) {
     EXPECT_EQ(0u, recording.note.placeCount);
 }
 
+constexpr int kFailsHereLine = __LINE__ + 2;
 int FailsHere() {
-    CHECK(1 + 1 == 3, FailureKind::FileEnds, 8, 12);
+    TARNVEL_CHECK(1 + 1 == 3, FailureKind::FileEnds, 8, 12);
     return 1;
 }
 
 int PassesHere() {
-    CHECK(1 + 1 == 2, FailureKind::FileEnds, 8, 12);
+    TARNVEL_CHECK(1 + 1 == 2, FailureKind::FileEnds, 8, 12);
     return 1;
 }
 
 int PassesUp() {
-    CHECK(FailsHere());
+    TARNVEL_CHECK(FailsHere());
     return 1;
 }
 
 int PassesUpFromMaterial() {
-    CHECK(PassesHere(), PlaceKind::Material, 1);
-    CHECK(FailsHere(), PlaceKind::Material, 2);
+    TARNVEL_CHECK(PassesHere(), PlaceKind::Material, 1);
+    TARNVEL_CHECK(FailsHere(), PlaceKind::Material, 2);
     return 1;
 }
 
@@ -402,6 +405,20 @@ TEST(FailureRecord, CheckAnswersZeroAndSaysWhyOnlyWhenTheConditionFails) {
         EXPECT_EQ("Material 2: the file ends at byte 8, but this needs bytes up to 12.",
                   Text(recording.note));
     }
+}
+
+// In test builds the note keeps, for the developer, the source line of the first check that met
+// the failure: the innermost, where the reason was recorded, not those that passed it up. The
+// host's text does not change.
+TEST(FailureRecord, TheFirstCheckToMeetAFailureKeepsItsSourceLine) {
+    Recording recording;
+    EXPECT_EQ(0, PassesUpFromMaterial());
+    ASSERT_NE(nullptr, recording.note.sourceFile);
+    EXPECT_NE(nullptr, std::strstr(recording.note.sourceFile, "failure_test.cpp"))
+        << recording.note.sourceFile;
+    EXPECT_EQ(uint32_t(kFailsHereLine), recording.note.sourceLine);
+    EXPECT_EQ("Material 2: the file ends at byte 8, but this needs bytes up to 12.",
+              Text(recording.note));
 }
 
 // A cursor over a buffer of one byte that claims to hold almost 4 GB: the reads below only ask

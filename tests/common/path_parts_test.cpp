@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+using namespace tarnvel;
+
 namespace {
 
 // The host's full paths: the file name follows the last separator of either kind, or a drive.

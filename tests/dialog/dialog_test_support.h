@@ -26,7 +26,7 @@ inline HINSTANCE PluginModule() {
 }
 
 // Shows template 100 with the given procedure and driver and answers DialogBoxParamA's result.
-inline INT_PTR RunDialog(Driver driver, DLGPROC procedure = ImportDialogProc,
+inline INT_PTR RunDialog(Driver driver, DLGPROC procedure = tarnvel::ImportDialogProc,
                          HINSTANCE module = PluginModule(), HWND owner = nullptr) {
     standin::SetDialogDriver(CallDriver, &driver);
     const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(100), owner, procedure, 0);

@@ -8,6 +8,8 @@
 #include "shell/import_state.h"
 #include "tests/dialog/dialog_test_support.h"
 
+using namespace tarnvel;
+
 namespace {
 
 using dialog_test::ListView;

@@ -21,6 +21,8 @@
 #include "tests/support/test_files.h"
 #endif
 
+using namespace tarnvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace tarnvel;
+
 namespace {
 
 ByteCursor Over(std::vector<uint8_t>& bytes, uint32_t position = 0) {

@@ -5,6 +5,8 @@
 #include "tests/support/parsed_file.h"
 #include "tests/support/test_files.h"
 
+using namespace tarnvel;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,5 +1,7 @@
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 MdxGeoset& FullGeoset(MdxWriter& w) {

@@ -2,6 +2,8 @@
 
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 uint32_t Bits(float value) {

@@ -1,6 +1,8 @@
 #include "mdx/chunk_readers.h"
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 struct MaterialSeen {

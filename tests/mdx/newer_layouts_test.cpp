@@ -6,6 +6,8 @@
 
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 const uint32_t kNewerVersions[] = {900, 1000, 1100};

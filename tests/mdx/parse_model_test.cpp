@@ -8,6 +8,8 @@
 
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // The smallest file that parses: one geoset with one vertex.

@@ -1,6 +1,8 @@
 #include "mdx/vertex_influences.h"
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 struct Influence {

@@ -2,6 +2,8 @@
 
 #include "tests/support/parsed_file.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // A file with every chunk kind the reader knows, plus some it passes over.

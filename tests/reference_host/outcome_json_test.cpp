@@ -8,6 +8,8 @@
 
 #include "reference_host/outcome_json.h"
 
+using namespace tarnvel;
+
 namespace {
 
 std::string Json(const std::string& bytes) {

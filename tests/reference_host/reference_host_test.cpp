@@ -7,6 +7,8 @@
 
 #include "reference_host/reference_host.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // Calls the host as the plug-in does: through the tables of operations.

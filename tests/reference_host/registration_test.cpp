@@ -8,6 +8,8 @@
 #include "shell/plugin_entry.h"
 #include "tarnvel_version.h"
 
+using namespace tarnvel;
+
 namespace {
 
 TEST(Registration, FillsTheRecordAndPassesTheHostsChecks) {

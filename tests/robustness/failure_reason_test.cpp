@@ -23,6 +23,8 @@
 #include "tests/robustness/robustness_fixtures.h"
 #include "tests/support/small_models.h"
 
+using namespace tarnvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "tests/robustness/import_harness.h"
 #include "tests/robustness/robustness_fixtures.h"
 
+using namespace tarnvel;
+
 namespace {
 
 std::vector<NamedModel> FaultFixtures() {

@@ -14,6 +14,8 @@
 #include "tests/robustness/robustness_fixtures.h"
 #include "tests/support/chunk_chain.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // The byte offset that a message names first ("... at byte 1,234 ..."), or -1.
@@ -65,7 +67,7 @@ std::string Broken(const std::vector<uint8_t>& bytes) {
     if (read == 0 && imported != kNotRun) return "import ran after a failed read";
     if (!run.stateEmpty) return "import state not empty";
     if (run.liveBytesAfter != 0) return std::to_string(run.liveBytesAfter) + " bytes still held";
-    if (run.peakBytes > MemoryBound(bytes.size()))
+    if (run.peakBytes > MemoryBoundOfFile(bytes.size()))
         return "held " + std::to_string(run.peakBytes) + " bytes at once";
     return BrokenMessage(run, bytes.size());
 }

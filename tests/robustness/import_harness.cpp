@@ -15,6 +15,8 @@
 #include "tests/support/import_state_checks.h"
 #include "tests/support/test_files.h"
 
+using namespace tarnvel;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,7 +33,7 @@ std::string ModelPath() {
 
 } // namespace
 
-uint64_t MemoryBound(uint64_t fileSize) {
+uint64_t MemoryBoundOfFile(uint64_t fileSize) {
     return 64 * fileSize + (uint64_t(1) << 20);
 }
 

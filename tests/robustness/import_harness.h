@@ -27,7 +27,7 @@ struct ImportRecord {
 };
 
 // 64 times the file's size plus 1 MiB: the most the plug-in may hold at once for a file.
-uint64_t MemoryBound(uint64_t fileSize);
+uint64_t MemoryBoundOfFile(uint64_t fileSize);
 
 // Writes bytes to a file of the test's own and imports it with the dialog accepted (or
 // cancelled). The working directory is restored afterwards.

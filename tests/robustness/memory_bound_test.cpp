@@ -8,6 +8,8 @@
 #include "tests/robustness/import_harness.h"
 #include "tests/robustness/robustness_fixtures.h"
 
+using namespace tarnvel;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,7 +27,7 @@ TEST(MemoryBound, QuadraticInfluenceListsAreRefusedBeforeTheyAreMade) {
     EXPECT_EQ("The vertex influences would need 69 MB: more than a file of 73 KB can describe.",
               refused.outcome.message);
     EXPECT_TRUE(refused.stateEmpty);
-    EXPECT_LE(refused.peakBytes, MemoryBound(hostile.size()));
+    EXPECT_LE(refused.peakBytes, MemoryBoundOfFile(hostile.size()));
 
     // The same vertices with a handful of ids each, as real models have them, import.
     const ImportRecord real = ImportBytes(OneBigGroup(3000, 4));
@@ -42,7 +44,7 @@ TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
         const std::vector<uint8_t> bytes = OneBigGroup(1000, groupSize);
         const ImportRecord run = ImportBytes(bytes);
         SCOPED_TRACE("group of " + std::to_string(groupSize));
-        EXPECT_LE(run.peakBytes, MemoryBound(bytes.size()));
+        EXPECT_LE(run.peakBytes, MemoryBoundOfFile(bytes.size()));
         EXPECT_EQ(0u, run.liveBytesAfter);
         if (run.outcome.read == 1) {
             EXPECT_EQ(0, firstRefused) << "parsed after a smaller group was refused";
@@ -56,7 +58,7 @@ TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
     // Refused only once the lists come near the bound: 1000 lists of the first refused size
     // would take more than half of it.
     const uint64_t refusedLists = uint64_t(1000) * uint64_t(firstRefused) * 8;
-    EXPECT_GT(refusedLists * 2, MemoryBound(OneBigGroup(1000, firstRefused).size()));
+    EXPECT_GT(refusedLists * 2, MemoryBoundOfFile(OneBigGroup(1000, firstRefused).size()));
 }
 
 TEST(MemoryBound, HoldsForFixturesTheSampleAndTheRealFiles) {
@@ -74,7 +76,7 @@ TEST(MemoryBound, HoldsForFixturesTheSampleAndTheRealFiles) {
     for (const NamedModel& file : files) {
         SCOPED_TRACE(file.name);
         const ImportRecord run = ImportBytes(file.bytes);
-        EXPECT_LE(run.peakBytes, MemoryBound(file.bytes.size()));
+        EXPECT_LE(run.peakBytes, MemoryBoundOfFile(file.bytes.size()));
         EXPECT_EQ(0u, run.liveBytesAfter);
         // Every allocation is backed by a count or size word of the file, or is one vertex's
         // list: the number of them grows with the file, not faster.

@@ -1,6 +1,8 @@
 #include "tests/robustness/robustness_fixtures.h"
 #include "tests/support/small_models.h"
 
+using namespace tarnvel;
+
 MdxWriter SkinnedModel() {
     MdxWriter w;
     w.Version(800);

@@ -20,6 +20,8 @@
 #include "tests/support/small_models.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
+using namespace tarnvel;
+
 namespace fs = std::filesystem;
 
 namespace {

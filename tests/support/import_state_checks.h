@@ -7,8 +7,8 @@
 #include "shell/import_state.h"
 
 inline bool ImportStateIsEmpty() {
-    const ImportState& state = TheImportState();
-    static const ParsedModel kEmpty{};
+    const tarnvel::ImportState& state = tarnvel::TheImportState();
+    static const tarnvel::ParsedModel kEmpty{};
     return state.cursor.data == nullptr && state.cursor.size == 0 && state.cursor.position == 0 &&
            std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) == 0 && state.filePath[0] == '\0' &&
            state.fileName[0] == '\0';

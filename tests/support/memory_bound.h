@@ -7,8 +7,8 @@
 
 // Sets the bound for a file of fileSize bytes while it lives.
 struct BoundFor {
-    explicit BoundFor(uint64_t fileSize) { SetMemoryBound(fileSize); }
-    ~BoundFor() { ClearMemoryBound(); }
+    explicit BoundFor(uint64_t fileSize) { tarnvel::SetMemoryBound(fileSize); }
+    ~BoundFor() { tarnvel::ClearMemoryBound(); }
     BoundFor(const BoundFor&) = delete;
     BoundFor& operator=(const BoundFor&) = delete;
 };

@@ -21,21 +21,23 @@ class ParsedFile {
   public:
     explicit ParsedFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
         // Relative to what is live now, so that two parsed files may be alive at once.
-        AllocationStats& stats = GetAllocationStats();
+        tarnvel::AllocationStats& stats = tarnvel::GetAllocationStats();
         baseline_ = stats.liveBytes;
         stats.peakBytes = stats.liveBytes;
-        ByteCursor cursor{bytes_.empty() ? nullptr : bytes_.data(), 0, uint32_t(bytes_.size())};
-        FailureNote* note = RecordedFailures();
-        if (note != nullptr) ClearFailure(*note);
-        result = ParseModel(cursor, &host, model);
+        tarnvel::ByteCursor cursor{bytes_.empty() ? nullptr : bytes_.data(), 0,
+                                   uint32_t(bytes_.size())};
+        tarnvel::FailureNote* note = tarnvel::RecordedFailures();
+        if (note != nullptr) tarnvel::ClearFailure(*note);
+        result = tarnvel::ParseModel(cursor, &host, model);
         if (result == 0 && note != nullptr && host.message[0] == '\0')
-            FormatFailure(*note, host.message, sizeof host.message);
+            tarnvel::FormatFailure(*note, host.message, sizeof host.message);
         peakBytes = stats.peakBytes - baseline_;
     }
     explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
     ~ParsedFile() {
-        ReleaseParsedModel(model);
-        EXPECT_EQ(baseline_, GetAllocationStats().liveBytes) << "the release left memory behind";
+        tarnvel::ReleaseParsedModel(model);
+        EXPECT_EQ(baseline_, tarnvel::GetAllocationStats().liveBytes)
+            << "the release left memory behind";
     }
     ParsedFile(const ParsedFile&) = delete;
     ParsedFile& operator=(const ParsedFile&) = delete;
@@ -45,8 +47,8 @@ class ParsedFile {
 
     int result = 0;
     uint64_t peakBytes = 0;
-    ParsedModel model{};
-    HostModel host{};
+    tarnvel::ParsedModel model{};
+    tarnvel::HostModel host{};
 
   private:
     std::vector<uint8_t> bytes_;

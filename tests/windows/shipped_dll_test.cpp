@@ -14,6 +14,8 @@
 #include "tests/windows/windows_support.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // ---- version information ----

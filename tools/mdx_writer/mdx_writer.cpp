@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+using namespace tarnvel;
+
 ByteWriter& ByteWriter::U8(uint8_t value) {
     bytes.push_back(value);
     return *this;

@@ -40,8 +40,8 @@ class ByteWriter {
     ByteWriter& U32(uint32_t value);
     ByteWriter& I32(int32_t value) { return U32(uint32_t(value)); }
     ByteWriter& F32(float value);
-    ByteWriter& Vec(const Vec3& value);
-    ByteWriter& Quat(const Quaternion& value);
+    ByteWriter& Vec(const tarnvel::Vec3& value);
+    ByteWriter& Quat(const tarnvel::Quaternion& value);
     // Four characters as they stand in the file; shorter texts are NUL-padded.
     ByteWriter& Tag(const std::string& tag);
     // A fixed field of width bytes: the text cut to width, the rest NUL.
@@ -59,15 +59,15 @@ class ByteWriter {
 // is above 1, as the format has it.
 struct Vec3TrackKey {
     uint32_t time;
-    Vec3 value;
-    Vec3 inTangent{};
-    Vec3 outTangent{};
+    tarnvel::Vec3 value;
+    tarnvel::Vec3 inTangent{};
+    tarnvel::Vec3 outTangent{};
 };
 struct QuaternionTrackKey {
     uint32_t time;
-    Quaternion value;
-    Quaternion inTangent{};
-    Quaternion outTangent{};
+    tarnvel::Quaternion value;
+    tarnvel::Quaternion inTangent{};
+    tarnvel::Quaternion outTangent{};
 };
 struct FloatTrackKey {
     uint32_t time;
@@ -135,8 +135,8 @@ struct MdxLayer {
     MdxLayer& RawTrack(const ByteWriter& bytes);
     MdxLayer& Size(uint32_t declared);   // instead of the fixed part plus pairs and tracks
     MdxLayer& EmissiveGain(float value); // 900 and later
-    MdxLayer& Fresnel(const Vec3& color, float opacity, float teamColor); // 1000 and later
-    MdxLayer& ShaderType(uint32_t value);                                 // 1100: 1 is HD
+    MdxLayer& Fresnel(const tarnvel::Vec3& color, float opacity, float teamColor); // 1000 and later
+    MdxLayer& ShaderType(uint32_t value);                                          // 1100: 1 is HD
     // 1100: a (texture id, slot) pair and then the bytes given, a whole "KMTF" track or none.
     // Without pairs, a layer of texture id 0 or more gets the one pair (id, slot 0).
     MdxLayer& Texture(int32_t id, uint32_t slot, const ByteWriter& track = ByteWriter());
@@ -157,7 +157,7 @@ struct MdxLayer {
     uint32_t textureAnimationId = 0xFFFFFFFFu;
     uint32_t coordId = 0;
     float emissiveGain = 1.0f;
-    Vec3 fresnelColor{1, 1, 1};
+    tarnvel::Vec3 fresnelColor{1, 1, 1};
     float fresnelOpacity = 0;
     float fresnelTeamColor = 0;
     uint32_t shaderType = 0;
@@ -195,8 +195,8 @@ struct MdxMaterial {
 
 struct MdxExtent {
     float radius = 0;
-    Vec3 minimum{};
-    Vec3 maximum{};
+    tarnvel::Vec3 minimum{};
+    tarnvel::Vec3 maximum{};
 };
 
 // One vertex's tangent in "TANG": the direction and the sign of the bitangent.
@@ -213,20 +213,20 @@ struct VertexSkin {
 // The sub-chunks of one geoset, written in the order of the calls (repeats included). From
 // 900 on, every "MATS" holds the level of detail and its name after the selection flags.
 struct MdxGeoset {
-    MdxGeoset& Vertices(const std::vector<Vec3>& positions);     // "VRTX"
-    MdxGeoset& Normals(const std::vector<Vec3>& normals);        // "NRMS"
-    MdxGeoset& FaceTypes(const std::vector<uint32_t>& types);    // "PTYP"
-    MdxGeoset& FaceGroups(const std::vector<uint32_t>& counts);  // "PCNT"
-    MdxGeoset& Triangles(const std::vector<uint16_t>& indices);  // "PVTX"
-    MdxGeoset& VertexGroups(const std::vector<uint8_t>& groups); // "GNDX"
-    MdxGeoset& MatrixGroups(const std::vector<uint32_t>& sizes); // "MTGC"
+    MdxGeoset& Vertices(const std::vector<tarnvel::Vec3>& positions); // "VRTX"
+    MdxGeoset& Normals(const std::vector<tarnvel::Vec3>& normals);    // "NRMS"
+    MdxGeoset& FaceTypes(const std::vector<uint32_t>& types);         // "PTYP"
+    MdxGeoset& FaceGroups(const std::vector<uint32_t>& counts);       // "PCNT"
+    MdxGeoset& Triangles(const std::vector<uint16_t>& indices);       // "PVTX"
+    MdxGeoset& VertexGroups(const std::vector<uint8_t>& groups);      // "GNDX"
+    MdxGeoset& MatrixGroups(const std::vector<uint32_t>& sizes);      // "MTGC"
     // "MATS": the indices, then the material id and the rest of the geoset's trailing fields.
     MdxGeoset& MatrixIndices(const std::vector<uint32_t>& objectIds, uint32_t materialId = 0,
                              const std::vector<MdxExtent>& extents = {});
-    MdxGeoset& TexCoordSets(uint32_t count);                        // "UVAS"
-    MdxGeoset& TexCoords(const std::vector<TexCoord>& coordinates); // "UVBS"
-    MdxGeoset& Tangents(const std::vector<Tangent>& tangents);      // "TANG"
-    MdxGeoset& Skin(const std::vector<VertexSkin>& vertices);       // "SKIN": count in bytes
+    MdxGeoset& TexCoordSets(uint32_t count);                                 // "UVAS"
+    MdxGeoset& TexCoords(const std::vector<tarnvel::TexCoord>& coordinates); // "UVBS"
+    MdxGeoset& Tangents(const std::vector<Tangent>& tangents);               // "TANG"
+    MdxGeoset& Skin(const std::vector<VertexSkin>& vertices); // "SKIN": count in bytes
     // 900 and later: the level of detail (0 the finest, -1 every level) and its name.
     MdxGeoset& LevelOfDetail(int32_t level, const std::string& name = "");
     // Any sub-chunk: the tag and then the body exactly as given.
@@ -248,7 +248,7 @@ struct MdxGeosetAnimation {
 
     float alpha = 1.0f;
     uint32_t flags = 0;
-    Vec3 color{1, 1, 1};
+    tarnvel::Vec3 color{1, 1, 1};
     uint32_t geosetId = 0;
     ByteWriter tracks;
     std::optional<uint32_t> declaredSize;
@@ -286,7 +286,7 @@ class MdxWriter {
     MdxWriter& Layout(uint32_t version);
     MdxWriter& Model(const std::string& name, float blendTime = 150.0f);        // "MODL", 372 bytes
     MdxWriter& Sequence(const std::string& name, uint32_t start, uint32_t end); // "SEQS"
-    MdxWriter& Pivot(const Vec3& point);                                        // "PIVT"
+    MdxWriter& Pivot(const tarnvel::Vec3& point);                               // "PIVT"
     MdxWriter& Texture(const std::string& path, uint32_t replaceableId = 0);    // "TEXS"
     MdxWriter& GlobalSequences(const std::vector<uint32_t>& durations);         // "GLBS"
     MdxMaterial& Material();                                                    // "MTLS"
