@@ -14,7 +14,10 @@
 
 namespace tarnvel {
 
-enum class Pass { Count, Read };
+// The walks over a file's chunks: the pre-scan of the chunk headers, the counting pass and the
+// reading pass. A chunk reader runs in the last two.
+enum class Pass { Scan, Count, Read };
+constexpr size_t kPassCount = 3;
 
 // Model header, sequences, pivot points.
 int SkipModelHeader(ByteCursor& cursor, ParsedModel& model);

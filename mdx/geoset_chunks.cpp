@@ -197,15 +197,12 @@ bool IsKept(const GeosetWalk& walk) {
 // k counts the geosets kept, which are the records; index counts every geoset of the chunk, and
 // coarser those left out.
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
-    const GeosetLayout& layout = DescriptionOf(kGeosetLayouts, model.formatVersion);
+    const GeosetLayout& layout = DescriptionOf(kGeosetLayouts, model.version);
     uint32_t k = 0;
     uint32_t coarser = 0;
     for (uint32_t index = 0; cursor.position < chunkEnd; ++index) {
         GeosetRecord* geoset = nullptr;
-        if (pass == Pass::Read) {
-            model.currentGeoset = int32_t(k);
-            geoset = RecordAt(model.geosets, model.geosetCount, k);
-        }
+        if (pass == Pass::Read) geoset = RecordAt(model.geosets, model.geosetCount, k);
         // A geoset tells its level of detail only in its MATS, which may follow its arrays: the
         // reading pass steps over it first to learn whether it is kept before filling a record.
         if (geoset != nullptr && layout.levelOfDetailSize != 0) {

@@ -177,7 +177,7 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
 }
 
 int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
-    const MaterialLayout& layout = DescriptionOf(kMaterialLayouts, model.formatVersion);
+    const MaterialLayout& layout = DescriptionOf(kMaterialLayouts, model.version);
     uint32_t k = 0;
     uint32_t hdLeftOut = 0;
     while (cursor.position < chunkEnd) {
@@ -185,9 +185,8 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
         uint64_t materialEnd = 0;
         uint32_t leftOut = 0;
-        TARNVEL_CHECK(
-            WalkMaterial(cursor, layout, model.formatVersion, material, materialEnd, leftOut),
-            PlaceKind::Material, k);
+        TARNVEL_CHECK(WalkMaterial(cursor, layout, model.version, material, materialEnd, leftOut),
+                      PlaceKind::Material, k);
         hdLeftOut += leftOut;
         ++k;
         if (materialEnd >= chunkEnd) break;

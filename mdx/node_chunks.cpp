@@ -115,18 +115,14 @@ int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
     return 1;
 }
 
-// The walk over the nodes of one chunk. nodes, count and current are those of the kind's
-// array; the counting pass sets count when the chunk is done.
+// The walk over the nodes of one chunk. nodes and count are those of the kind's array; the
+// counting pass sets count when the chunk is done. The track readers are handed the node they
+// fill.
 template <typename Node>
-int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int32_t& count,
-              int32_t& current) {
+int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int32_t& count) {
     uint32_t k = 0;
     while (cursor.position < chunkEnd) {
-        Node* node = nullptr;
-        if (pass == Pass::Read) {
-            current = int32_t(k);
-            node = RecordAt(nodes, count, k);
-        }
+        Node* node = pass == Pass::Read ? RecordAt(nodes, count, k) : nullptr;
         constexpr PlaceKind kPlace =
             std::is_same_v<Node, BoneRecord> ? PlaceKind::Bone : PlaceKind::Helper;
         TARNVEL_CHECK(WalkNode(cursor, chunkEnd, node), kPlace, k);
@@ -159,22 +155,19 @@ int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& key
 }
 
 int CountBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Count, model.bones, model.boneCount,
-                     model.currentBone);
+    return WalkNodes(cursor, chunkEnd, Pass::Count, model.bones, model.boneCount);
 }
 
 int ReadBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Read, model.bones, model.boneCount, model.currentBone);
+    return WalkNodes(cursor, chunkEnd, Pass::Read, model.bones, model.boneCount);
 }
 
 int CountHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Count, model.helpers, model.helperCount,
-                     model.currentHelper);
+    return WalkNodes(cursor, chunkEnd, Pass::Count, model.helpers, model.helperCount);
 }
 
 int ReadHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Read, model.helpers, model.helperCount,
-                     model.currentHelper);
+    return WalkNodes(cursor, chunkEnd, Pass::Read, model.helpers, model.helperCount);
 }
 
 } // namespace tarnvel

@@ -16,12 +16,10 @@ namespace {
 
 using BodyReader = int (*)(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
 
-enum Walk { kScan, kCount, kRead, kWalkCount };
-
-// What each walk does with a chunk kind; a null reader skips the body.
+// What each pass does with a chunk kind; a null reader skips the body.
 struct ChunkKind {
     ChunkTag tag;
-    BodyReader readers[kWalkCount];
+    BodyReader readers[kPassCount];
 };
 
 // "VERS" and "GLBS" only need their first word to be in the file.
@@ -29,13 +27,10 @@ int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) {
     return HasBytes(cursor, 4) ? 1 : NoteReadPastEnd(cursor, 4);
 }
 
-int ReadVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
-    return ReadU32(cursor, model.version);
-}
-
-// The pre-scan keeps the version too, so that both passes read the file in its layout.
+// The pre-scan keeps the version, the last "VERS" word, before the counting pass: it picks the
+// layout both passes read the file in.
 int ScanVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
-    return ReadU32(cursor, model.formatVersion);
+    return ReadU32(cursor, model.version);
 }
 
 // The model header has a fixed length whatever the chunk declares.
@@ -49,7 +44,7 @@ int ReadModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
 
 // Adding a chunk kind is one entry here and one pair of readers.
 constexpr ChunkKind kChunkKinds[] = {
-    {MakeTag("VERS"), {ScanVersion, RequireWord, ReadVersion}},
+    {MakeTag("VERS"), {ScanVersion, RequireWord, RequireWord}},
     {MakeTag("GLBS"), {nullptr, RequireWord, RequireWord}},
     {MakeTag("MODL"), {nullptr, SkipModelHeaderBody, ReadModelHeaderBody}},
     {MakeTag("SEQS"), {nullptr, CountSequences, ReadSequences}},
@@ -62,15 +57,15 @@ constexpr ChunkKind kChunkKinds[] = {
     {MakeTag("HELP"), {nullptr, CountHelpers, ReadHelpers}},
 };
 
-BodyReader FindReader(ChunkTag tag, Walk walk) {
+BodyReader FindReader(ChunkTag tag, Pass pass) {
     for (const ChunkKind& kind : kChunkKinds) {
-        if (kind.tag == tag) return kind.readers[walk];
+        if (kind.tag == tag) return kind.readers[size_t(pass)];
     }
     return nullptr;
 }
 
 // The walk over the chunk headers that all three passes share.
-int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
+int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
     if (cursor.position >= cursor.size) return 1;
     for (;;) {
         TARNVEL_CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
@@ -86,7 +81,7 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Walk walk) {
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
         TARNVEL_CHECK(chunkEnd <= cursor.size, FailureKind::ChunkPastEnd, tag, chunkStart, bodySize,
                       cursor.size);
-        const BodyReader reader = FindReader(tag, walk);
+        const BodyReader reader = FindReader(tag, pass);
         TARNVEL_CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
                       chunkStart);
         cursor.position = uint32_t(chunkEnd);
@@ -135,15 +130,15 @@ int ParseChunks(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
 } // namespace
 
 int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model) {
-    return WalkChunks(cursor, model, kScan);
+    return WalkChunks(cursor, model, Pass::Scan);
 }
 
 int CountChunks(ByteCursor& cursor, ParsedModel& model) {
-    return WalkChunks(cursor, model, kCount);
+    return WalkChunks(cursor, model, Pass::Count);
 }
 
 int ReadChunks(ByteCursor& cursor, ParsedModel& model) {
-    return WalkChunks(cursor, model, kRead);
+    return WalkChunks(cursor, model, Pass::Read);
 }
 
 int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
@@ -155,7 +150,7 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     TARNVEL_CHECK(ScanVersionChunks(cursor, model));
     if (ParseChunks(cursor, host, model)) return 1;
     // A reason met inside a newer file's chunks says which layout it was read in.
-    if (model.formatVersion >= 900) NoteFailureVersion(model.formatVersion);
+    if (model.version >= 900) NoteFailureVersion(model.version);
     return 0;
 }
 

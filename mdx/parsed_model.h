@@ -127,12 +127,8 @@ struct HelperRecord {
 };
 
 struct ParsedModel {
-    uint32_t version;       // the last "VERS" word, as the reading pass stores it
-    uint32_t formatVersion; // the same word, found by the pre-scan: it picks the file's layout
+    uint32_t version; // the last "VERS" word, found by the pre-scan: it picks the file's layout
     char modelName[512];
-    int32_t currentGeoset;
-    int32_t currentBone;
-    int32_t currentHelper;
     int32_t geosetCount;
     GeosetRecord* geosets;
     int32_t sequenceCount;
