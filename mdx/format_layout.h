@@ -16,12 +16,33 @@ enum class FormatLayout : uint8_t {
 };
 constexpr int kFormatLayoutCount = 4;
 
+// What the walks know of a layout as a whole; the families' own tables hold the rest.
+struct FormatGeneration {
+    uint32_t firstVersion; // the layout's own from this version on, up to the next one's
+    bool namedInReasons;   // a reason met in such a file says its version: not the common one
+};
+
+constexpr FormatGeneration kFormatGenerations[] = {
+    {0, false},   // 800
+    {900, true},  // 900
+    {1000, true}, // 1000
+    {1100, true}, // 1100
+};
+static_assert(sizeof kFormatGenerations / sizeof kFormatGenerations[0] == kFormatLayoutCount,
+              "one generation per layout");
+
 constexpr FormatLayout LayoutOfVersion(uint32_t version) {
-    return version < 900    ? FormatLayout::V800
-           : version < 1000 ? FormatLayout::V900
-           : version < 1100 ? FormatLayout::V1000
-                            : FormatLayout::V1100;
+    int layout = 0;
+    while (layout + 1 < kFormatLayoutCount &&
+           version >= kFormatGenerations[layout + 1].firstVersion)
+        ++layout;
+    return FormatLayout(layout);
 }
+static_assert(LayoutOfVersion(899) == FormatLayout::V800 &&
+                  LayoutOfVersion(900) == FormatLayout::V900 &&
+                  LayoutOfVersion(1099) == FormatLayout::V1000 &&
+                  LayoutOfVersion(1200) == FormatLayout::V1100,
+              "each version in its generation");
 
 // A family's table entry for a layout.
 template <typename Description, size_t N>

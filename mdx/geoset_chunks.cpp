@@ -23,18 +23,38 @@ namespace tarnvel {
 
 namespace {
 
-// What differs between the layouts in a geoset.
+// What differs between the layouts in a geoset: the fields that follow the matrix indices in
+// MATS (material id, selection group and flags; from 900 on a level of detail and its 80-byte
+// name; bounds radius, minimum and maximum extent, extent count), and the sub-chunks it knows.
 struct GeosetLayout {
-    uint32_t levelOfDetailSize; // in MATS after the selection flags: level (i32) and its name
-    bool tangentsAndSkin;       // "TANG" and "SKIN" are known sub-chunks
+    uint32_t trailerSize;         // the fields after the matrix indices
+    uint32_t levelOfDetailOffset; // of the level of detail among them; 0: none
+    uint32_t extentCountOffset;   // of the count of 28-byte extents that follow them
+    bool tangentsAndSkin;         // "TANG" and "SKIN" are known sub-chunks
 };
 
+const uint32_t kMaterialIdOffset = 0;
+const uint32_t kExtentSize = 4 + 12 + 12;
+
 constexpr GeosetLayout kGeosetLayouts[] = {
-    {0, false},     // 800
-    {4 + 80, true}, // 900
-    {4 + 80, true}, // 1000
-    {4 + 80, true}, // 1100
+    {44, 0, 40, false},   // 800
+    {128, 12, 124, true}, // 900
+    {128, 12, 124, true}, // 1000
+    {128, 12, 124, true}, // 1100
 };
+
+// Every field a row names lies inside the trailer, the extent count last.
+constexpr bool FieldsInside(const GeosetLayout& layout) {
+    return layout.levelOfDetailOffset + 4 <= layout.trailerSize &&
+           layout.extentCountOffset + 4 == layout.trailerSize && kMaterialIdOffset == 0;
+}
+static_assert(FieldsInside(kGeosetLayouts[0]) && FieldsInside(kGeosetLayouts[1]) &&
+                  FieldsInside(kGeosetLayouts[2]) && FieldsInside(kGeosetLayouts[3]),
+              "a layout's fields lie inside its trailer");
+
+bool HasLevelOfDetail(const GeosetLayout& layout) {
+    return layout.levelOfDetailOffset != 0;
+}
 
 // One walk over one geoset: its record (null when the pass stores nothing) and what the walk
 // finds out about it.
@@ -119,14 +139,14 @@ int WalkMatrixIndices(ByteCursor& cursor, GeosetWalk& walk) {
     GeosetRecord* geoset = walk.record;
     TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
                                  &GeosetRecord::matrixIndexCount, CountedItem::MatrixIndices));
-    // Material id, selection group, selection flags, the level of detail where the layout has
-    // one, bounds radius, two extents, extent count.
-    const uint32_t lod = walk.layout.levelOfDetailSize;
-    const uint8_t* fields = TakeBytes(cursor, 4 * 3 + lod + 4 + 12 + 12 + 4);
+    const GeosetLayout& layout = walk.layout;
+    const uint8_t* fields = TakeBytes(cursor, layout.trailerSize);
     TARNVEL_CHECK(fields != nullptr);
-    if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields));
-    if (lod != 0) walk.levelOfDetail = int32_t(LoadU32(fields + 12));
-    return SkipItems(cursor, LoadU32(fields + lod + 40), 4 + 12 + 12, CountedItem::Extents);
+    if (geoset != nullptr) geoset->materialId = int32_t(LoadU32(fields + kMaterialIdOffset));
+    if (HasLevelOfDetail(layout))
+        walk.levelOfDetail = int32_t(LoadU32(fields + layout.levelOfDetailOffset));
+    return SkipItems(cursor, LoadU32(fields + layout.extentCountOffset), kExtentSize,
+                     CountedItem::Extents);
 }
 
 int SkipCounted(ByteCursor& cursor, uint32_t itemSize, CountedItem item) {
@@ -205,7 +225,7 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
         if (pass == Pass::Read) geoset = RecordAt(model.geosets, model.geosetCount, k);
         // A geoset tells its level of detail only in its MATS, which may follow its arrays: the
         // reading pass steps over it first to learn whether it is kept before filling a record.
-        if (geoset != nullptr && layout.levelOfDetailSize != 0) {
+        if (geoset != nullptr && HasLevelOfDetail(layout)) {
             const uint32_t start = cursor.position;
             GeosetWalk probe{layout, nullptr};
             TARNVEL_CHECK(WalkGeoset(cursor, probe), PlaceKind::Geoset, index);

@@ -29,20 +29,40 @@ const uint32_t kShaderNameWidth = 80;
 const uint32_t kTexturePairSize = 8;
 const uint32_t kTrackHeaderSize = 16;
 
+// Where every layout keeps a layer's texture id and alpha, in the fields that open it.
+const uint32_t kLayerTextureIdOffset = 12;
+const uint32_t kLayerAlphaOffset = 24;
+
 // What differs between the layouts in a material and its layers.
 struct MaterialLayout {
-    uint32_t shaderNameSize; // before the layer list
-    uint32_t layerFixedSize; // the layer's fields before its pairs and tracks
-    bool layerSizeChecked;   // a layer that declares less than it holds fails
-    bool texturePairs;       // the texture ids come in (id, slot) pairs after the fixed fields
+    uint32_t shaderNameSize;     // before the layer list
+    uint32_t layerFixedSize;     // the layer's fields before its pairs and tracks
+    bool layerSizeChecked;       // a layer that declares less than it holds fails
+    uint32_t shaderTypeOffset;   // of the layer's shader type among its fixed fields; 0: none
+    uint32_t textureCountOffset; // of the count of (id, slot) pairs after the fixed fields, which
+                                 // then replace the texture id; 0: none
 };
 
 constexpr MaterialLayout kMaterialLayouts[] = {
-    {0, 28, false, false},               // 800
-    {kShaderNameWidth, 32, true, false}, // 900: emissive gain
-    {kShaderNameWidth, 52, true, false}, // 1000: fresnel colour, opacity and team colour
-    {0, 60, true, true},                 // 1100: shader type and texture count, then the pairs
+    {0, 28, false, 0, 0},               // 800
+    {kShaderNameWidth, 32, true, 0, 0}, // 900: emissive gain
+    {kShaderNameWidth, 52, true, 0, 0}, // 1000: fresnel colour, opacity and team colour
+    {0, 60, true, 52, 56},              // 1100: shader type and texture count, then the pairs
 };
+
+// Every field a row names lies inside the layer's fixed part.
+constexpr bool FieldsInside(const MaterialLayout& layout) {
+    return layout.layerFixedSize >= kLayerAlphaOffset + 4 &&
+           layout.shaderTypeOffset + 4 <= layout.layerFixedSize &&
+           layout.textureCountOffset + 4 <= layout.layerFixedSize;
+}
+static_assert(FieldsInside(kMaterialLayouts[0]) && FieldsInside(kMaterialLayouts[1]) &&
+                  FieldsInside(kMaterialLayouts[2]) && FieldsInside(kMaterialLayouts[3]),
+              "a layout's fields lie inside its layer's fixed part");
+
+bool HasTexturePairs(const MaterialLayout& layout) {
+    return layout.textureCountOffset != 0;
+}
 
 // A physically based material of 900 and 1000: six layers, diffuse first.
 const char kHdShaderName[] = "Shader_HD_DefaultUnit";
@@ -101,18 +121,18 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
     const uint8_t* layer = TakeBytes(cursor, layout.layerFixedSize);
     TARNVEL_CHECK(layer != nullptr);
     const uint32_t declared = LoadU32(layer);
-    fields.textureId = int32_t(LoadU32(layer + 12));
-    fields.alpha = LoadF32(layer + 24);
-    fields.shaderType = layout.texturePairs ? LoadU32(layer + 52) : 0;
+    fields.textureId = int32_t(LoadU32(layer + kLayerTextureIdOffset));
+    fields.alpha = LoadF32(layer + kLayerAlphaOffset);
+    fields.shaderType = layout.shaderTypeOffset != 0 ? LoadU32(layer + layout.shaderTypeOffset) : 0;
     fields.namedTextures = fields.textureId >= 0 ? 1 : 0;
-    if (layout.texturePairs) {
+    if (HasTexturePairs(layout)) {
         // The pairs are walked only inside the layer and its material, so that the work stays
         // linear in the file whatever their count says.
         const uint64_t layerEnd = uint64_t(layerStart) + declared;
         const uint64_t end = layerEnd < materialEnd ? layerEnd : materialEnd;
         uint64_t needed = 0;
-        if (!WalkTexturePairs(cursor, LoadU32(layer + 56), end, fields.textureId,
-                              fields.namedTextures, needed)) {
+        if (!WalkTexturePairs(cursor, LoadU32(layer + layout.textureCountOffset), end,
+                              fields.textureId, fields.namedTextures, needed)) {
             if (layerEnd <= materialEnd)
                 return NoteFailure(FailureKind::LayerTooSmall, declared, version,
                                    needed - layerStart);
@@ -161,7 +181,8 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
     for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
         LayerFields fields{};
         TARNVEL_CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
-        if (i == 0 && layout.texturePairs) physicallyBased = fields.shaderType == kHdShaderType;
+        if (i == 0 && layout.shaderTypeOffset != 0)
+            physicallyBased = fields.shaderType == kHdShaderType;
         named += fields.namedTextures;
         if (i == 0 && fields.textureId >= 0) given = 1;
         if (material == nullptr) continue;

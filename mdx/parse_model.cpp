@@ -5,6 +5,7 @@
 #include "common/failure.h"
 #include "mdx/chunk_readers.h"
 #include "mdx/chunk_tag.h"
+#include "mdx/format_layout.h"
 #include "mdx/other_files.h"
 #include "mdx/vertex_influences.h"
 // The parse driver writes the host model's message text itself, by design.
@@ -150,7 +151,8 @@ int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
     TARNVEL_CHECK(ScanVersionChunks(cursor, model));
     if (ParseChunks(cursor, host, model)) return 1;
     // A reason met inside a newer file's chunks says which layout it was read in.
-    if (model.version >= 900) NoteFailureVersion(model.version);
+    if (DescriptionOf(kFormatGenerations, model.version).namedInReasons)
+        NoteFailureVersion(model.version);
     return 0;
 }
 
