@@ -8,8 +8,8 @@ namespace tarnvel {
 
 int CountHostVertices(const ParsedModel& parsed, int32_t& total) {
     int64_t sum = 0;
-    for (int32_t g = 0; parsed.geosets != nullptr && g < parsed.geosetCount; ++g)
-        sum += VerticesOf(parsed.geosets[g]);
+    for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount))
+        sum += VerticesOf(geoset);
     TARNVEL_CHECK(sum <= INT32_MAX, FailureKind::TooManyVertices, uint64_t(sum));
     total = int32_t(sum);
     return 1;

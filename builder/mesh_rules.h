@@ -8,20 +8,19 @@
 
 #include "mdx/parsed_model.h"
 
-// What a geoset actually holds: an array is present only when its count is positive.
-
 namespace tarnvel {
 
+// What a geoset actually holds.
 inline int32_t VerticesOf(const GeosetRecord& geoset) {
-    return geoset.vertices != nullptr && geoset.vertexCount > 0 ? geoset.vertexCount : 0;
+    return CountIn(geoset.vertices, geoset.vertexCount);
 }
 
 inline int32_t TrianglesOf(const GeosetRecord& geoset) {
-    return geoset.triangles != nullptr && geoset.triangleCount > 0 ? geoset.triangleCount : 0;
+    return CountIn(geoset.triangles, geoset.triangleCount);
 }
 
 inline int32_t TexCoordsOf(const GeosetRecord& geoset) {
-    return geoset.texCoords != nullptr && geoset.texCoordCount > 0 ? geoset.texCoordCount : 0;
+    return CountIn(geoset.texCoords, geoset.texCoordCount);
 }
 
 // Room the host gives every face for its corners.

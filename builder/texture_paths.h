@@ -7,10 +7,9 @@
 
 #include "mdx/parsed_model.h"
 
-// Directory and composed texture path: 255 characters and the terminator, as the host's field.
-
 namespace tarnvel {
 
+// Directory and composed texture path: 255 characters and the terminator, as the host's field.
 constexpr size_t kPathCapacity = 256;
 
 // The model file's path without its file name, ending in a backslash.

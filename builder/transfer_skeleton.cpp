@@ -20,10 +20,6 @@ struct BoneCentroid {
     int32_t lastVertex; // the last vertex counted, plus one, so that a vertex counts once
 };
 
-bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId) {
-    return parsed.pivots != nullptr && objectId >= 0 && objectId < parsed.pivotCount;
-}
-
 // Only bones without a pivot point of their own fall back to a centroid.
 bool NeedsCentroids(const ParsedModel& parsed) {
     if (parsed.pivots == nullptr || parsed.bones == nullptr) return false;
@@ -104,6 +100,10 @@ int TransferHelpers(const ParsedModel& parsed, HostModel* host) {
 }
 
 } // namespace
+
+bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId) {
+    return objectId >= 0 && objectId < CountIn(parsed.pivots, parsed.pivotCount);
+}
 
 uint64_t SkeletonScratchBytes(const ParsedModel& parsed) {
     return NeedsCentroids(parsed) ? uint64_t(parsed.boneCount) * sizeof(BoneCentroid) : 0;

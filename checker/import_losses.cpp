@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
 #include "builder/texture_paths.h"
 #include "shell/import_state.h"
@@ -19,11 +20,7 @@ namespace {
 
 // The influences the mesh transfer copies to the host vertex.
 int32_t InfluencesOf(const GeosetVertex& vertex) {
-    return vertex.influences != nullptr && vertex.influenceCount > 0 ? vertex.influenceCount : 0;
-}
-
-bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId) {
-    return parsed.pivots != nullptr && objectId >= 0 && objectId < parsed.pivotCount;
+    return CountIn(vertex.influences, vertex.influenceCount);
 }
 
 bool RegularFileAt(const std::string& path) {

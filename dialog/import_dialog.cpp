@@ -23,8 +23,8 @@ int FillList(HWND dialog, int id, const Record* records, int32_t count, char (Re
     const HWND list = GetDlgItem(dialog, id);
     if (list == nullptr) return 0;
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int32_t i = 0; records != nullptr && i < count; ++i) {
-        const char* text = records[i].*name;
+    for (const Record& record : Records(records, count)) {
+        const char* text = record.*name;
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     SendMessageA(list, CB_SETCURSEL, 0, 0);

@@ -4,10 +4,9 @@
 
 #include "platform/win32.h"
 
-// The procedure of dialog template 100. Ends the dialog with 1 for Import, 0 for Cancel.
-
 namespace tarnvel {
 
+// The procedure of dialog template 100. Ends the dialog with 1 for Import, 0 for Cancel.
 INT_PTR CALLBACK ImportDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Fills the labels and lists from the import state; 0 if the dialog or one of its lists is

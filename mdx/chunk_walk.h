@@ -8,20 +8,20 @@
 
 #include "common/failure.h"
 #include "mdx/byte_cursor.h"
+#include "mdx/chunk_readers.h"
 #include "mdx/model_memory.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "arrays of words and floats are copied from the file as they stand: little-endian only"
 #endif
 
-// Record k of an array of count records, or null when the pass stores nothing there: the
-// counting pass, an absent array, or a surplus record of an earlier chunk of the same kind.
-
 namespace tarnvel {
 
+// Record k of an array of count records, or null when the pass stores nothing there: the
+// counting pass, an absent array, or a surplus record of an earlier chunk of the same kind.
 template <typename T>
 T* RecordAt(T* array, int32_t count, uint32_t k) {
-    return array != nullptr && count > 0 && k < uint32_t(count) ? &array[k] : nullptr;
+    return k < uint32_t(CountIn(array, count)) ? &array[k] : nullptr;
 }
 
 // Whether n items of itemSize bytes each can still be in the file, and n is a count the model
@@ -102,6 +102,25 @@ inline const uint8_t* TakeChunkEntries(ByteCursor& cursor, uint64_t chunkEnd, ui
     const uint8_t* first = TakeItems(cursor, entries, entrySize, CountedItem::None);
     if (first != nullptr) n = uint32_t(entries);
     return first;
+}
+
+// The walk over a chunk of fixed-size entries (SEQS, PIVT, TEXS), in either pass: the counting
+// pass sets count to the entries the chunk holds; the reading pass hands fill(record, entry) each
+// entry that has a record, in file order.
+template <typename Record, typename Fill>
+int WalkFixedEntries(ByteCursor& cursor, uint64_t chunkEnd, uint32_t entrySize, Pass pass,
+                     Record* records, int32_t& count, Fill fill) {
+    uint32_t n = 0;
+    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, entrySize, n);
+    TARNVEL_CHECK(entries != nullptr);
+    if (pass == Pass::Count) {
+        count = int32_t(n);
+        return 1;
+    }
+    const uint32_t held = uint32_t(CountIn(records, count));
+    for (uint32_t k = 0; k < n && k < held; ++k)
+        fill(records[k], entries + size_t(k) * entrySize);
+    return 1;
 }
 
 // Moves to an offset computed from sizes in the file. An offset past the file is kept past it

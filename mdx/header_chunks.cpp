@@ -29,37 +29,18 @@ int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
 }
 
 int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
-    uint32_t n = 0;
-    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kSequenceSize, n);
-    TARNVEL_CHECK(entries != nullptr);
-    if (pass == Pass::Count) {
-        model.sequenceCount = int32_t(n);
-        return 1;
-    }
-    for (uint32_t k = 0; k < n; ++k) {
-        SequenceRecord* record = RecordAt(model.sequences, model.sequenceCount, k);
-        if (record == nullptr) break;
-        const uint8_t* entry = entries + size_t(k) * kSequenceSize;
-        CopyName(record->name, sizeof record->name, entry, 80);
-        record->intervalStart = LoadU32(entry + 80);
-        record->intervalEnd = LoadU32(entry + 84);
-    }
-    return 1;
+    return WalkFixedEntries(cursor, chunkEnd, kSequenceSize, pass, model.sequences,
+                            model.sequenceCount, [](SequenceRecord& record, const uint8_t* entry) {
+                                CopyName(record.name, sizeof record.name, entry, 80);
+                                record.intervalStart = LoadU32(entry + 80);
+                                record.intervalEnd = LoadU32(entry + 84);
+                            });
 }
 
 int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
-    uint32_t n = 0;
-    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kPivotSize, n);
-    TARNVEL_CHECK(entries != nullptr);
-    if (pass == Pass::Count) {
-        model.pivotCount = int32_t(n);
-        return 1;
-    }
-    if (model.pivots != nullptr && model.pivotCount > 0) {
-        const uint32_t stored = n < uint32_t(model.pivotCount) ? n : uint32_t(model.pivotCount);
-        std::memcpy(model.pivots, entries, size_t(stored) * kPivotSize);
-    }
-    return 1;
+    return WalkFixedEntries(
+        cursor, chunkEnd, kPivotSize, pass, model.pivots, model.pivotCount,
+        [](PivotPoint& pivot, const uint8_t* entry) { std::memcpy(&pivot, entry, kPivotSize); });
 }
 
 } // namespace

@@ -221,22 +221,13 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 }
 
 int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
-    uint32_t n = 0;
-    const uint8_t* entries = TakeChunkEntries(cursor, chunkEnd, kTextureSize, n);
-    TARNVEL_CHECK(entries != nullptr);
-    if (pass == Pass::Count) {
-        model.textureCount = int32_t(n);
-        return 1;
-    }
-    for (uint32_t k = 0; k < n; ++k) {
-        TextureRecord* texture = RecordAt(model.textures, model.textureCount, k);
-        if (texture == nullptr) break;
-        const uint8_t* entry = entries + size_t(k) * kTextureSize;
-        CopyName(texture->imagePath, sizeof texture->imagePath, entry + 4, kPathWidth);
-        std::memset(texture->imageName, 0, sizeof texture->imageName);
-        ExtractFileName(texture->imageName, texture->imagePath);
-    }
-    return 1;
+    return WalkFixedEntries(cursor, chunkEnd, kTextureSize, pass, model.textures,
+                            model.textureCount, [](TextureRecord& texture, const uint8_t* entry) {
+                                CopyName(texture.imagePath, sizeof texture.imagePath, entry + 4,
+                                         kPathWidth);
+                                std::memset(texture.imageName, 0, sizeof texture.imageName);
+                                ExtractFileName(texture.imageName, texture.imagePath);
+                            });
 }
 
 } // namespace

@@ -7,12 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tarnvel {
+
 // A zero-filled block of count elements of elementSize bytes, or null when count is not
 // positive, when the byte size cannot be represented, when the block would take the live bytes
 // past the bound, or when the allocation fails; the last three record why.
-
-namespace tarnvel {
-
 void* AllocateZeroed(int64_t count, size_t elementSize);
 void ReleaseMemory(void* block);
 

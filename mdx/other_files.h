@@ -7,11 +7,10 @@
 
 #include "common/failure.h"
 
-// The reason for a file of size bytes that is not a binary model: one of the kinds of other
-// files, or NotAModel when the bytes show none of them.
-
 namespace tarnvel {
 
+// The reason for a file of size bytes that is not a binary model: one of the kinds of other
+// files, or NotAModel when the bytes show none of them.
 FailureKind KindOfOtherFile(const uint8_t* data, uint32_t size);
 
 } // namespace tarnvel

@@ -98,10 +98,8 @@ void ClampMaterialIds(ParsedModel& model) {
 }
 
 void NameBlankTextures(ParsedModel& model) {
-    for (int32_t t = 0; model.textures != nullptr && t < model.textureCount; ++t) {
-        TextureRecord& texture = model.textures[t];
+    for (TextureRecord& texture : Records(model.textures, model.textureCount))
         if (texture.imageName[0] == '\0') std::memcpy(texture.imageName, "blank", 6);
-    }
 }
 
 const char kNoGeometryMessage[] = "No geometry found.";

@@ -49,15 +49,15 @@ void ReleaseInfluences(GeosetRecord& geoset) {
     if (geoset.influenceBlock != nullptr) {
         ReleaseArray(geoset.influenceBlock);
         // The vertices' lists pointed into the block; none of them is freed on its own.
-        for (int32_t v = 0; geoset.vertices != nullptr && v < geoset.vertexCount; ++v) {
-            geoset.vertices[v].influences = nullptr;
-            geoset.vertices[v].influenceCount = 0;
+        for (GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
+            vertex.influences = nullptr;
+            vertex.influenceCount = 0;
         }
         return;
     }
-    for (int32_t v = 0; geoset.vertices != nullptr && v < geoset.vertexCount; ++v) {
-        ReleaseArray(geoset.vertices[v].influences);
-        geoset.vertices[v].influenceCount = 0;
+    for (GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
+        ReleaseArray(vertex.influences);
+        vertex.influenceCount = 0;
     }
 }
 
@@ -65,9 +65,9 @@ int AllocateModelArrays(ParsedModel& model) {
     TARNVEL_CHECK(AllocateRecords(model.geosetCount, model.geosets));
     TARNVEL_CHECK(AllocateRecords(model.sequenceCount, model.sequences));
     TARNVEL_CHECK(AllocateRecords(model.materialCount, model.materials));
-    for (int32_t i = 0; model.materials != nullptr && i < model.materialCount; ++i) {
-        model.materials[i].textureIds[0] = -1;
-        model.materials[i].textureIds[1] = -1;
+    for (MaterialRecord& material : Records(model.materials, model.materialCount)) {
+        material.textureIds[0] = -1;
+        material.textureIds[1] = -1;
     }
     TARNVEL_CHECK(AllocateRecords(model.textureCount, model.textures));
     TARNVEL_CHECK(AllocateRecords(model.boneCount, model.bones));

@@ -6,11 +6,10 @@
 
 #include "mdx/parsed_model.h"
 
-// Answers 0 when a list cannot be allocated, and before making any list when the lists would take
-// the plug-in's live memory past the memory bound (mdx/model_memory.h), when there is one.
-
 namespace tarnvel {
 
+// Answers 0 when a list cannot be allocated, and before making any list when the lists would take
+// the plug-in's live memory past the memory bound (mdx/model_memory.h), when there is one.
 int BuildVertexInfluences(ParsedModel& model);
 
 } // namespace tarnvel
