@@ -203,8 +203,9 @@ int WalkGeoset(ByteCursor& cursor, GeosetWalk& walk) {
     const uint32_t geosetStart = cursor.position;
     uint32_t size = 0;
     TARNVEL_CHECK(ReadU32(cursor, size));
-    // In 32 bits as the format's size word is: a size below 4 ends before the position.
-    const uint32_t geosetEnd = geosetStart + size;
+    // In 64 bits, as a chunk's end is: a huge size lies beyond the file instead of wrapping to an
+    // end before the geoset. A size below 4 ends before the position: no sub-chunk is read.
+    const uint64_t geosetEnd = uint64_t(geosetStart) + size;
     while (cursor.position < geosetEnd)
         TARNVEL_CHECK(WalkSubChunk(cursor, walk));
     return 1;
