@@ -45,8 +45,13 @@ struct ReleasedAfterwards {
 
 Verdict OkVerdict(const std::vector<std::string>& warnings) {
     Verdict verdict{warnings.empty() ? Category::Ok : Category::OkWithWarnings, "ok"};
-    for (const std::string& warning : warnings)
+    // One line: the warnings as clauses, the sentence ending only after the last.
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        std::string warning = warnings[i];
+        if (i + 1 < warnings.size() && !warning.empty() && warning.back() == '.')
+            warning.pop_back();
         verdict.text += "; " + warning;
+    }
     return verdict;
 }
 

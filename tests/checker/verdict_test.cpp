@@ -18,10 +18,13 @@ TEST(Verdict, WarningsFollowOkInTheirOrder) {
     EXPECT_EQ(Category::Ok, clean.category);
     EXPECT_EQ("ok", clean.text);
 
-    const Verdict lossy =
-        OkVerdict({"Geoset 1 has no texture coordinates.", "2 lights are left out."});
+    // One sentence: the warnings as its clauses, a full stop only at the end.
+    const Verdict lossy = OkVerdict({"1 geoset has no faces: it becomes an empty mesh.",
+                                     "2 textures are left out: their paths are too long."});
     EXPECT_EQ(Category::OkWithWarnings, lossy.category);
-    EXPECT_EQ("ok; Geoset 1 has no texture coordinates.; 2 lights are left out.", lossy.text);
+    EXPECT_EQ("ok; 1 geoset has no faces: it becomes an empty mesh; 2 textures are left out: "
+              "their paths are too long.",
+              lossy.text);
 }
 
 TEST(Verdict, AFileWithoutGeometrySaysWhatItHoldsInstead) {
