@@ -111,7 +111,7 @@ constexpr uint32_t kSkinBytesPerVertex = 8;
 constexpr uint32_t kSkinSlots = 4;
 
 bool HasSkinWeights(const GeosetRecord& geoset) {
-    return geoset.skin != nullptr && geoset.vertices != nullptr && geoset.vertexCount > 0 &&
+    return geoset.skin != nullptr && CountIn(geoset.vertices, geoset.vertexCount) > 0 &&
            uint64_t(uint32_t(geoset.skinCount)) ==
                kSkinBytesPerVertex * uint64_t(uint32_t(geoset.vertexCount));
 }
@@ -119,9 +119,8 @@ bool HasSkinWeights(const GeosetRecord& geoset) {
 InfluenceRule RuleOf(const GeosetRecord& geoset) {
     if (HasSkinWeights(geoset)) {
         // A bone index names a matrix group: without groups no slot moves the vertex.
-        return geoset.matrixGroupSizes != nullptr && geoset.matrixGroupCount > 0
-                   ? InfluenceRule::Skin
-                   : InfluenceRule::None;
+        return CountIn(geoset.matrixGroupSizes, geoset.matrixGroupCount) > 0 ? InfluenceRule::Skin
+                                                                             : InfluenceRule::None;
     }
     return GivesLists(geoset) && IndexCount(geoset) > 0 ? InfluenceRule::MatrixGroups
                                                         : InfluenceRule::None;
