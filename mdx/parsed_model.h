@@ -52,6 +52,7 @@ struct VertexInfluence {
 struct GeosetVertex {
     Vec3 position;
     int32_t influenceCount;
+    // Vertices of one matrix group share one list: read it, never write or free it through one.
     VertexInfluence* influences;
 };
 
@@ -83,8 +84,8 @@ struct GeosetRecord {
     int32_t materialId;
     int32_t skinCount; // from SKIN: per vertex four bone indices, then their four weights
     uint8_t* skin;
-    // When present, the vertices' influence lists lie end to end in this one owned block; when
-    // absent, each vertex owns its own list.
+    // When present, the vertices' influence lists lie in this one owned block (the vertices of a
+    // matrix group share their group's list there); when absent, each vertex owns its own list.
     VertexInfluence* influenceBlock;
 };
 

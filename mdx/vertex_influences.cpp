@@ -8,17 +8,22 @@
 // w/255 with the node of that group's first object id. Such a geoset takes its influences from
 // there alone; a SKIN of any other size is not used.
 //
-// The work stays linear in the file: the groups' starting indices are summed once per geoset,
-// object ids are looked up in a sorted table built once, each matrix index once per geoset, and
-// the lists of a geoset share one block, so the step makes a handful of allocations per geoset
-// rather than one per vertex.
+// Every entry of a group weighs the same, so a geoset holds each group's list once: one block
+// with an entry per matrix index, its node and its group's weight, and a vertex's list is its
+// group's part of that block, shared with the group's other vertices. Skin weights differ from
+// vertex to vertex, so there each vertex has a list of its own, laid end to end in one block.
 //
-// The lists are the one part of the model that can grow faster than the file: every vertex of a
-// group gets the group's entries, so a few thousand vertices in a group of a few thousand ids
-// ask for millions of entries from a small file. Real models have a handful per vertex. The
-// lists are counted first, and a file whose lists would take the plug-in's live memory past the
-// bound the read command set (64 times the file's size plus 1 MiB) is refused before any list is
-// made.
+// The work stays linear in the file: the groups' starting indices are summed once per geoset,
+// object ids are looked up in a sorted table built once, each matrix index (or skin slot) once
+// per geoset, and a geoset's lists lie in one block, so the step makes a handful of allocations
+// per geoset rather than one per vertex.
+//
+// The lists are the one part of an import that can grow faster than the file: every vertex of a
+// group has the group's entries, and the builder gives the host a copy of them per vertex, so a
+// few thousand vertices in a group of a few thousand ids ask for millions of entries from a small
+// file. Real models have a handful per vertex. The lists are counted first, and a file whose
+// lists would take the plug-in's live memory past the bound the read command set (64 times the
+// file's size plus 1 MiB) is refused before any list is made.
 #include <algorithm>
 
 #include "common/failure.h"
@@ -58,9 +63,8 @@ void AddNodes(NodeLookup& lookup, const Node* nodes, int32_t count, int64_t firs
 }
 
 int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
-    const int64_t bones = model.bones != nullptr && model.boneCount > 0 ? model.boneCount : 0;
-    const int64_t helpers =
-        model.helpers != nullptr && model.helperCount > 0 ? model.helperCount : 0;
+    const int64_t bones = CountIn(model.bones, model.boneCount);
+    const int64_t helpers = CountIn(model.helpers, model.helperCount);
     if (bones + helpers == 0) return 1;
     lookup.ids = AllocateArray<NodeId>(bones + helpers);
     TARNVEL_CHECK(lookup.ids != nullptr);
@@ -76,13 +80,11 @@ int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
 // groups.
 bool GivesLists(const GeosetRecord& geoset) {
     return geoset.vertices != nullptr && geoset.vertexGroups != nullptr &&
-           geoset.matrixGroupSizes != nullptr && geoset.matrixGroupCount > 0;
+           CountIn(geoset.matrixGroupSizes, geoset.matrixGroupCount) > 0;
 }
 
 uint64_t IndexCount(const GeosetRecord& geoset) {
-    return geoset.matrixIndices != nullptr && geoset.matrixIndexCount > 0
-               ? uint64_t(geoset.matrixIndexCount)
-               : 0;
+    return uint64_t(CountIn(geoset.matrixIndices, geoset.matrixIndexCount));
 }
 
 // Where each matrix group starts in the matrix indices, the groups laid end to end; null when
@@ -97,14 +99,9 @@ uint64_t* GroupStarts(const GeosetRecord& geoset) {
     return firstIndex;
 }
 
-// The node of every matrix index, looked up once however many vertices share it; null when the
-// allocation fails.
-int32_t* IndexNodes(const GeosetRecord& geoset, uint64_t indexCount, const NodeLookup& lookup) {
-    int32_t* nodes = AllocateArray<int32_t>(int64_t(indexCount));
-    for (uint64_t i = 0; nodes != nullptr && i < indexCount; ++i) {
-        nodes[i] = lookup.Find(int32_t(geoset.matrixIndices[i]));
-    }
-    return nodes;
+// The node of matrix index i.
+int32_t IndexNode(const GeosetRecord& geoset, uint64_t i, const NodeLookup& lookup) {
+    return lookup.Find(int32_t(geoset.matrixIndices[i]));
 }
 
 // How a geoset's vertices get their lists.
@@ -114,7 +111,7 @@ constexpr uint32_t kSkinBytesPerVertex = 8;
 constexpr uint32_t kSkinSlots = 4;
 
 bool HasSkinWeights(const GeosetRecord& geoset) {
-    return geoset.skin != nullptr && geoset.vertices != nullptr && geoset.vertexCount > 0 &&
+    return geoset.skin != nullptr && CountIn(geoset.vertices, geoset.vertexCount) > 0 &&
            uint64_t(uint32_t(geoset.skinCount)) ==
                kSkinBytesPerVertex * uint64_t(uint32_t(geoset.vertexCount));
 }
@@ -122,9 +119,8 @@ bool HasSkinWeights(const GeosetRecord& geoset) {
 InfluenceRule RuleOf(const GeosetRecord& geoset) {
     if (HasSkinWeights(geoset)) {
         // A bone index names a matrix group: without groups no slot moves the vertex.
-        return geoset.matrixGroupSizes != nullptr && geoset.matrixGroupCount > 0
-                   ? InfluenceRule::Skin
-                   : InfluenceRule::None;
+        return CountIn(geoset.matrixGroupSizes, geoset.matrixGroupCount) > 0 ? InfluenceRule::Skin
+                                                                             : InfluenceRule::None;
     }
     return GivesLists(geoset) && IndexCount(geoset) > 0 ? InfluenceRule::MatrixGroups
                                                         : InfluenceRule::None;
@@ -146,27 +142,33 @@ uint64_t SkinEntries(const GeosetRecord& geoset) {
     return entries;
 }
 
-// The part of the matrix indices that a vertex's list is made from.
+// The part of the matrix indices that a group's list is made from: an empty or out-of-range
+// group has none, a group the indices hold only partly only that part.
 struct GroupSpan {
-    uint64_t first;    // where the vertex's group starts
+    uint64_t first;    // where the group starts
     uint64_t entries;  // the group's ids that the indices hold
     int32_t groupSize; // n: each entry weighs 1/n
 };
 
-GroupSpan SpanOf(const GeosetRecord& geoset, const uint64_t* firstIndex, uint64_t indexCount,
-                 int32_t v) {
-    const int32_t g = int32_t(geoset.vertexGroups[v]);
+GroupSpan SpanOfGroup(const GeosetRecord& geoset, const uint64_t* firstIndex, uint64_t indexCount,
+                      int32_t g) {
     if (g < 0 || g >= geoset.matrixGroupCount) return GroupSpan{};
     const int32_t n = int32_t(geoset.matrixGroupSizes[g]);
     if (n <= 0 || firstIndex[g] >= indexCount) return GroupSpan{};
     return GroupSpan{firstIndex[g], std::min<uint64_t>(uint64_t(n), indexCount - firstIndex[g]), n};
 }
 
+// The span of vertex v's group: the vertex's list.
+GroupSpan SpanOf(const GeosetRecord& geoset, const uint64_t* firstIndex, uint64_t indexCount,
+                 int32_t v) {
+    return SpanOfGroup(geoset, firstIndex, indexCount, int32_t(geoset.vertexGroups[v]));
+}
+
 int32_t CoveredVertices(const GeosetRecord& geoset) {
     return std::min(geoset.vertexCount, geoset.vertexGroupCount);
 }
 
-// Entries of all the geoset's lists.
+// Entries of all the geoset's lists, each vertex with a copy of its group's list.
 uint64_t ListEntries(const GeosetRecord& geoset, const uint64_t* firstIndex) {
     const uint64_t indexCount = IndexCount(geoset);
     const int32_t covered = CoveredVertices(geoset);
@@ -177,7 +179,8 @@ uint64_t ListEntries(const GeosetRecord& geoset, const uint64_t* firstIndex) {
     return entries;
 }
 
-// What making a geoset's lists needs besides the lists: its group starts and index nodes.
+// What making a geoset's lists took besides the lists when each vertex had a copy of its group's:
+// its group starts and the node of every matrix index.
 uint64_t ScratchBytes(const GeosetRecord& geoset) {
     if (RuleOf(geoset) == InfluenceRule::None) return 0;
     return uint64_t(geoset.matrixGroupCount) * sizeof(uint64_t) +
@@ -198,8 +201,14 @@ int AddListBytes(const GeosetRecord& geoset, uint64_t& total) {
 }
 
 // Whether every list fits in what the memory bound leaves beside what the plug-in holds now (the
-// file's buffer, the parsed model, the lookup table) and, while a geoset's lists are made, its
-// group starts and index nodes. Without a bound every list fits.
+// file's buffer, the parsed model, the lookup table). Without a bound every list fits.
+//
+// The figure is what the lists took when every vertex had a copy of its group's list, with a
+// geoset's group starts and the node of each of its matrix indices beside them, though a geoset
+// now holds each group's list once: the files refused stay the ones refused before, and a copy
+// per vertex is what the builder gives the host. Where the group block is the larger (ids that
+// few vertices name), it takes 8 bytes for each 4-byte id of the file, a small part of the 256
+// bytes that id adds to the bound.
 int ListsFitTheBound(const ParsedModel& model) {
     const uint64_t bound = MemoryBound();
     if (bound == 0) return 1;
@@ -216,42 +225,53 @@ int ListsFitTheBound(const ParsedModel& model) {
     return 1;
 }
 
-// The one block of entries that a geoset's lists lie in, end to end; the geoset owns it. Null when
-// it cannot be allocated.
+// The one block of entries that a geoset's lists lie in; the geoset owns it. Null when it cannot
+// be allocated.
 VertexInfluence* NewInfluenceBlock(GeosetRecord& geoset, uint64_t entries) {
     geoset.influenceBlock = AllocateArray<VertexInfluence>(int64_t(entries));
     return geoset.influenceBlock;
 }
 
-// Lays the lists of the geoset's vertices end to end in one block that the geoset owns.
-int FillInfluenceBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
+// Every group's list once, where the matrix indices lay the group out: the entry of an index is
+// its node and its group's weight. An index that no group's list holds is never pointed at.
+int FillGroupBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const NodeLookup& lookup) {
     const uint64_t indexCount = IndexCount(geoset);
-    const uint64_t entries = ListEntries(geoset, firstIndex);
-    if (entries == 0) return 1;
-    VertexInfluence* list = NewInfluenceBlock(geoset, entries);
-    TARNVEL_CHECK(list != nullptr);
-    const int32_t covered = CoveredVertices(geoset);
-    for (int32_t v = 0; v < covered; ++v) {
-        const GroupSpan span = SpanOf(geoset, firstIndex, indexCount, v);
+    VertexInfluence* block = NewInfluenceBlock(geoset, indexCount);
+    TARNVEL_CHECK(block != nullptr);
+    for (int32_t g = 0; g < geoset.matrixGroupCount; ++g) {
+        const GroupSpan span = SpanOfGroup(geoset, firstIndex, indexCount, g);
         if (span.entries == 0) continue;
         // Only the entries that matrix indices back; each still weighs 1/n of the whole group.
         const float weight = 1.0f / float(span.groupSize);
-        const int32_t* spanNodes = nodes + span.first;
-        for (uint64_t k = 0; k < span.entries; ++k) {
-            list[k].node = spanNodes[k];
-            list[k].weight = weight;
+        for (uint64_t i = span.first; i < span.first + span.entries; ++i) {
+            block[i].node = IndexNode(geoset, i, lookup);
+            block[i].weight = weight;
         }
-        GeosetVertex& vertex = geoset.vertices[v];
-        vertex.influences = list;
-        vertex.influenceCount = int32_t(span.entries);
-        list += span.entries;
     }
     return 1;
 }
 
-// The skin's lists, laid end to end in one block that the geoset owns. nodes is null when the
-// geoset has no matrix indices: every group's node is then none.
-int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_t* nodes) {
+// Points every vertex that names a group with entries at its group's list in the block.
+void PointAtGroupLists(GeosetRecord& geoset, const uint64_t* firstIndex) {
+    const uint64_t indexCount = IndexCount(geoset);
+    const int32_t covered = CoveredVertices(geoset);
+    for (int32_t v = 0; v < covered; ++v) {
+        const GroupSpan span = SpanOf(geoset, firstIndex, indexCount, v);
+        if (span.entries == 0) continue;
+        GeosetVertex& vertex = geoset.vertices[v];
+        vertex.influences = geoset.influenceBlock + span.first;
+        vertex.influenceCount = int32_t(span.entries);
+    }
+}
+
+int GiveGroupLists(GeosetRecord& geoset, const uint64_t* firstIndex, const NodeLookup& lookup) {
+    TARNVEL_CHECK(FillGroupBlock(geoset, firstIndex, lookup));
+    PointAtGroupLists(geoset, firstIndex);
+    return 1;
+}
+
+// The skin's lists, laid end to end in one block that the geoset owns.
+int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const NodeLookup& lookup) {
     const uint64_t entries = SkinEntries(geoset);
     if (entries == 0) return 1;
     VertexInfluence* list = NewInfluenceBlock(geoset, entries);
@@ -265,7 +285,7 @@ int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_
             const uint32_t group = vertexSkin[s];
             // The group's first object id, when the group has one that the indices hold.
             const bool named = geoset.matrixGroupSizes[group] > 0 && firstIndex[group] < indexCount;
-            list[count].node = nodes != nullptr && named ? nodes[firstIndex[group]] : -1;
+            list[count].node = named ? IndexNode(geoset, firstIndex[group], lookup) : -1;
             list[count].weight = float(vertexSkin[kSkinSlots + s]) / 255.0f;
             ++count;
         }
@@ -280,16 +300,12 @@ int FillSkinBlock(GeosetRecord& geoset, const uint64_t* firstIndex, const int32_
 int BuildGeosetInfluences(GeosetRecord& geoset, const NodeLookup& lookup) {
     const InfluenceRule rule = RuleOf(geoset);
     if (rule == InfluenceRule::None) return 1;
-    const uint64_t indexCount = IndexCount(geoset);
     uint64_t* firstIndex = GroupStarts(geoset);
-    int32_t* nodes =
-        firstIndex != nullptr && indexCount > 0 ? IndexNodes(geoset, indexCount, lookup) : nullptr;
-    int result = firstIndex != nullptr && (indexCount == 0 || nodes != nullptr);
+    int result = firstIndex != nullptr;
     if (result) {
-        result = rule == InfluenceRule::Skin ? FillSkinBlock(geoset, firstIndex, nodes)
-                                             : FillInfluenceBlock(geoset, firstIndex, nodes);
+        result = rule == InfluenceRule::Skin ? FillSkinBlock(geoset, firstIndex, lookup)
+                                             : GiveGroupLists(geoset, firstIndex, lookup);
     }
-    ReleaseArray(nodes);
     ReleaseArray(firstIndex);
     return result;
 }

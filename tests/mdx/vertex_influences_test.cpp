@@ -171,8 +171,8 @@ TEST(VertexInfluences, FailedAllocationFailsTheParse) {
         ASSERT_EQ(1, parsed.result);
         calls = GetAllocationStats().calls;
     }
-    // The last four: group starts for the bound, then group starts, index nodes and the block.
-    for (uint64_t failAt = calls - 3; failAt <= calls; ++failAt) {
+    // The last three: the lookup table, then the group starts and the block.
+    for (uint64_t failAt = calls - 2; failAt <= calls; ++failAt) {
         GetAllocationStats().failAtCall = failAt;
         GetAllocationStats().calls = 0;
         ParsedFile parsed(bytes);
@@ -181,19 +181,21 @@ TEST(VertexInfluences, FailedAllocationFailsTheParse) {
     }
 }
 
-// The lists of a geoset share one block: every vertex's list lies inside it, right after the
-// previous vertex's, and the step's allocations do not grow with the number of vertices.
-TEST(VertexInfluences, ListsOfAGeosetShareOneBlock) {
+// A geoset holds each group's list once, in one block; the vertices of a group share it. The
+// lists are the same pairs as when every vertex had a copy, the block has an entry per matrix
+// index however many vertices there are, and the step's allocations do not grow with them.
+TEST(VertexInfluences, VerticesOfAGroupShareItsListInOneBlock) {
     const auto model = [](int vertices) {
         MdxWriter w = WithBones(10, 3);
         std::vector<uint8_t> groups;
         for (int v = 0; v < vertices; ++v)
-            groups.push_back(uint8_t(v % 4)); // sizes 1, 0, 2, 3: the second group gives none
+            groups.push_back(uint8_t(v % 6)); // group 5 is past the last
+        // Sizes 1, 0, 2, 3, 4: the second group gives none, the last only the two ids it has.
         w.Geoset()
             .Vertices(std::vector<Vec3>(size_t(vertices), Vec3{0, 0, 0}))
             .VertexGroups(groups)
-            .MatrixGroups({1, 0, 2, 3})
-            .MatrixIndices({12, 10, 11, 10, 11, 12});
+            .MatrixGroups({1, 0, 2, 3, 4})
+            .MatrixIndices({12, 10, 11, 10, 11, 12, 11, 10});
         w.Geoset().Vertices({{0, 0, 0}}).VertexGroups({0}).MatrixGroups({1}).MatrixIndices({11});
         return w.Bytes();
     };
@@ -206,25 +208,40 @@ TEST(VertexInfluences, ListsOfAGeosetShareOneBlock) {
         EXPECT_EQ(1, parsed.result);
         return GetAllocationStats().calls;
     };
-    EXPECT_EQ(allocations(4000), allocations(4));
+    EXPECT_EQ(allocations(4000), allocations(6));
 
-    ParsedFile parsed(model(8));
-    ASSERT_EQ(1, parsed.result);
-    const GeosetRecord& g = parsed.model.geosets[0];
-    ASSERT_NE(g.influenceBlock, nullptr);
-    const VertexInfluence* next = g.influenceBlock;
-    const std::vector<Influence> expected[4] = {
-        {{2, 1.0f}}, {}, {{0, 0.5f}, {1, 0.5f}}, {{0, 1 / 3.0f}, {1, 1 / 3.0f}, {2, 1 / 3.0f}}};
-    for (int32_t v = 0; v < g.vertexCount; ++v) {
-        EXPECT_EQ(expected[v % 4], InfluencesOf(g.vertices[v])) << v;
-        if (g.vertices[v].influenceCount == 0) continue;
-        EXPECT_EQ(next, g.vertices[v].influences) << v;
-        next += g.vertices[v].influenceCount;
+    const float third = 1 / 3.0f;
+    const std::vector<Influence> expected[6] = {{{2, 1.0f}},
+                                                {},
+                                                {{0, 0.5f}, {1, 0.5f}},
+                                                {{0, third}, {1, third}, {2, third}},
+                                                {{1, 0.25f}, {0, 0.25f}},
+                                                {}};
+    for (int vertices : {12, 4000}) {
+        SCOPED_TRACE(vertices);
+        ParsedFile parsed(model(vertices));
+        ASSERT_EQ(1, parsed.result);
+        GeosetRecord& g = parsed.model.geosets[0];
+        ASSERT_NE(g.influenceBlock, nullptr);
+        for (int32_t v = 0; v < g.vertexCount; ++v) {
+            ASSERT_EQ(expected[v % 6], InfluencesOf(g.vertices[v])) << v;
+            if (g.vertices[v].influenceCount == 0) continue;
+            ASSERT_EQ(g.vertices[v % 6].influences, g.vertices[v].influences) << v;
+            ASSERT_LE(g.influenceBlock, g.vertices[v].influences) << v;
+            ASSERT_LE(g.vertices[v].influences + g.vertices[v].influenceCount,
+                      g.influenceBlock + g.matrixIndexCount)
+                << v;
+        }
+        const GeosetRecord& other = parsed.model.geosets[1];
+        ASSERT_NE(other.influenceBlock, nullptr);
+        EXPECT_NE(other.influenceBlock, g.influenceBlock);
+        EXPECT_EQ(other.influenceBlock, other.vertices[0].influences);
+
+        // One entry per matrix index, for 12 vertices as for 4000.
+        const uint64_t withLists = GetAllocationStats().liveBytes;
+        ReleaseInfluences(g);
+        EXPECT_EQ(8 * sizeof(VertexInfluence), withLists - GetAllocationStats().liveBytes);
     }
-    const GeosetRecord& other = parsed.model.geosets[1];
-    ASSERT_NE(other.influenceBlock, nullptr);
-    EXPECT_NE(other.influenceBlock, g.influenceBlock);
-    EXPECT_EQ(other.influenceBlock, other.vertices[0].influences);
 }
 
 // Releasing a geoset's lists frees its block, or each vertex's own list where there is none,
