@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "tarnvel_version.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +34,6 @@ std::string TriangleFile() {
 
 class Check : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tarnvel-check-" + std::string(info->name()) + "-" +
-                                            std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     fs::path Write(const fs::path& relative, const std::string& bytes) {
         const fs::path path = dir_ / relative;
         fs::create_directories(path.parent_path());
@@ -66,7 +55,8 @@ class Check : public ::testing::Test {
         return Utf8Of(file) + ": " + verdict;
     }
 
-    fs::path dir_;
+    TestFolder folder_{"tarnvel-check"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(Check, AFolderGivesOneLinePerModelFileInNameOrderAndASummaryByCategory) {

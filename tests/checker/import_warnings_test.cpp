@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "tests/support/small_models.h"
+#include "tests/support/test_folder.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 using namespace tarnvel;
@@ -311,17 +311,8 @@ void ExpectTheImportAgrees(const std::string& what) {
 
 class ImportWarningsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ReleaseAll();
-        dir_ = fs::temp_directory_path() /
-               ("tarnvel-warnings-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        ReleaseAll();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    void SetUp() override { ReleaseAll(); }
+    void TearDown() override { ReleaseAll(); }
 
     // The warnings for the file built as the case says, in a folder of its own.
     std::vector<std::string> WarningsFor(const Case& c, size_t index) {
@@ -350,7 +341,8 @@ class ImportWarningsTest : public ::testing::Test {
         return warnings;
     }
 
-    fs::path dir_;
+    TestFolder folder_{"tarnvel-warnings"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ImportWarningsTest, EachKindOfLoss) {

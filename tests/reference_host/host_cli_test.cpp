@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "tarnvel_version.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_folder.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 namespace fs = std::filesystem;
@@ -39,14 +39,6 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 
 class HostCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tarnvel-host-cli-" + std::string(info->name()) + "-" +
-                                            std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path Write(const std::string& name, const std::string& bytes) {
         fs::path path = dir_ / name;
         WriteAll(path, bytes);
@@ -80,7 +72,8 @@ class HostCli : public ::testing::Test {
         return Run("import '" + file.string() + "' " + options);
     }
 
-    fs::path dir_;
+    TestFolder folder_{"tarnvel-host-cli"};
+    const fs::path& dir_ = folder_.path();
 };
 
 bool Has(const std::string& text, const std::string& part) {
