@@ -29,6 +29,16 @@ echo "== Wine prefix and display ready in $((SECONDS - started)) s" >&2
 status=0
 passed=0
 failed=0
+# Adds a comparison's "<passed> <failed>" to the totals; a comparison that wrote none failed.
+add_summary() {
+  if [ -f "$1" ]; then
+    read -r t f <"$1"
+    passed=$((passed + t))
+    failed=$((failed + f))
+  else
+    failed=$((failed + 1))
+  fi
+}
 
 echo "== 32-bit unit tests under Wine" >&2
 tests_exe="$windows_build/tests/tarnvel_tests.exe"
@@ -99,11 +109,7 @@ python3 "$here/compare_imports.py" --jobs "$(nproc)" \
 code=$?
 set -e
 echo "== comparison took $((SECONDS - started)) s (exit $code)" >&2
-if [ -f "$wine_owned_dir/json/summary" ]; then
-  read -r t f <"$wine_owned_dir/json/summary"
-  passed=$((passed + t))
-  failed=$((failed + f))
-fi
+add_summary "$wine_owned_dir/json/summary"
 [ $code -eq 0 ] || status=1
 
 echo "== tarnvel-check.exe under Wine against the native checker" >&2
@@ -122,13 +128,7 @@ python3 "$here/compare_checks.py" --native "$native_build/tarnvel-host" \
 code=$?
 set -e
 echo "== checker comparison took $((SECONDS - started)) s (exit $code)" >&2
-if [ -f "$wine_owned_dir/check-work/summary" ]; then
-  read -r t f <"$wine_owned_dir/check-work/summary"
-  passed=$((passed + t))
-  failed=$((failed + f))
-else
-  failed=$((failed + 1))
-fi
+add_summary "$wine_owned_dir/check-work/summary"
 [ $code -eq 0 ] || status=1
 
 echo "wine: $passed passed, $failed failed"
