@@ -18,11 +18,6 @@ using namespace tarnvel;
 
 namespace {
 
-// The influences the mesh transfer copies to the host vertex.
-int32_t InfluencesOf(const GeosetVertex& vertex) {
-    return CountIn(vertex.influences, vertex.influenceCount);
-}
-
 bool RegularFileAt(const std::string& path) {
 #if defined(_WIN32)
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -37,15 +32,13 @@ bool RegularFileAt(const std::string& path) {
 }
 
 void CountGeosets(const ParsedModel& parsed, ImportLosses& losses) {
-    for (int32_t g = 0; parsed.geosets != nullptr && g < parsed.geosetCount; ++g) {
-        const GeosetRecord& geoset = parsed.geosets[g];
+    for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount)) {
         // A face on a vertex without texture coordinates is refused by the read command.
         if (TrianglesOf(geoset) == 0) ++losses.geosetsWithoutFaces;
-        for (int32_t v = 0; v < VerticesOf(geoset); ++v) {
-            const GeosetVertex& vertex = geoset.vertices[v];
-            const VertexInfluence* begin = vertex.influences;
-            const VertexInfluence* end = begin + InfluencesOf(vertex);
-            if (std::any_of(begin, end, [](const VertexInfluence& i) { return i.node < 0; }))
+        for (const GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
+            const Records<VertexInfluence> influences(vertex.influences, vertex.influenceCount);
+            if (std::any_of(influences.begin(), influences.end(),
+                            [](const VertexInfluence& i) { return i.node < 0; }))
                 ++losses.verticesWithUnknownNodes;
         }
     }
@@ -54,14 +47,13 @@ void CountGeosets(const ParsedModel& parsed, ImportLosses& losses) {
 // Which bones move at least one vertex: the host vertices are the geosets' vertices in order,
 // each with its own influences.
 std::vector<bool> BonesThatMoveVertices(const ParsedModel& parsed) {
-    std::vector<bool> moves(size_t(std::max(parsed.boneCount, 0)), false);
-    for (int32_t g = 0; parsed.geosets != nullptr && g < parsed.geosetCount; ++g) {
-        const GeosetRecord& geoset = parsed.geosets[g];
-        for (int32_t v = 0; v < VerticesOf(geoset); ++v) {
-            const GeosetVertex& vertex = geoset.vertices[v];
-            for (int32_t k = 0; k < InfluencesOf(vertex); ++k) {
-                const int32_t node = vertex.influences[k].node;
-                if (node >= 0 && node < parsed.boneCount) moves[size_t(node)] = true;
+    std::vector<bool> moves(size_t(CountIn(parsed.bones, parsed.boneCount)), false);
+    for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount)) {
+        for (const GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
+            for (const VertexInfluence& influence :
+                 Records(vertex.influences, vertex.influenceCount)) {
+                if (influence.node >= 0 && size_t(influence.node) < moves.size())
+                    moves[size_t(influence.node)] = true;
             }
         }
     }
@@ -80,9 +72,8 @@ void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
             if (parsed.pivots != nullptr && moves[size_t(j)]) ++losses.bonesAtCentroid;
         }
     }
-    for (int32_t i = 0; parsed.helpers != nullptr && i < parsed.helperCount; ++i) {
-        if (!HasOwnPivot(parsed, parsed.helpers[i].objectId)) ++losses.helpersWithoutPivot;
-    }
+    for (const HelperRecord& helper : Records(parsed.helpers, parsed.helperCount))
+        if (!HasOwnPivot(parsed, helper.objectId)) ++losses.helpersWithoutPivot;
 }
 
 // Each texture that the first two layers of a material attach, as the material transfer
