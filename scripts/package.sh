@@ -42,8 +42,10 @@ cmake --build --preset package -j"$(nproc)" --target tarnvel tarnvel-check >/dev
 defined() { sed -n "s/^#define $1 \"\\(.*\\)\"\$/\\1/p" "$build/generated/$2"; }
 version=$(defined TARNVEL_VERSION_TEXT tarnvel_version.h)
 build_text=$(defined TARNVEL_BUILD_TEXT tarnvel_build.h)
-[ -n "$version" ] && [ -n "$build_text" ] ||
-  { echo "package.sh: no version in $build/generated" >&2; exit 1; }
+if [ -z "$version" ] || [ -z "$build_text" ]; then
+  echo "package.sh: no version in $build/generated" >&2
+  exit 1
+fi
 
 mkdir -p "$out"
 zip="$out/tarnvel-$build_text-win32.zip"
