@@ -61,7 +61,8 @@ if(NOT TARNVEL_BUILD_TEXT)
   endif()
   # A commit configures the build again: git moves HEAD or the branch it names. Uncommitted
   # changes are seen only when the build is configured.
-  if(NOT source_id_failed AND "$ENV{TARNVEL_SOURCE_COMMIT}$ENV{TARNVEL_COMMITS_SINCE_RELEASE}" STREQUAL "")
+  set(given "$ENV{TARNVEL_SOURCE_COMMIT}$ENV{TARNVEL_COMMITS_SINCE_RELEASE}")
+  if(NOT source_id_failed AND given STREQUAL "")
     execute_process(COMMAND git rev-parse --git-path HEAD --git-path packed-refs
       WORKING_DIRECTORY ${TARNVEL_ROOT} OUTPUT_VARIABLE git_files OUTPUT_STRIP_TRAILING_WHITESPACE)
     execute_process(COMMAND git symbolic-ref -q HEAD WORKING_DIRECTORY ${TARNVEL_ROOT}
@@ -81,8 +82,8 @@ if(NOT TARNVEL_BUILD_TEXT)
   endif()
 endif()
 if(TARNVEL_BUILD_TEXT STREQUAL TARNVEL_VERSION_TEXT)
-  set(TARNVEL_BUILD_RESOURCE_TEXT
-      "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
+  set(TARNVEL_BUILD_RESOURCE_TEXT "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, \
+${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
 else()
   set(TARNVEL_BUILD_RESOURCE_TEXT "${TARNVEL_BUILD_TEXT}")
 endif()

@@ -2,9 +2,10 @@
 # Checks that a release's package and one from a commit after it are told apart. In a clone, a
 # stand-in release commit holds the working tree as it is (committed or not, nothing git ignores)
 # with the version line rewritten (the same version in other words), and a commit after it
-# changes another line of CMakeLists.txt; the package of each is built. The release's is tarnvel-VERSION-win32.zip, the next one's tarnvel-VERSION+1.gCOMMIT,
-# and SOURCE, INSTALL.txt and tarnvel-check --version (run under Wine) say so; the DLL is the same
-# in both, as the host shows the same version for both.
+# changes another line of CMakeLists.txt; the package of each is built. The release's is
+# tarnvel-VERSION-win32.zip, the next one's tarnvel-VERSION+1.gCOMMIT-win32.zip, and SOURCE,
+# INSTALL.txt, the checker's version texts and its --version (run under Wine) say so; the DLL is
+# the same in both, as the host shows the same version for both.
 # usage: check-release-id.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +54,10 @@ done
 version=$(sed -n 's/^#define TARNVEL_VERSION_TEXT "\(.*\)"$/\1/p' \
   "$clone/build/package/generated/tarnvel_version.h")
 declare -A build=([release]=$version [next]=$version+1.g${next:0:7})
+# The version resource's texts: the release's numbers, as the DLL's, or the build's name.
+numbers=$(sed -n 's/^#define TARNVEL_VERSION_NUMBERS_TEXT "\(.*\)"$/\1/p' \
+  "$clone/build/package/generated/tarnvel_version.h")
+declare -A resource=([release]=$numbers [next]=${build[next]})
 
 wine_setup
 for name in release next; do
@@ -73,6 +78,10 @@ for name in release next; do
       [ $name = release ] || problems+=("the $name's $file does not say it is not release $version")
     fi
   done
+  texts=$(i686-w64-mingw32-windres -i "$files/tarnvel-check.exe" -O rc |
+    sed -n 's/^ *VALUE "\(File\|Product\)Version", "\(.*\)"\r\?$/\2/p' | sort -u)
+  [ "$texts" = "${resource[$name]}" ] ||
+    problems+=("the $name's tarnvel-check.exe has version texts \"$texts\", not \"${resource[$name]}\"")
   said=$(cd "$files" && wine_run 60 ./tarnvel-check.exe --version | tr -d '\r') ||
     problems+=("the $name's tarnvel-check.exe --version failed")
   [ "$said" = "tarnvel-check ${build[$name]}" ] ||
@@ -86,4 +95,4 @@ for problem in "${problems[@]}"; do
 done
 [ ${#problems[@]} -eq 0 ] || exit 1
 echo "release tarnvel-$version-win32.zip, one commit later tarnvel-${build[next]}-win32.zip:" \
-  "SOURCE, INSTALL.txt and each checker's --version say which"
+  "SOURCE, INSTALL.txt and each checker's version texts and --version say which"
