@@ -79,6 +79,9 @@ check(source.startswith(f"tarnvel {build_text} was built from the tarnvel source
 check(install.startswith(f"tarnvel {build_text}\r\n"), f"INSTALL.txt does not name {build_text}")
 check(re.search(rf"plug-in's\s+version\s+as\s+{re.escape(version)}\.", install),
       f"INSTALL.txt does not say that the host shows {version}")
+numbers = defined("tarnvel_version.h", "TARNVEL_VERSION_NUMBERS_TEXT").replace(", ", ".")
+check(re.search(rf"\s{re.escape(numbers)}\s+on\s+the\s+Details\s+tab", install),
+      f"INSTALL.txt does not say that Properties shows {numbers}")
 # Another commit's package says in words that it is not the release; the release's does not.
 for name, body in (("SOURCE", source), ("INSTALL.txt", install)):
     says = f"This package is not release {version} itself" in body

@@ -41,21 +41,23 @@ cmake --build --preset package -j"$(nproc)" --target tarnvel tarnvel-check >/dev
 # The version and the build's name come from the headers the programs were built with.
 defined() { sed -n "s/^#define $1 \"\\(.*\\)\"\$/\\1/p" "$build/generated/$2"; }
 version=$(defined TARNVEL_VERSION_TEXT tarnvel_version.h)
+# "2, 1, 5, 0", as the version resource's numbers are shown: 2.1.5.0.
+file_version=$(defined TARNVEL_VERSION_NUMBERS_TEXT tarnvel_version.h | sed 's/, /./g')
 build_text=$(defined TARNVEL_BUILD_TEXT tarnvel_build.h)
-if [ -z "$version" ] || [ -z "$build_text" ]; then
+if [ -z "$version" ] || [ -z "$file_version" ] || [ -z "$build_text" ]; then
   echo "package.sh: no version in $build/generated" >&2
   exit 1
 fi
 
 mkdir -p "$out"
 zip="$out/tarnvel-$build_text-win32.zip"
-python3 - "$zip" "$SOURCE_DATE_EPOCH" "$version" "$build_text" "$TARNVEL_SOURCE_COMMIT" \
-  "$TARNVEL_COMMITS_SINCE_RELEASE" "$build/tarnvel.dll" "$build/tarnvel-check.exe" \
-  packaging/INSTALL.txt CHANGELOG.md LICENSE packaging/SOURCE.txt <<'PY'
+python3 - "$zip" "$SOURCE_DATE_EPOCH" "$version" "$file_version" "$build_text" \
+  "$TARNVEL_SOURCE_COMMIT" "$TARNVEL_COMMITS_SINCE_RELEASE" "$build/tarnvel.dll" \
+  "$build/tarnvel-check.exe" packaging/INSTALL.txt CHANGELOG.md LICENSE packaging/SOURCE.txt <<'PY'
 import hashlib, os, re, sys, textwrap, time, zipfile
 
-(zip_path, epoch, version, build, commit, distance, dll, checker, install, changes, licence,
- source) = sys.argv[1:]
+(zip_path, epoch, version, file_version, build, commit, distance, dll, checker, install, changes,
+ licence, source) = sys.argv[1:]
 day = time.strftime("%Y-%m-%d", time.gmtime(int(epoch)))
 
 # A package from any other commit than the release's says what it is instead.
@@ -76,7 +78,8 @@ def text(path):
     with open(path, encoding="utf-8") as f:
         body = f.read()
     body = body.replace("@BUILD_NOTE@\n\n", note).replace("@BUILD@", build)
-    body = body.replace("@VERSION@", version).replace("@COMMIT@", commit)
+    body = body.replace("@VERSION@", version).replace("@FILE_VERSION@", file_version)
+    body = body.replace("@COMMIT@", commit)
     body = body.replace("@COMMIT_DATE@", day)
     # The title's rule of '=' as long as the title, whatever the build's name.
     body = re.sub(r"\A(.+)\n=+\n", lambda m: f"{m[1]}\n{'=' * len(m[1])}\n", body)
