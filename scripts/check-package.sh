@@ -77,10 +77,10 @@ install = entries.get("INSTALL.txt", b"").decode("utf-8")
 check(source.startswith(f"tarnvel {build_text} was built from the tarnvel sources at commit\r\n"
                         f"{commit} ("), f"SOURCE does not name build {build_text} and commit {commit}")
 check(install.startswith(f"tarnvel {build_text}\r\n"), f"INSTALL.txt does not name {build_text}")
-check(re.search(rf"plug-in's\s+version\s+as\s+{re.escape(version)}\.", install),
+check(re.search(rf"plug-in's\s+version\s+as\s+{re.escape(version)}[.;]", install),
       f"INSTALL.txt does not say that the host shows {version}")
 numbers = defined("tarnvel_version.h", "TARNVEL_VERSION_NUMBERS_TEXT").replace(", ", ".")
-check(re.search(rf"\s{re.escape(numbers)}\s+on\s+the\s+Details\s+tab", install),
+check(re.search(rf"Details\s+tab.*\s+as\s+{re.escape(numbers)}\.", install, re.S),
       f"INSTALL.txt does not say that Properties shows {numbers}")
 # Another commit's package says in words that it is not the release; the release's does not.
 for name, body in (("SOURCE", source), ("INSTALL.txt", install)):
