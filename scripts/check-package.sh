@@ -80,7 +80,7 @@ check(install.startswith(f"tarnvel {build_text}\r\n"), f"INSTALL.txt does not na
 check(re.search(rf"plug-in's\s+version\s+as\s+{re.escape(version)}[.;]", install),
       f"INSTALL.txt does not say that the host shows {version}")
 numbers = defined("tarnvel_version.h", "TARNVEL_VERSION_NUMBERS_TEXT").replace(", ", ".")
-check(re.search(rf"Details\s+tab.*\s+as\s+{re.escape(numbers)}\.", install, re.S),
+check(re.search(rf"Details\s+tab[^.]*\sas\s+{re.escape(numbers)}\.", install),
       f"INSTALL.txt does not say that Properties shows {numbers}")
 # Another commit's package says in words that it is not the release; the release's does not.
 for name, body in (("SOURCE", source), ("INSTALL.txt", install)):
