@@ -6,7 +6,7 @@
 #include "checker/plugin_path.h"
 #include "checker/summary.h"
 #include "checker/verdict.h"
-#include "tarnvel_version.h"
+#include "tarnvel_build.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
         return kCheckAllRead;
     }
     if (options.version) {
-        program.out(program.name + " " + TARNVEL_VERSION_TEXT + "\n");
+        program.out(program.name + " " + TARNVEL_BUILD_TEXT + "\n");
         return kCheckAllRead;
     }
     if (!options.mistake.empty()) return Mistake(program, options.mistake, true);

@@ -19,6 +19,8 @@ ExternalProject_Add(tarnvel
     -DTARNVEL_BUILD_TESTS=OFF
     -DTARNVEL_BUILD_HOST=OFF
     -DTARNVEL_WARNINGS_AS_ERRORS=${TARNVEL_WARNINGS_AS_ERRORS}
+    # The checker there says which build it is as this build's header does.
+    -DTARNVEL_BUILD_TEXT=${TARNVEL_BUILD_TEXT}
   # The sub-build's own make decides what is out of date.
   BUILD_ALWAYS ON
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tarnvel tarnvel-check

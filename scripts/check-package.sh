@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Checks a release package against the build the tests ran on: its name carries that build's
-# version, it holds tarnvel.dll, tarnvel-check.exe, INSTALL.txt, CHANGELOG.md, LICENSE, SOURCE and
-# SHA256SUMS in that order, all dated at the commit's time, the checksums are right, its DLL and
-# checker are byte for byte the tested ones, its change log has a dated section for its version
-# and none unreleased, and SOURCE names the commit.
+# name (the release's version, and how far past it for another commit), it holds tarnvel.dll,
+# tarnvel-check.exe, INSTALL.txt, CHANGELOG.md, LICENSE, SOURCE and SHA256SUMS in that order, all
+# dated at the commit's time, every text file with Windows line ends, the checksums are right, its
+# DLL and checker are byte for byte the tested ones, its change log has a dated section for its
+# version (and, for the release's own commit, none unreleased), and SOURCE and INSTALL.txt name
+# the build and the commit, and say when the package is not the release.
 # usage: check-package.sh ZIP TESTED_WINDOWS_BUILD_DIR
 set -euo pipefail
 zip=${1:?usage: check-package.sh ZIP TESTED_WINDOWS_BUILD_DIR}
 build=${2:?usage: check-package.sh ZIP TESTED_WINDOWS_BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
-commit=${TARNVEL_SOURCE_COMMIT:-$(git -C "$root" rev-parse HEAD)}
+source_id=$("$root/scripts/source-id.sh")
+commit=${source_id%$'\n'*}
 
 python3 - "$zip" "$build" "$epoch" "$root/LICENSE" "$root/CHANGELOG.md" "$commit" <<'PY'
 import hashlib, os, re, sys, time, zipfile
@@ -21,10 +24,14 @@ def check(ok, what):
     if not ok:
         problems.append(what)
 
-with open(os.path.join(build, "generated", "tarnvel_version.h")) as f:
-    version = re.search(r'#define TARNVEL_VERSION_TEXT "([^"]*)"', f.read()).group(1)
-check(os.path.basename(zip_path) == f"tarnvel-{version}-win32.zip",
-      f"named {os.path.basename(zip_path)}, the build's version is {version}")
+def defined(header, name):
+    with open(os.path.join(build, "generated", header)) as f:
+        return re.search(rf'#define {name} "([^"]*)"', f.read()).group(1)
+version = defined("tarnvel_version.h", "TARNVEL_VERSION_TEXT")
+build_text = defined("tarnvel_build.h", "TARNVEL_BUILD_TEXT")
+release = build_text == version
+check(os.path.basename(zip_path) == f"tarnvel-{build_text}-win32.zip",
+      f"named {os.path.basename(zip_path)}, the build is {build_text}")
 
 with zipfile.ZipFile(zip_path) as archive:
     infos = archive.infolist()
@@ -47,6 +54,9 @@ check(sorted(listed) == sorted(n for n in names if n != "SHA256SUMS"),
 for name, digest in listed.items():
     check(name in entries and hashlib.sha256(entries[name]).hexdigest() == digest,
           f"SHA256SUMS is wrong for {name}")
+for name in ("INSTALL.txt", "CHANGELOG.md", "LICENSE", "SOURCE", "SHA256SUMS"):
+    data = entries.get(name, b"")
+    check(data.count(b"\n") == data.count(b"\r\n"), f"{name} has lines that do not end in CR LF")
 
 for program in ("tarnvel.dll", "tarnvel-check.exe"):
     with open(os.path.join(build, program), "rb") as f:
@@ -59,15 +69,29 @@ with open(changes, "rb") as f:
 log = entries.get("CHANGELOG.md", b"").decode("utf-8")
 check(re.search(rf"^## {re.escape(version)} \(\d{{4}}-\d{{2}}-\d{{2}}\)\r?$", log, re.M),
       f"CHANGELOG.md has no dated section for {version}")
-check(not re.search(r"^## Unreleased", log, re.M), "CHANGELOG.md has an Unreleased section")
-check(f"commit\r\n{commit}".encode() in entries.get("SOURCE", b""),
-      f"SOURCE does not name commit {commit}")
-check(f"tarnvel {version}\r\n".encode() in entries.get("INSTALL.txt", b""),
-      f"INSTALL.txt does not name version {version}")
+# Between releases, what is coming may already be in the change log.
+check(not release or not re.search(r"^## Unreleased", log, re.M),
+      "CHANGELOG.md has an Unreleased section")
+source = entries.get("SOURCE", b"").decode("utf-8")
+install = entries.get("INSTALL.txt", b"").decode("utf-8")
+check(source.startswith(f"tarnvel {build_text} was built from the tarnvel sources at commit\r\n"
+                        f"{commit} ("), f"SOURCE does not name build {build_text} and commit {commit}")
+check(install.startswith(f"tarnvel {build_text}\r\n"), f"INSTALL.txt does not name {build_text}")
+check(re.search(rf"plug-in's\s+version\s+as\s+{re.escape(version)}[.;]", install),
+      f"INSTALL.txt does not say that the host shows {version}")
+numbers = defined("tarnvel_version.h", "TARNVEL_VERSION_NUMBERS_TEXT").replace(", ", ".")
+check(re.search(rf"Details\s+tab[^.]*\sas\s+{re.escape(numbers)}\.", install),
+      f"INSTALL.txt does not say that Properties shows {numbers}")
+# Another commit's package says in words that it is not the release; the release's does not.
+for name, body in (("SOURCE", source), ("INSTALL.txt", install)):
+    says = f"This package is not release {version} itself" in body
+    check(says != release, f"{name} {'says' if says else 'does not say'} it is not the release")
+    check(not re.search(r"@[A-Z_]+@", body), f"{name} holds a placeholder")
 
 for problem in problems:
     print(f"FAIL: {zip_path}: {problem}", file=sys.stderr)
 if problems:
     sys.exit(1)
-print(f"{zip_path}: version {version}, {len(names)} entries, the DLL the tests ran on")
+print(f"{zip_path}: {'release' if release else 'build'} {build_text}, {len(names)} entries, "
+      "the DLL and checker the tests ran on")
 PY

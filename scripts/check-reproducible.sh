@@ -6,12 +6,11 @@ set -euo pipefail
 zip=$(cd "$(dirname "${1:?usage: check-reproducible.sh ZIP}")" && pwd)/$(basename "$1")
 cd "$(dirname "$0")/.."
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-# What package.sh wrote into SOURCE: the copy has no git to tell it.
-commit=${TARNVEL_SOURCE_COMMIT:-}
-if [ -z "$commit" ]; then
-  commit=$(git rev-parse HEAD)
-  [ -z "$(git status --porcelain --untracked-files=no)" ] || commit="$commit with uncommitted changes"
-fi
+# The commit and its distance from the release, as package.sh found them: the copy has no git to
+# tell it.
+source_id=$(scripts/source-id.sh)
+commit=${source_id%$'\n'*}
+distance=${source_id##*$'\n'}
 
 scratch=$(mktemp -d /tmp/tarnvel-rebuild.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -23,7 +22,8 @@ git ls-files -z --cached --others --exclude-standard |
   tar -c --null -T - | tar -x -C "$copy"
 
 (cd "$copy" && umask 077 && TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=$epoch \
-  TARNVEL_SOURCE_COMMIT=$commit scripts/package.sh "$scratch/dist" >/dev/null)
+  TARNVEL_SOURCE_COMMIT=$commit TARNVEL_COMMITS_SINCE_RELEASE=$distance \
+  scripts/package.sh "$scratch/dist" >/dev/null)
 again="$scratch/dist/$(basename "$zip")"
 if cmp -s "$zip" "$again"; then
   echo "$(basename "$zip"): rebuilt in another folder, the same $(stat -c %s "$zip") bytes"

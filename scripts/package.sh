@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the release package: the DLL and the checker in a fresh build/package, then
-# OUT_DIR/tarnvel-VERSION-win32.zip holding tarnvel.dll, tarnvel-check.exe, INSTALL.txt,
-# CHANGELOG.md, LICENSE, SOURCE (the commit it was built from) and SHA256SUMS.
+# OUT_DIR/tarnvel-BUILD-win32.zip holding tarnvel.dll, tarnvel-check.exe, INSTALL.txt,
+# CHANGELOG.md, LICENSE, SOURCE (the commit it was built from) and SHA256SUMS, every text file with
+# Windows line ends. BUILD is the release's version for the release's own commit, otherwise it and
+# how far past it ("2.15+3.g1a2b3c4"): a package from another commit is named apart from the
+# release, and says so in SOURCE, INSTALL.txt and the checker's --version.
 # The same commit gives the same zip byte for byte: the programs build reproducibly, the entries
 # go in a fixed order with fixed attributes, all dated at the commit's time.
 # usage: package.sh [OUT_DIR]   (dist by default)
 # Prints the SHA-256 of each entry, then, last, that of the zip and its path.
-# SOURCE_DATE_EPOCH and TARNVEL_SOURCE_COMMIT, when set, stand in for the commit's time and name
-# (a copy of the sources has no git).
+# SOURCE_DATE_EPOCH, TARNVEL_SOURCE_COMMIT and TARNVEL_COMMITS_SINCE_RELEASE, when set, stand in
+# for the commit's time, its name and its distance from the release (a copy of the sources has no
+# git; scripts/source-id.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-dist}
@@ -18,14 +22,15 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) ||
     { echo "package.sh: not a git checkout; set SOURCE_DATE_EPOCH" >&2; exit 1; }
 fi
-if [ -z "${TARNVEL_SOURCE_COMMIT:-}" ]; then
-  TARNVEL_SOURCE_COMMIT=$(git rev-parse HEAD) ||
-    { echo "package.sh: not a git checkout; set TARNVEL_SOURCE_COMMIT" >&2; exit 1; }
-  if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-    echo "package.sh: warning: uncommitted changes, so this package is not the commit's" >&2
-    TARNVEL_SOURCE_COMMIT="$TARNVEL_SOURCE_COMMIT with uncommitted changes"
-  fi
-fi
+source_id=$(scripts/source-id.sh)
+TARNVEL_SOURCE_COMMIT=${source_id%$'\n'*}
+TARNVEL_COMMITS_SINCE_RELEASE=${source_id##*$'\n'}
+case $TARNVEL_SOURCE_COMMIT in
+  *" with uncommitted changes")
+    echo "package.sh: warning: uncommitted changes, so this package is not the commit's" >&2 ;;
+esac
+# The build below names itself from the same answers.
+export TARNVEL_SOURCE_COMMIT TARNVEL_COMMITS_SINCE_RELEASE
 
 # A clean build every time: nothing of an earlier configuration can reach the release.
 build=build/package
@@ -33,25 +38,52 @@ rm -rf "$build"
 cmake --preset package >/dev/null
 cmake --build --preset package -j"$(nproc)" --target tarnvel tarnvel-check >/dev/null
 
-# The name comes from the header the DLL was built with.
-version=$(sed -n 's/^#define TARNVEL_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/tarnvel_version.h")
-[ -n "$version" ] || { echo "package.sh: no version in $build/generated" >&2; exit 1; }
+# The version and the build's name come from the headers the programs were built with.
+defined() { sed -n "s/^#define $1 \"\\(.*\\)\"\$/\\1/p" "$build/generated/$2"; }
+version=$(defined TARNVEL_VERSION_TEXT tarnvel_version.h)
+# "2, 1, 5, 0", as the version resource's numbers are shown: 2.1.5.0.
+file_version=$(defined TARNVEL_VERSION_NUMBERS_TEXT tarnvel_version.h | sed 's/, /./g')
+build_text=$(defined TARNVEL_BUILD_TEXT tarnvel_build.h)
+if [ -z "$version" ] || [ -z "$file_version" ] || [ -z "$build_text" ]; then
+  echo "package.sh: no version in $build/generated" >&2
+  exit 1
+fi
 
 mkdir -p "$out"
-zip="$out/tarnvel-$version-win32.zip"
-python3 - "$zip" "$SOURCE_DATE_EPOCH" "$version" "$TARNVEL_SOURCE_COMMIT" "$build/tarnvel.dll" \
+zip="$out/tarnvel-$build_text-win32.zip"
+python3 - "$zip" "$SOURCE_DATE_EPOCH" "$version" "$file_version" "$build_text" \
+  "$TARNVEL_SOURCE_COMMIT" "$TARNVEL_COMMITS_SINCE_RELEASE" "$build/tarnvel.dll" \
   "$build/tarnvel-check.exe" packaging/INSTALL.txt CHANGELOG.md LICENSE packaging/SOURCE.txt <<'PY'
-import hashlib, os, sys, time, zipfile
+import hashlib, os, re, sys, textwrap, time, zipfile
 
-zip_path, epoch, version, commit, dll, checker, install, changes, licence, source = sys.argv[1:]
+(zip_path, epoch, version, file_version, build, commit, distance, dll, checker, install, changes,
+ licence, source) = sys.argv[1:]
 day = time.strftime("%Y-%m-%d", time.gmtime(int(epoch)))
 
-def text(path):
-    # Windows line ends: older Notepads show a file with bare line feeds as one line.
-    with open(path, encoding="utf-8") as f:
-        body = f.read().replace("@VERSION@", version).replace("@COMMIT@", commit)
-    body = body.replace("@COMMIT_DATE@", day)
+# A package from any other commit than the release's says what it is instead.
+note = ""
+if build != version:
+    commits = "1 commit" if distance == "1" else f"{distance} commits"
+    changed = " with changes that were not committed" if commit.endswith(" changes") else ""
+    note = textwrap.fill(
+        f"This package is not release {version} itself: it was built from the tarnvel sources "
+        f"{commits} after that release, at commit {commit[:7]}{changed}. The host shows its "
+        f"version as {version}; tarnvel-check --version says {build}.", 78) + "\n\n"
+
+def windows_lines(body):
+    # Older Notepads show a file with bare line feeds as one line.
     return body.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
+
+def text(path):
+    with open(path, encoding="utf-8") as f:
+        body = f.read()
+    body = body.replace("@BUILD_NOTE@\n\n", note).replace("@BUILD@", build)
+    body = body.replace("@VERSION@", version).replace("@FILE_VERSION@", file_version)
+    body = body.replace("@COMMIT@", commit)
+    body = body.replace("@COMMIT_DATE@", day)
+    # The title's rule of '=' as long as the title, whatever the build's name.
+    body = re.sub(r"\A(.+)\n=+\n", lambda m: f"{m[1]}\n{'=' * len(m[1])}\n", body)
+    return windows_lines(body)
 
 def binary(path):
     with open(path, "rb") as f:
@@ -61,7 +93,7 @@ entries = [("tarnvel.dll", binary(dll)), ("tarnvel-check.exe", binary(checker)),
            ("INSTALL.txt", text(install)), ("CHANGELOG.md", text(changes)),
            ("LICENSE", text(licence)), ("SOURCE", text(source))]
 sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n" for name, data in entries)
-entries.append(("SHA256SUMS", sums.encode("ascii")))
+entries.append(("SHA256SUMS", windows_lines(sums)))
 
 # Zip times have no zone and start in 1980: the commit's time in UTC, never earlier than that.
 stamp = time.gmtime(max(int(epoch), 315532800))[:6]

@@ -46,6 +46,8 @@ echo "== release package, and the same again from a copy of the sources elsewher
 zip=$(scripts/package.sh | tail -n 1 | cut -d' ' -f3-)
 scripts/check-package.sh "$zip" build/windows
 scripts/check-reproducible.sh "$zip"
+echo "== a release's package and the next commit's, told apart" >&2
+scripts/check-release-id.sh
 
 echo "== 32-bit Windows tests under Wine" >&2
 scripts/wine/run-windows-tests.sh build/windows build/native

@@ -9,7 +9,7 @@
 
 #include "checker/check_command.h"
 #include "checker/plugin_path.h"
-#include "tarnvel_version.h"
+#include "tarnvel_build.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
@@ -164,7 +164,7 @@ TEST_F(Check, MistakesOnTheCommandLineAnswerOneAndHelpAndVersionZero) {
         {{"-x"}, 1, "tarnvel-check: unknown option -x"},
         {{"--help"}, 0, "usage: tarnvel-check [-r] FILE|FOLDER..."},
         {{Utf8Of(good), "-h"}, 0, "usage: tarnvel-check [-r] FILE|FOLDER..."},
-        {{"--version"}, 0, "tarnvel-check " TARNVEL_VERSION_TEXT},
+        {{"--version"}, 0, "tarnvel-check " TARNVEL_BUILD_TEXT},
     };
     for (const auto& c : cases) {
         const Checked checked = Run(c.arguments);

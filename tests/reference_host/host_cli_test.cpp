@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "tarnvel_build.h"
 #include "tarnvel_version.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
@@ -219,10 +220,16 @@ TEST_F(HostCli, HelpAndVersionGoToStandardOutputAndAnswerZero) {
         EXPECT_EQ(0u, result.out.find("usage: tarnvel-host ")) << result.out;
         EXPECT_EQ("", result.err) << arguments;
     }
-    for (const char* arguments : {"--version", "check --version"}) {
-        const Result result = RunWithoutJson(arguments);
-        EXPECT_EQ(0, result.status) << arguments;
-        EXPECT_TRUE(Has(result.out, std::string(" ") + TARNVEL_VERSION_TEXT + "\n")) << result.out;
+    // The host tells the plug-in's version, the check which build of it this is.
+    const struct {
+        const char* arguments;
+        const char* says;
+    } versions[] = {{"--version", "tarnvel-host " TARNVEL_VERSION_TEXT "\n"},
+                    {"check --version", "tarnvel-host check " TARNVEL_BUILD_TEXT "\n"}};
+    for (const auto& version : versions) {
+        const Result result = RunWithoutJson(version.arguments);
+        EXPECT_EQ(0, result.status) << version.arguments;
+        EXPECT_EQ(version.says, result.out);
     }
 }
 

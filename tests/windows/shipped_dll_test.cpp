@@ -1,5 +1,6 @@
-// tarnvel.dll as it ships, read back through Windows itself: its version information through the
-// version API, and dialog 100 both as its resource holds it and as the real dialog shows it.
+// tarnvel.dll and tarnvel-check.exe as they ship, read back through Windows itself: their version
+// information through the version API, and the DLL's dialog 100 both as its resource holds it and
+// as the real dialog shows it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "reference_host/dialog_driver_win32.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/reference_host.h"
+#include "tarnvel_build.h"
 #include "tarnvel_version.h"
 #include "tests/windows/windows_support.h"
 #include "tools/mdx_writer/mdx_writer.h"
@@ -40,48 +42,62 @@ bool FixedVersion(const std::vector<char>& block, VS_FIXEDFILEINFO* out) {
     return true;
 }
 
-TEST(ShippedDll, VersionInformation) {
-    std::vector<char> block = VersionBlock(ShippedPluginPath());
-    ASSERT_FALSE(block.empty()) << "no version information in " << ShippedPluginPath();
-
-    VS_FIXEDFILEINFO fixed{};
-    ASSERT_TRUE(FixedVersion(block, &fixed));
-    EXPECT_EQ(0xFEEF04BDu, fixed.dwSignature);
-    // The project's version, file and product alike.
-    const DWORD high = DWORD(TARNVEL_VERSION_MAJOR) << 16 | DWORD(TARNVEL_VERSION_MINOR);
-    const DWORD low = DWORD(TARNVEL_VERSION_PATCH) << 16 | DWORD(TARNVEL_VERSION_TWEAK);
-    EXPECT_EQ(high, fixed.dwFileVersionMS);
-    EXPECT_EQ(low, fixed.dwFileVersionLS);
-    EXPECT_EQ(high, fixed.dwProductVersionMS);
-    EXPECT_EQ(low, fixed.dwProductVersionLS);
-    EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed.dwFileType);
-
-    WORD* translation = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
-                               reinterpret_cast<void**>(&translation), &length));
-    ASSERT_EQ(4u, length); // one language block
-    EXPECT_EQ(0x0409, translation[0]);
-    EXPECT_EQ(0x04B0, translation[1]);
-
+// Both programs carry the release's numbers. The DLL's texts are those numbers whatever the
+// commit; the checker's say which build of the release it is ("2.15+3.g1a2b3c4"), the numbers
+// only for the release's own commit.
+TEST(ShippedPrograms, VersionInformation) {
     const struct {
+        std::string file;
+        DWORD type;
+        const char* versionText;
         const char* name;
-        const char* value;
-    } strings[] = {
-        {"FileVersion", TARNVEL_VERSION_NUMBERS_TEXT},
-        {"ProductVersion", TARNVEL_VERSION_NUMBERS_TEXT},
-        {"FileDescription", "tarnvel"},
-        {"InternalName", "tarnvel"},
-        {"ProductName", "tarnvel"},
-        {"OriginalFilename", "tarnvel.dll"},
+        const char* originalName;
+    } programs[] = {
+        {ShippedPluginPath(), VFT_DLL, TARNVEL_VERSION_NUMBERS_TEXT, "tarnvel", "tarnvel.dll"},
+        {ShippedCheckerPath(), VFT_APP, TARNVEL_BUILD_RESOURCE_TEXT, "tarnvel-check",
+         "tarnvel-check.exe"},
     };
-    for (const auto& entry : strings) {
-        std::string key = std::string("\\StringFileInfo\\040904b0\\") + entry.name;
-        char* value = nullptr;
-        ASSERT_TRUE(
-            VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
-            << entry.name;
-        EXPECT_STREQ(entry.value, value) << entry.name;
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.file);
+        std::vector<char> block = VersionBlock(program.file);
+        ASSERT_FALSE(block.empty()) << "no version information";
+
+        VS_FIXEDFILEINFO fixed{};
+        ASSERT_TRUE(FixedVersion(block, &fixed));
+        EXPECT_EQ(0xFEEF04BDu, fixed.dwSignature);
+        // The project's version, file and product alike.
+        const DWORD high = DWORD(TARNVEL_VERSION_MAJOR) << 16 | DWORD(TARNVEL_VERSION_MINOR);
+        const DWORD low = DWORD(TARNVEL_VERSION_PATCH) << 16 | DWORD(TARNVEL_VERSION_TWEAK);
+        EXPECT_EQ(high, fixed.dwFileVersionMS);
+        EXPECT_EQ(low, fixed.dwFileVersionLS);
+        EXPECT_EQ(high, fixed.dwProductVersionMS);
+        EXPECT_EQ(low, fixed.dwProductVersionLS);
+        EXPECT_EQ(program.type, fixed.dwFileType);
+
+        WORD* translation = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
+                                   reinterpret_cast<void**>(&translation), &length));
+        ASSERT_EQ(4u, length); // one language block
+        EXPECT_EQ(0x0409, translation[0]);
+        EXPECT_EQ(0x04B0, translation[1]);
+
+        const struct {
+            const char* name;
+            const char* value;
+        } strings[] = {
+            {"FileVersion", program.versionText}, {"ProductVersion", program.versionText},
+            {"FileDescription", program.name},    {"InternalName", program.name},
+            {"ProductName", "tarnvel"},           {"OriginalFilename", program.originalName},
+        };
+        for (const auto& entry : strings) {
+            std::string key = std::string("\\StringFileInfo\\040904b0\\") + entry.name;
+            char* value = nullptr;
+            ASSERT_TRUE(VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value),
+                                       &length))
+                << entry.name;
+            EXPECT_STREQ(entry.value, value) << entry.name;
+        }
     }
 }
 

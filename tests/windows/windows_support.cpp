@@ -23,6 +23,10 @@ std::string ShippedPluginPath() {
     return WindowsPath(TARNVEL_PLUGIN_LIB);
 }
 
+std::string ShippedCheckerPath() {
+    return WindowsPath(TARNVEL_CHECK_EXE);
+}
+
 ScratchFolder::ScratchFolder() {
     char base[MAX_PATH + 1] = {};
     DWORD length = GetTempPathA(MAX_PATH, base);

@@ -11,8 +11,9 @@
 // A path of the build machine as the Windows side names it: Wine shows the Linux root as Z:.
 std::string WindowsPath(const std::string& path);
 
-// tarnvel.dll as built beside the tests.
+// tarnvel.dll and tarnvel-check.exe as built beside the tests.
 std::string ShippedPluginPath();
+std::string ShippedCheckerPath();
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class ScratchFolder {
