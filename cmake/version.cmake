@@ -46,11 +46,11 @@ if(NOT TARNVEL_BUILD_TEXT)
   execute_process(COMMAND bash ${TARNVEL_ROOT}/scripts/source-id.sh
     OUTPUT_VARIABLE source_id ERROR_VARIABLE source_id_error RESULT_VARIABLE source_id_failed)
   if(source_id_failed OR NOT source_id MATCHES
-     "^([0-9a-f]+)( with uncommitted changes)?\n([0-9]+)\n$")
+     "^([0-9a-f]+)( with uncommitted changes)?\n([0-9]+|unknown)\n$")
     string(STRIP "${source_id_error}" source_id_error)
     message(STATUS "Which commit this is cannot be told (${source_id_error})")
     set(TARNVEL_BUILD_TEXT "${TARNVEL_VERSION_TEXT}+unknown")
-  elseif(CMAKE_MATCH_3 EQUAL 0 AND NOT CMAKE_MATCH_2)
+  elseif(CMAKE_MATCH_3 STREQUAL "0" AND NOT CMAKE_MATCH_2)
     set(TARNVEL_BUILD_TEXT "${TARNVEL_VERSION_TEXT}")
   else()
     string(SUBSTRING "${CMAKE_MATCH_1}" 0 7 abbreviated)

@@ -63,7 +63,8 @@ day = time.strftime("%Y-%m-%d", time.gmtime(int(epoch)))
 # A package from any other commit than the release's says what it is instead.
 note = ""
 if build != version:
-    commits = "1 commit" if distance == "1" else f"{distance} commits"
+    commits = {"1": "1 commit", "unknown": "an unknown number of commits"}.get(
+        distance, f"{distance} commits")
     changed = " with changes that were not committed" if commit.endswith(" changes") else ""
     note = textwrap.fill(
         f"This package is not release {version} itself: it was built from the tarnvel sources "
