@@ -145,7 +145,8 @@ void Builder(benchmark::State& state, const ModelFile* model) {
             break;
         }
         const Clock::time_point start = Clock::now();
-        const int built = BuildHostModel(TheImportState(), host->model());
+        const int built =
+            BuildHostModel(TheImportState().parsed, TheImportState().filePath, host->model());
         const Clock::time_point end = Clock::now();
         ReleaseAll();
         host.reset();
@@ -208,7 +209,9 @@ void ReadAndBuild(benchmark::State& state, const ModelFile* model) {
         host->SetPath(model->path.c_str());
         const Clock::time_point start = Clock::now();
         const int read = ReadModelFile(host->model());
-        const int built = read == 1 ? BuildHostModel(TheImportState(), host->model()) : 0;
+        const int built = read == 1 ? BuildHostModel(TheImportState().parsed,
+                                                     TheImportState().filePath, host->model())
+                                    : 0;
         const Clock::time_point end = Clock::now();
         ReleaseAll();
         host.reset();

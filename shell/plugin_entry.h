@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 
 #if defined(_WIN32)
 #define TARNVEL_EXPORT __declspec(dllexport)

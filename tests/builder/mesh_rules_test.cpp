@@ -8,6 +8,7 @@
 
 #include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
+#include "common/failure.h"
 #include "mdx/model_memory.h"
 #include "tests/builder/builder_fixture.h"
 #include "tests/support/memory_bound.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The reason recorded, or empty when none was.
 std::string RecordedText() {
-    const FailureNote& note = TheImportState().failure;
+    const FailureNote& note = *RecordedFailures();
     if (note.kind == FailureKind::None) return "";
     char text[256];
     FormatFailure(note, text, sizeof text);
@@ -31,15 +32,15 @@ struct Verdict {
 };
 
 Verdict Check(ModelFixture& model) {
-    ClearFailure(TheImportState().failure);
+    ClearFailure(*RecordedFailures());
     const int answer = CheckImportable(model.parsed());
     return {answer, RecordedText()};
 }
 
 Verdict Build(ModelFixture& model) {
-    ClearFailure(TheImportState().failure);
+    ClearFailure(*RecordedFailures());
     ReferenceHostModel host;
-    const int answer = BuildHostModel(model.state(), host.model());
+    const int answer = BuildHostModel(model.parsed(), model.filePath(), host.model());
     return {answer, RecordedText()};
 }
 

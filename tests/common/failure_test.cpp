@@ -8,7 +8,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -502,12 +501,12 @@ TEST(FailureWithoutAFile, MoreVerticesThanTheHostCanNumber) {
             geosets[g].vertices = &vertex;
             geosets[g].vertexCount = c.vertexCounts[g];
         }
-        auto state = std::make_unique<ImportState>();
-        state->parsed.geosets = geosets.data();
-        state->parsed.geosetCount = int32_t(geosets.size());
+        ParsedModel parsed{};
+        parsed.geosets = geosets.data();
+        parsed.geosetCount = int32_t(geosets.size());
         ReferenceHostModel host;
         Recording recording;
-        EXPECT_EQ(0, TransferMesh(*state, host.model()));
+        EXPECT_EQ(0, TransferMesh(parsed, host.model()));
         EXPECT_EQ(c.text, Text(recording.note));
         EXPECT_EQ(c.hostCalls, host.calls().size());
     }
@@ -518,7 +517,7 @@ TEST(FailureWithoutAFile, AMaterialIdPastTheHostsMaterials) {
     ModelFixture fixture;
     ReferenceHostModel host;
     fixture.SetMaterials({{-1, -1}, {-1, -1}});
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     GeosetShape geoset;
     geoset.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     geoset.triangles = {{0, 1, 2}};
@@ -527,7 +526,7 @@ TEST(FailureWithoutAFile, AMaterialIdPastTheHostsMaterials) {
     past.materialId = 2;
     fixture.SetGeosets({geoset, past});
     Recording recording;
-    EXPECT_EQ(0, TransferMesh(fixture.state(), host.model()));
+    EXPECT_EQ(0, TransferMesh(fixture.parsed(), host.model()));
     EXPECT_EQ("Geoset 1 uses material 2, but the host holds 2 materials.", Text(recording.note));
 }
 
