@@ -15,6 +15,9 @@ else
   find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
 fi | xargs -0 clang-format --dry-run --Werror
 
+echo "== includes: every folder looks only down, as README's table says" >&2
+scripts/check-includes.py
+
 # Warnings fail the CI builds.
 strict=(-DTARNVEL_WARNINGS_AS_ERRORS=ON)
 
