@@ -41,7 +41,7 @@ echo "== 32-bit Windows build" >&2
 cmake --preset windows "${strict[@]}" >/dev/null
 cmake --build --preset windows -j"$jobs"
 scripts/check-dll.sh build/windows/tarnvel.dll
-scripts/check-dll.sh --imports scripts/check-imports.txt --exports PluginProc \
+scripts/check-dll.sh --imports scripts/check-imports.txt --exports "" \
   build/windows/tarnvel-check.exe
 
 # The package's DLL is built once more, in build/package: it must be the DLL tested under Wine.
