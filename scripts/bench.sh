@@ -45,5 +45,6 @@ if [ $smoke -eq 1 ]; then
   exec build/bench/bench/tarnvel-bench --once "${models[@]}"
 fi
 # Three repetitions; the table takes their medians.
+read -r -a extra <<<"${BENCH_FLAGS:-}"
 exec build/bench/bench/tarnvel-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  ${BENCH_FLAGS:-} "${models[@]}"
+  "${extra[@]}" "${models[@]}"

@@ -8,12 +8,24 @@ jobs=$(nproc)
 scripts/install-deps.sh
 scripts/wine/install.sh
 
+# Every file of the checkout (of the copy, without git), NUL-separated.
+project_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z
+  else
+    find . -path ./build -prune -o -type f -print0
+  fi
+}
+
 echo "== formatting: every C++ source as clang-format writes it" >&2
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z '*.cpp' '*.h'
-else
-  find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
-fi | xargs -0 clang-format --dry-run --Werror
+project_files | grep -zE '\.(cpp|h)$' | xargs -0 clang-format --dry-run --Werror
+
+echo "== shell scripts: shellcheck on every one (.shellcheckrc)" >&2
+mapfile -t shell_scripts < <(
+  { project_files | grep -zE '\.sh$' | tr '\0' '\n'
+    project_files | xargs -0 awk 'FNR == 1 && /^#!.*(bash|\/sh)/ { print FILENAME } { nextfile }'
+  } | sort -u)
+shellcheck "${shell_scripts[@]}"
 
 echo "== includes: every folder looks only down, as README's table says" >&2
 scripts/check-includes.py
