@@ -38,6 +38,9 @@ cmake --preset native "${strict[@]}" >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
+echo "== callers: every function of the plug-in and the checker is called by them (build/callers)" >&2
+scripts/check-callers.py
+
 echo "== the suite under the address, undefined-behaviour and leak sanitizers" >&2
 cmake --preset sanitize "${strict[@]}" >/dev/null
 cmake --build --preset sanitize -j"$jobs"

@@ -10,6 +10,7 @@
 #include "builder/mesh_rules.h"
 #include "common/failure.h"
 #include "mdx/model_memory.h"
+#include "shell/import_state.h"
 #include "tests/builder/builder_fixture.h"
 #include "tests/support/memory_bound.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // The reason recorded, or empty when none was.
 std::string RecordedText() {
-    const FailureNote& note = *RecordedFailures();
+    const FailureNote& note = TheImportState().failure;
     if (note.kind == FailureKind::None) return "";
     char text[256];
     FormatFailure(note, text, sizeof text);
@@ -32,13 +33,13 @@ struct Verdict {
 };
 
 Verdict Check(ModelFixture& model) {
-    ClearFailure(*RecordedFailures());
+    ClearFailure(TheImportState().failure);
     const int answer = CheckImportable(model.parsed());
     return {answer, RecordedText()};
 }
 
 Verdict Build(ModelFixture& model) {
-    ClearFailure(*RecordedFailures());
+    ClearFailure(TheImportState().failure);
     ReferenceHostModel host;
     const int answer = BuildHostModel(model.parsed(), model.filePath(), host.model());
     return {answer, RecordedText()};

@@ -28,7 +28,7 @@ namespace {
 // state's) is put back afterwards.
 class Recording {
   public:
-    Recording() : previous_(RecordedFailures()) {
+    Recording() : previous_(&TheImportState().failure) {
         ClearFailure(note);
         RecordFailuresIn(&note);
     }
@@ -357,7 +357,6 @@ TEST(FailureRecord, PlacesFollowAReasonAndAtMostFourAreKept) {
 TEST(FailureRecord, NothingIsRecordedWhenNoNoteIsRegistered) {
     Recording recording;
     RecordFailuresIn(nullptr);
-    EXPECT_EQ(nullptr, RecordedFailures());
     EXPECT_EQ(0, NoteFailure(FailureKind::FileEnds, 10, 20));
     EXPECT_EQ(0, NoteFailure(PlaceKind::Geoset, 3));
     RecordFailuresIn(&recording.note);

@@ -14,6 +14,7 @@
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "mdx/parsed_model.h"
+#include "shell/import_state.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 class ParsedFile {
@@ -25,11 +26,11 @@ class ParsedFile {
         stats.peakBytes = stats.liveBytes;
         tarnvel::ByteCursor cursor{bytes_.empty() ? nullptr : bytes_.data(), 0,
                                    uint32_t(bytes_.size())};
-        tarnvel::FailureNote* note = tarnvel::RecordedFailures();
-        if (note != nullptr) tarnvel::ClearFailure(*note);
+        // The reasons go to the import state's note, where the plug-in records them.
+        tarnvel::FailureNote& note = tarnvel::TheImportState().failure;
+        tarnvel::ClearFailure(note);
         result = tarnvel::ParseModel(cursor, model);
-        if (result == 0 && note != nullptr)
-            tarnvel::FormatFailure(*note, message_, sizeof message_);
+        if (result == 0) tarnvel::FormatFailure(note, message_, sizeof message_);
         peakBytes = stats.peakBytes - baseline_;
     }
     explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
