@@ -24,7 +24,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The plug-in's folders and the checker's. The reference host and the stand-in play the host and
-# Windows for the tests: their hooks and logs exist for the tests by design.
+# Windows for the tests: their hooks and logs are there for the tests.
 FOLDERS = ("common/", "host/", "mdx/", "dialog/", "builder/", "shell/", "checker/")
 PROGRAMS = ("tarnvel.so", "tarnvel-host")
 # Instantiations of the standard library compiled into our objects are not ours to call.
