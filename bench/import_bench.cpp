@@ -6,7 +6,14 @@
 // it prints one table row per file with throughput, ratios to the baselines, cost per vertex and
 // the read command's peak memory, then the goals the import is held to.
 //
-// --once runs every benchmark for one iteration (a smoke run; the timings mean nothing then).
+// In one process, every benchmark after the first runs on a heap that the ones before warmed, so
+// a figure would depend on the order of the benchmarks. The import as a host runs it, the read
+// command and then the builder in a process that has done nothing else, is therefore also timed
+// in processes of their own (this program run with --fresh MODEL.mdx, three times per model, the
+// median kept), and the goals are judged on those figures.
+//
+// --once runs every benchmark for one iteration and each model once in a fresh process (a smoke
+// run; the timings mean nothing then).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "builder/build_host_model.h"
@@ -41,6 +50,8 @@ struct ModelFile {
     int64_t vertices = 0;
     uint64_t peakBytes = 0;   // most plug-in bytes live at once during the read command
     uint64_t allocations = 0; // plug-in allocations of one read command
+    double freshRead = 0;     // seconds of the read command in a process of its own
+    double freshBuild = 0;    // seconds of the builder right after it, in the same process
 };
 
 double Seconds(Clock::time_point start, Clock::time_point end) {
@@ -145,7 +156,8 @@ void Builder(benchmark::State& state, const ModelFile* model) {
             break;
         }
         const Clock::time_point start = Clock::now();
-        const int built = BuildHostModel(TheImportState(), host->model());
+        const int built =
+            BuildHostModel(TheImportState().parsed, TheImportState().filePath, host->model());
         const Clock::time_point end = Clock::now();
         ReleaseAll();
         host.reset();
@@ -208,7 +220,9 @@ void ReadAndBuild(benchmark::State& state, const ModelFile* model) {
         host->SetPath(model->path.c_str());
         const Clock::time_point start = Clock::now();
         const int read = ReadModelFile(host->model());
-        const int built = read == 1 ? BuildHostModel(TheImportState(), host->model()) : 0;
+        const int built = read == 1 ? BuildHostModel(TheImportState().parsed,
+                                                     TheImportState().filePath, host->model())
+                                    : 0;
         const Clock::time_point end = Clock::now();
         ReleaseAll();
         host.reset();
@@ -219,6 +233,80 @@ void ReadAndBuild(benchmark::State& state, const ModelFile* model) {
         state.SetIterationTime(Seconds(start, end));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+// The import in this process, which has done nothing else: the read command, then the builder.
+// Prints the two times in seconds; answers the process's exit status.
+int FreshImport(const char* path) {
+    ReferenceHostModel host;
+    if (!host.SetPath(path)) return 1;
+    const Clock::time_point start = Clock::now();
+    const int read = ReadModelFile(host.model());
+    const Clock::time_point readEnd = Clock::now();
+    const int built =
+        read == 1 ? BuildHostModel(TheImportState().parsed, TheImportState().filePath, host.model())
+                  : 0;
+    const Clock::time_point end = Clock::now();
+    ReleaseAll();
+    if (built != 1) {
+        std::fprintf(stderr, "%s: the import failed\n", path);
+        return 1;
+    }
+    std::printf("%.9f %.9f\n", Seconds(start, readEnd), Seconds(readEnd, end));
+    return 0;
+}
+
+// Runs this program with --fresh on the model and reads the two times it prints.
+bool TimeInFreshProcess(const ModelFile& model, double& read, double& build) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char self[] = "/proc/self/exe";
+    char fresh[] = "--fresh";
+    std::string path = model.path;
+    char* arguments[] = {self, fresh, path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, size_t(got));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(printed.c_str(), "%lf %lf", &read, &build) == 2;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The median of runs fresh processes per model, each with its read and its build.
+bool TimeFreshImports(std::vector<ModelFile>& models, int runs) {
+    for (ModelFile& model : models) {
+        std::vector<double> reads, builds;
+        for (int i = 0; i < runs; ++i) {
+            double read = 0, build = 0;
+            if (!TimeInFreshProcess(model, read, build)) {
+                std::fprintf(stderr, "%s: the import in a fresh process failed\n",
+                             model.path.c_str());
+                return false;
+            }
+            reads.push_back(read);
+            builds.push_back(build);
+        }
+        model.freshRead = Median(reads);
+        model.freshBuild = Median(builds);
+    }
+    return true;
 }
 
 // Keeps the console output and remembers seconds per iteration of every benchmark, by kind and
@@ -290,7 +378,7 @@ void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table
     std::printf(
         "\n%-12s %9s %9s | %9s %9s %9s | %9s %9s %9s | %9s %9s | %9s %9s %9s | %9s | %8s %8s %8s "
         "| %7s %7s\n",
-        "model", "size", "vertices", "file ms", "memcpy ms", "fresh ms", "read ms", "read GB/s",
+        "model", "size", "vertices", "file ms", "memcpy ms", "newmem ms", "read ms", "read GB/s",
         "cpy GB/s", "read/file", "read/cpy", "build ms", "build/rd", "host ms", "both ms",
         "rd ns/v", "bd ns/v", "all ns/v", "peak/sz", "allocs");
     for (const ModelFile& m : models) {
@@ -313,7 +401,27 @@ void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table
     }
 }
 
-// The goals the import is held to, each with its measured value.
+// The import in processes of its own beside the same steps in this one (in-process: after the
+// benchmarks before it warmed the heap).
+void PrintFreshTable(const std::vector<ModelFile>& models, const TableReporter& table) {
+    std::printf("\nin a fresh process (median of the runs; the goals are judged on these):\n");
+    std::printf("%-12s %9s | %9s %9s %9s | %9s %9s | %9s %9s\n", "model", "size", "read ms",
+                "read GB/s", "/in-proc", "build ms", "/in-proc", "import ms", "/in-proc");
+    for (const ModelFile& m : models) {
+        const double read = table.Get(m.label, "Read");
+        const double build = table.Get(m.label, "Build");
+        const double both = table.Get(m.label, "ReadAndBuild");
+        const double import = m.freshRead + m.freshBuild;
+        std::printf("%-12s %9s | %9.3f %9.2f %9.2f | %9.3f %9.2f | %9.3f %9.2f\n", m.label.c_str(),
+                    SizeText(m.bytes.size()).c_str(), m.freshRead * 1e3,
+                    Ratio(double(m.bytes.size()), m.freshRead) / 1e9, Ratio(m.freshRead, read),
+                    m.freshBuild * 1e3, Ratio(m.freshBuild, build), import * 1e3,
+                    Ratio(import, both));
+    }
+}
+
+// The goals the import is held to, each with its measured value: the read and the builder as a
+// fresh process runs them, against the in-process baselines.
 void PrintGoals(const std::vector<ModelFile>& models, const TableReporter& table) {
     const double kMiB = 1 << 20;
     double slowestRate = 0, worstCopyRatio = 0, worstBuildRatio = 0, worstPeak = 0;
@@ -321,9 +429,9 @@ void PrintGoals(const std::vector<ModelFile>& models, const TableReporter& table
     bool large = false, perVertex = false;
     for (const ModelFile& m : models) {
         const double size = double(m.bytes.size());
-        const double read = table.Get(m.label, "Read");
-        const double build = table.Get(m.label, "Build");
-        const double both = table.Get(m.label, "ReadAndBuild");
+        const double read = m.freshRead;
+        const double build = m.freshBuild;
+        const double both = read + build;
         if (read <= 0) continue;
         if (size >= 10 * 1e6) {
             const double rate = size / read;
@@ -350,7 +458,7 @@ void PrintGoals(const std::vector<ModelFile>& models, const TableReporter& table
         std::printf(format, value);
         std::printf("  %s\n", met ? "met" : "MISSED");
     };
-    std::printf("\ngoals:\n");
+    std::printf("\ngoals (the import in a fresh process):\n");
     line("read command >= 2 GB/s on models of 10 MB and more", large, slowestRate >= 2e9,
          "slowest %.2f GB/s", slowestRate / 1e9);
     line("read command <= 5 x memcpy of the same bytes (10 MB and more)", large,
@@ -373,6 +481,7 @@ std::string LabelOf(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--fresh") == 0) return FreshImport(argv[2]);
     benchmark::Initialize(&argc, argv);
     bool once = false;
     std::vector<ModelFile> models;
@@ -404,6 +513,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Before the benchmarks, so that the fresh processes do not share the machine with them.
+    if (!TimeFreshImports(models, once ? 1 : 3)) return 1;
 
     for (const ModelFile& model : models) {
         const ModelFile* m = &model;
@@ -432,6 +543,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintTable(models, reporter);
+    PrintFreshTable(models, reporter);
     if (once)
         std::printf("\n(one iteration each: a smoke run, the timings mean nothing)\n");
     else

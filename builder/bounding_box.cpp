@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 
 namespace tarnvel {
 

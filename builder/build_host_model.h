@@ -1,4 +1,6 @@
-// The model builder: transfers the parsed model into the host's model and turns it upright.
+// The model builder: transfers the parsed model into the host's model and turns it upright. It
+// is handed what it reads, the parsed model and the model file's path, and writes only into the
+// host model.
 #pragma once
 
 #include <cstdint>
@@ -6,15 +8,15 @@
 namespace tarnvel {
 
 struct HostModel;
-struct ImportState;
 struct ParsedModel;
 
-// Runs the four transfer steps in order; the first failing step ends the build with 0.
-int BuildHostModel(ImportState& state, HostModel* host);
+// Runs the four transfer steps in order; the first failing step ends the build with 0. filePath
+// is the model file's full path as the host gave it (255 characters at most are read).
+int BuildHostModel(const ParsedModel& parsed, const char* filePath, HostModel* host);
 
-int TransferMaterials(ImportState& state, HostModel* host);
-int TransferMesh(ImportState& state, HostModel* host);
-int TransferSkeleton(ImportState& state, HostModel* host);
+int TransferMaterials(const ParsedModel& parsed, const char* filePath, HostModel* host);
+int TransferMesh(const ParsedModel& parsed, HostModel* host);
+int TransferSkeleton(const ParsedModel& parsed, HostModel* host);
 // Whether a node of this object id has a pivot point of its own: the point at its object id.
 bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId);
 // The memory the skeleton transfer allocates for the model, on top of what the read left.

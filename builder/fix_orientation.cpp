@@ -4,7 +4,7 @@
 #include "builder/bounding_box.h"
 #include "builder/build_host_model.h"
 #include "builder/transform_math.h"
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 
 namespace tarnvel {
 

@@ -4,10 +4,9 @@
 #include "builder/build_host_model.h"
 #include "builder/texture_paths.h"
 #include "common/failure.h"
+#include "host/host_interface.h"
+#include "mdx/parsed_model.h"
 #include "platform/win32.h"
-#include "shell/host_interface.h"
-// The builder reads the shell's import state by design: it is what an import transfers.
-#include "shell/import_state.h"
 
 namespace tarnvel {
 
@@ -28,20 +27,20 @@ void AttachTexture(const ParsedModel& parsed, const char* directory, int32_t tex
 
 } // namespace
 
-int TransferMaterials(ImportState& state, HostModel* host) {
-    ParsedModel& parsed = state.parsed;
+int TransferMaterials(const ParsedModel& parsed, const char* filePath, HostModel* host) {
     if (parsed.materials == nullptr) return 1;
 
     char directory[kPathCapacity];
-    ComposeModelDirectory(state.filePath, directory);
+    ComposeModelDirectory(filePath, directory);
     // The texture paths below are composed from the model's path, so a failure here changes
     // nothing the host receives.
     SetCurrentDirectoryA(directory);
 
     for (int32_t i = 0; i < parsed.materialCount; ++i) {
-        MaterialRecord& record = parsed.materials[i];
-        std::snprintf(record.name, sizeof record.name, "Mat%d", static_cast<int>(i));
-        HostMaterial* material = host->ops->AddMaterial(host, record.name);
+        const MaterialRecord& record = parsed.materials[i];
+        char name[sizeof record.name];
+        std::snprintf(name, sizeof name, "Mat%d", static_cast<int>(i));
+        HostMaterial* material = host->ops->AddMaterial(host, name);
         TARNVEL_CHECK(material != nullptr, FailureKind::HostRefusedMaterial, uint32_t(i));
         for (int32_t layer = 0; layer < 2; ++layer)
             AttachTexture(parsed, directory, record.textureIds[layer], material);

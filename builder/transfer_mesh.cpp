@@ -4,9 +4,8 @@
 #include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
 #include "common/failure.h"
-#include "shell/host_interface.h"
-// The builder reads the shell's import state by design: it is what an import transfers.
-#include "shell/import_state.h"
+#include "host/host_interface.h"
+#include "mdx/parsed_model.h"
 
 namespace tarnvel {
 
@@ -44,11 +43,11 @@ int TransferVertices(const ParsedModel& parsed, HostModel* host, int32_t total) 
     return 1;
 }
 
-int TransferGroups(ParsedModel& parsed, HostModel* host) {
+int TransferGroups(const ParsedModel& parsed, HostModel* host) {
     for (int32_t i = 0; i < parsed.geosetCount; ++i) {
-        GeosetRecord& geoset = parsed.geosets[i];
-        std::snprintf(geoset.name, sizeof geoset.name, "Geoset%d", static_cast<int>(i));
-        TARNVEL_CHECK(host->ops->AddGroup(host, geoset.name) != 0, FailureKind::HostRefusedGroup,
+        char name[sizeof parsed.geosets[i].name];
+        std::snprintf(name, sizeof name, "Geoset%d", static_cast<int>(i));
+        TARNVEL_CHECK(host->ops->AddGroup(host, name) != 0, FailureKind::HostRefusedGroup,
                       uint32_t(i));
     }
     return 1;
@@ -109,8 +108,7 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
 
 } // namespace
 
-int TransferMesh(ImportState& state, HostModel* host) {
-    ParsedModel& parsed = state.parsed;
+int TransferMesh(const ParsedModel& parsed, HostModel* host) {
     if (parsed.geosets == nullptr) return 1;
 
     int32_t total = 0;

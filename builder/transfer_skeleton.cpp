@@ -2,10 +2,9 @@
 
 #include "builder/build_host_model.h"
 #include "common/failure.h"
+#include "host/host_interface.h"
 #include "mdx/model_memory.h"
-#include "shell/host_interface.h"
-// The builder reads the shell's import state by design: it is what an import transfers.
-#include "shell/import_state.h"
+#include "mdx/parsed_model.h"
 
 namespace tarnvel {
 
@@ -109,8 +108,7 @@ uint64_t SkeletonScratchBytes(const ParsedModel& parsed) {
     return NeedsCentroids(parsed) ? uint64_t(parsed.boneCount) * sizeof(BoneCentroid) : 0;
 }
 
-int TransferSkeleton(ImportState& state, HostModel* host) {
-    const ParsedModel& parsed = state.parsed;
+int TransferSkeleton(const ParsedModel& parsed, HostModel* host) {
     int result = 1;
     if (parsed.bones != nullptr) {
         BoneCentroid* centroids = nullptr;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "checker/import_warnings.h"
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 #include "shell/import_state.h"
 
 using namespace tarnvel;

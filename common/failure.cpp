@@ -320,10 +320,6 @@ void RecordFailuresIn(FailureNote* note) {
     gNote = note;
 }
 
-FailureNote* RecordedFailures() {
-    return gNote;
-}
-
 int NoteFailure(FailureKind kind, uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
     if (gNote != nullptr && gNote->kind == FailureKind::None) {
         gNote->kind = kind;

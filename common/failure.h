@@ -116,7 +116,6 @@ struct FailureNote {
 // Where failures are recorded from now on; null records nothing. The shell points this at its
 // import state's note once, when the library is loaded.
 void RecordFailuresIn(FailureNote* note);
-FailureNote* RecordedFailures();
 
 // Records reason and its numbers unless a reason is recorded already. Answers 0.
 int NoteFailure(FailureKind kind, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0, uint64_t d = 0);

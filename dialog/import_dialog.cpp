@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "dialog/resource_ids.h"
-// The dialog reads the shell's import state by design: it shows what the read command parsed.
-#include "shell/import_state.h"
 
 namespace tarnvel {
 
 namespace {
+
+// What the dialog shows when it is handed no model: every count 0 and empty lists.
+const ParsedModel kNothingRead{};
 
 void SetNumberLabel(HWND dialog, int id, int32_t value) {
     char text[16];
@@ -44,9 +45,8 @@ int CenteredStart(int start, int otherExtent, int extent, int screen) {
 
 } // namespace
 
-int FillImportDialog(HWND dialog) {
+int FillImportDialog(HWND dialog, const ParsedModel& model) {
     if (dialog == nullptr) return 0;
-    const ParsedModel& model = TheImportState().parsed;
     SetNumberLabel(dialog, IDC_VERSION_VALUE, int32_t(model.version));
     SetNumberLabel(dialog, IDC_GEOSET_COUNT, model.geosetCount);
     SetNumberLabel(dialog, IDC_MATERIAL_COUNT, model.materialCount);
@@ -83,12 +83,14 @@ int CenterWindowOver(HWND window, HWND other) {
     return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-INT_PTR CALLBACK ImportDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR CALLBACK ImportDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_INITDIALOG:
-        FillImportDialog(dialog);
+    case WM_INITDIALOG: {
+        const auto* model = reinterpret_cast<const ParsedModel*>(lparam);
+        FillImportDialog(dialog, model != nullptr ? *model : kNothingRead);
         CenterWindowOver(dialog, GetDesktopWindow());
         return TRUE; // the system focuses the first tab stop, the Import button
+    }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDOK:

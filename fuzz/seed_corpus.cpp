@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 
 namespace {
 

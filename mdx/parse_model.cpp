@@ -8,8 +8,6 @@
 #include "mdx/format_layout.h"
 #include "mdx/other_files.h"
 #include "mdx/vertex_influences.h"
-// The parse driver writes the host model's message text itself, by design.
-#include "shell/host_interface.h"
 
 namespace tarnvel {
 
@@ -102,19 +100,14 @@ void NameBlankTextures(ParsedModel& model) {
         if (texture.imageName[0] == '\0') std::memcpy(texture.imageName, "blank", 6);
 }
 
-const char kNoGeometryMessage[] = "No geometry found.";
 const uint32_t kFirstChunk = 4;
 
 // Everything after the pre-scan: the counting pass, the arrays, the reading pass and the
 // post-steps.
-int ParseChunks(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
+int ParseChunks(ByteCursor& cursor, ParsedModel& model) {
     cursor.position = kFirstChunk;
     TARNVEL_CHECK(CountChunks(cursor, model));
-    if (model.geosetCount == 0) {
-        if (host != nullptr)
-            std::memcpy(host->message, kNoGeometryMessage, sizeof kNoGeometryMessage);
-        return NoteFailure(FailureKind::NoGeometry);
-    }
+    TARNVEL_CHECK(model.geosetCount != 0, FailureKind::NoGeometry);
     if (model.materialCount == 0) model.materialCount = 1;
     TARNVEL_CHECK(AllocateModelArrays(model));
 
@@ -140,14 +133,14 @@ int ReadChunks(ByteCursor& cursor, ParsedModel& model) {
     return WalkChunks(cursor, model, Pass::Read);
 }
 
-int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model) {
+int ParseModel(ByteCursor& cursor, ParsedModel& model) {
     TARNVEL_CHECK(cursor.data != nullptr && cursor.size != 0, FailureKind::EmptyFile);
     TARNVEL_CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
     uint8_t magic[4];
     TARNVEL_CHECK(ReadBytes(cursor, magic, 4));
     TARNVEL_CHECK(std::memcmp(magic, "MDLX", 4) == 0, KindOfOtherFile(cursor.data, cursor.size));
     TARNVEL_CHECK(ScanVersionChunks(cursor, model));
-    if (ParseChunks(cursor, host, model)) return 1;
+    if (ParseChunks(cursor, model)) return 1;
     // A reason met inside a newer file's chunks says which layout it was read in.
     if (DescriptionOf(kFormatGenerations, model.version).namedInReasons)
         NoteFailureVersion(model.version);

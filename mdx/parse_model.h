@@ -7,11 +7,9 @@
 
 namespace tarnvel {
 
-struct HostModel;
-
-// Answers 1 when the whole file was parsed, else 0. The host model only receives the message
-// "No geometry found." for a file without geosets; it may be null.
-int ParseModel(ByteCursor& cursor, HostModel* host, ParsedModel& model);
+// Answers 1 when the whole file was parsed, else 0 with the reason recorded (a file without
+// geosets: FailureKind::NoGeometry); the caller tells whoever needs to know.
+int ParseModel(ByteCursor& cursor, ParsedModel& model);
 
 int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model);
 int CountChunks(ByteCursor& cursor, ParsedModel& model);

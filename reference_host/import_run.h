@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "host/host_interface.h"
 #include "reference_host/dialog_reader.h"
 #include "reference_host/reference_host.h"
-#include "shell/host_interface.h"
 
 struct RunOptions {
     bool cancel = false; // press Cancel instead of Import

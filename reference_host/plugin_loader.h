@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 
 struct LoadedPlugin {
     void* library = nullptr;              // the dlopen handle or the HMODULE

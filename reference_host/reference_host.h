@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 
 // The host operations that are recorded and can be made to fail.
 enum class HostOp {

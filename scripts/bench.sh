@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised), writes the synthetic models once and runs the read command,
-# the builder and both against the physical baselines, then prints the table and the goals.
+# the builder and both against the physical baselines, then prints the table, the import of each
+# model in processes of its own (the read command, then the builder, on a heap nothing warmed)
+# and the goals, judged on those fresh processes.
 #
 #   scripts/bench.sh [SIZE...]   sizes like 10K, 1M, 200M; by default 10K to 200M
 #   scripts/bench.sh --smoke     the smallest model, every benchmark once, no timing judged
@@ -45,5 +47,6 @@ if [ $smoke -eq 1 ]; then
   exec build/bench/bench/tarnvel-bench --once "${models[@]}"
 fi
 # Three repetitions; the table takes their medians.
+read -r -a extra <<<"${BENCH_FLAGS:-}"
 exec build/bench/bench/tarnvel-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  ${BENCH_FLAGS:-} "${models[@]}"
+  "${extra[@]}" "${models[@]}"

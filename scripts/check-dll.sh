@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks a 32-bit PE file that the release ships (tarnvel.dll by default):
-#   - it exports exactly the names given (the DLL: PluginProc; a program: none);
+# Checks a 32-bit PE file that the release ships (tarnvel.dll by default, or tarnvel-check.exe,
+# as scripts/test.sh checks both):
+#   - it exports exactly the names given (the DLL: PluginProc; a program: none, --exports "");
 #   - it imports from system DLLs only, and exactly the DLL!Function lines of its list, so that a
 #     new import, or one gone, is a diff to review;
 #   - whatever the list says, it imports nothing that starts, stops, suspends or reaches into

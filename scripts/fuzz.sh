@@ -47,7 +47,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # TARNVEL_FUZZ_FLAGS adds libFuzzer flags, for instance -use_value_profile=1.
 read -r -a extra <<<"${TARNVEL_FUZZ_FLAGS:-}"
-common=(-dict="$root/fuzz/mdx.dict" -max_len=$max_len -timeout=$timeout -rss_limit_mb=2048
+common=(-dict="$root/fuzz/mdx.dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048
         -print_final_stats=1 "${extra[@]}")
 
 case "${1:-}" in
@@ -81,7 +81,9 @@ case "${1:-}" in
     after=$(find "$findings" -type f | wc -l)
     if [ "$status" -ne 0 ] || [ "$after" -gt "$before" ]; then
       echo "fuzz campaign found $((after - before)) new input(s) in $findings:" >&2
-      ls -t "$findings" | head -n $((after - before + 1)) >&2
+      # The newest first.
+      find "$findings" -type f -printf '%T@ %f\n' | sort -rn | cut -d' ' -f2- |
+        head -n $((after - before + 1)) >&2
       exit 1
     fi
     ;;

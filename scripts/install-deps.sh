@@ -11,7 +11,7 @@ case "${1:-all}" in
   package) packages=(cmake make python3 g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
                      binutils-mingw-w64-i686 mingw-w64-i686-dev) ;;
   # The Windows build wants both thread models: win32 for the DLL, posix for its tests and hosts.
-  all) packages=(cmake make g++ python3 clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev
+  all) packages=(cmake make g++ python3 clang-format shellcheck libgtest-dev libgmock-dev googletest libbenchmark-dev
                  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
                  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
                  binutils-mingw-w64-i686 mingw-w64-i686-dev

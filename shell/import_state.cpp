@@ -8,10 +8,10 @@
 #include "common/path_parts.h"
 #include "dialog/import_dialog.h"
 #include "dialog/resource_ids.h"
+#include "host/host_interface.h"
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "platform/win32.h"
-#include "shell/host_interface.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -119,14 +119,13 @@ int ReadModelFile(HostModel* model) {
     CopyLastPathComponent(state.fileName, sizeof state.fileName, path);
     std::memcpy(state.filePath, path, sizeof state.filePath);
 
-    int parsed = ParseModel(state.cursor, model, state.parsed);
+    int parsed = ParseModel(state.cursor, state.parsed);
     FreeBuffer(state.cursor);
     // Whatever the file holds that the import would refuse is refused here, before the dialog:
     // after a read that succeeds, only the host can make the import fail.
     if (parsed) parsed = CheckImportable(state.parsed);
     if (!parsed) {
-        // The parse driver has written "No geometry found." itself.
-        if (state.failure.kind != FailureKind::NoGeometry) TellHostWhy(model, state.failure);
+        TellHostWhy(model, state.failure);
         ReleaseAll();
     }
     return parsed;
@@ -142,14 +141,15 @@ int ImportModel(HostModel* model, uintptr_t moduleHandle) {
         return 0;
     }
     const HWND owner = static_cast<HWND>(model->ops->GetParentWindow(model));
-    const INT_PTR result =
-        DialogBoxParamA(reinterpret_cast<HINSTANCE>(moduleHandle),
-                        MAKEINTRESOURCEA(IDD_IMPORT_MODEL), owner, ImportDialogProc, 0);
+    // The dialog is handed what it shows.
+    const INT_PTR result = DialogBoxParamA(
+        reinterpret_cast<HINSTANCE>(moduleHandle), MAKEINTRESOURCEA(IDD_IMPORT_MODEL), owner,
+        ImportDialogProc, reinterpret_cast<LPARAM>(&state.parsed));
     if (result == 0 || result == 2 || result == -1) {
         ReleaseImportState();
         return 2;
     }
-    const int built = BuildHostModel(state, model);
+    const int built = BuildHostModel(state.parsed, state.filePath, model);
     if (!built) TellHostWhy(model, state.failure);
     ReleaseImportState();
     return built != 0 ? 1 : 0;

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
-#include "shell/host_interface.h"
+#include "host/host_interface.h"
 
-#if defined(_WIN32)
+// Only the plug-in exports PluginProc; a program that links the plug-in's sources in (the
+// checker, the tests) exports nothing.
+#if defined(TARNVEL_LINKED_INTO_PROGRAM)
+#define TARNVEL_EXPORT
+#elif defined(_WIN32)
 #define TARNVEL_EXPORT __declspec(dllexport)
 #else
 #define TARNVEL_EXPORT __attribute__((visibility("default")))

@@ -41,7 +41,6 @@ add_summary() {
 }
 
 echo "== 32-bit unit tests under Wine" >&2
-tests_exe="$windows_build/tests/tarnvel_tests.exe"
 report="$wine_owned_dir/gtest.xml"
 started=$SECONDS
 set +e
@@ -90,8 +89,8 @@ echo "== tarnvel.dll under Wine against the native build" >&2
 models=("$@")
 if [ ${#models[@]} -eq 0 ]; then
   [ -n "$sample" ] && models+=("$sample" "$names")
-  # The sample in the layout of 1100 and the real files of the newer versions: until the reader
-  # reads their layouts, both builds must refuse them alike.
+  # The sample in the layout of 1100 and the real files of the newer versions (reforged/), which
+  # both builds must answer alike.
   [ -f "$root/examples/sample_1100.mdx" ] && models+=("$root/examples/sample_1100.mdx")
   [ -d "$root/../shared/corpus" ] && models+=("$root/../shared/corpus")
   [ -d "$root/../shared/corpus/reforged" ] && models+=("$root/../shared/corpus/reforged")

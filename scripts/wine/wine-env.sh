@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows test scripts: a fresh 32-bit Wine prefix in a temporary folder, a private
 # Xvfb display, and running one program under both with a time limit.
 #   wine_setup        creates the prefix and starts the display (exports WINEPREFIX, DISPLAY)
@@ -62,12 +63,12 @@ wine_setup() {
   export WINEPREFIX="$wine_owned_dir/prefix"
   local started=$SECONDS
   # Without a display, so that nothing of the first boot can wait for a window.
-  DISPLAY= timeout 300 wineboot --init >"$wine_owned_dir/wineboot.log" 2>&1 || {
+  DISPLAY='' timeout 300 wineboot --init >"$wine_owned_dir/wineboot.log" 2>&1 || {
     wine_log "wineboot failed:"
     cat "$wine_owned_dir/wineboot.log" >&2
     return 1
   }
-  DISPLAY= wine_configure_prefix
+  DISPLAY='' wine_configure_prefix
   wine_copy_fonts
   timeout 120 wineserver -w
   wine_log "prefix ready in $((SECONDS - started)) s: $WINEPREFIX"

@@ -15,7 +15,7 @@ using Log = std::vector<std::string>;
 
 // One of everything: a textured material, a skinned triangle, a bone and a helper.
 void SmallModel(ModelFixture& model) {
-    model.SetPath("D:\\m\\unit.mdx", "unit.mdx");
+    model.SetPath("D:\\m\\unit.mdx");
     model.SetMaterials({{0, -1}});
     model.SetTextures({"skin.blp"});
     GeosetShape geoset;
@@ -46,7 +46,7 @@ class BuildHostModelTest : public ::testing::Test {
 TEST_F(BuildHostModelTest, NullHostAnswersZeroAtOnce) {
     ModelFixture model;
     SmallModel(model);
-    EXPECT_EQ(0, BuildHostModel(model.state(), nullptr));
+    EXPECT_EQ(0, BuildHostModel(model.parsed(), model.filePath(), nullptr));
     EXPECT_STREQ("from the file", model.parsed().materials[0].name); // nothing was touched
 }
 
@@ -54,7 +54,7 @@ TEST_F(BuildHostModelTest, StepsRunInOrderAndFillTheHostModel) {
     ModelFixture model;
     SmallModel(model);
     ReferenceHostModel host;
-    ASSERT_EQ(1, BuildHostModel(model.state(), host.model()));
+    ASSERT_EQ(1, BuildHostModel(model.parsed(), model.filePath(), host.model()));
     EXPECT_EQ(kFullLog, CallLog(host));
     EXPECT_EQ(1u, host.materials().size());
     EXPECT_EQ(1u, host.meshes().size());
@@ -85,7 +85,7 @@ TEST_F(BuildHostModelTest, EachHostOperationFailing) {
         SmallModel(model);
         ReferenceHostModel host;
         host.FailAt(c.op, c.nth);
-        EXPECT_EQ(c.fatal ? 0 : 1, BuildHostModel(model.state(), host.model()));
+        EXPECT_EQ(c.fatal ? 0 : 1, BuildHostModel(model.parsed(), model.filePath(), host.model()));
 
         Log expected = kFullLog;
         if (c.fatal) expected.resize(c.failingCall + 1);
@@ -111,7 +111,7 @@ TEST_F(BuildHostModelTest, JointsTheHostHeldKeepTheirPlaceAndOnlyParentlessOnesT
     host.AddExistingJoint("old root", -1, {0, 0, 0}, {0, 0, 0, 1});
     host.AddExistingJoint("old child", 0, {5, 5, 5}, {0, 0, 0, 1});
     host.AddExistingVertex(9, 9, 9);
-    ASSERT_EQ(1, BuildHostModel(model.state(), host.model()));
+    ASSERT_EQ(1, BuildHostModel(model.parsed(), model.filePath(), host.model()));
 
     const std::vector<RefJoint> joints = host.joints();
     ASSERT_EQ(4u, joints.size());

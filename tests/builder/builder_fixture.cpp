@@ -26,17 +26,8 @@ void FillNodes(const std::vector<NodeShape>& specs, int32_t& count, Node*& nodes
 
 } // namespace
 
-ModelFixture::ModelFixture() : state_(std::make_unique<ImportState>()) {
-    std::memset(static_cast<void*>(state_.get()), 0, sizeof *state_);
-}
-
 ModelFixture::~ModelFixture() {
-    ReleaseParsedModel(state_->parsed);
-}
-
-void ModelFixture::SetPath(const std::string& filePath, const std::string& fileName) {
-    CopyText(state_->filePath, sizeof state_->filePath, filePath);
-    CopyText(state_->fileName, sizeof state_->fileName, fileName);
+    ReleaseParsedModel(parsed_);
 }
 
 void ModelFixture::SetMaterials(const std::vector<std::array<int32_t, 2>>& textureIds) {

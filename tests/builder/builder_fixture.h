@@ -3,12 +3,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "mdx/parsed_model.h"
 #include "reference_host/reference_host.h"
-#include "shell/import_state.h"
 
 struct GeosetShape {
     std::vector<tarnvel::Vec3> positions;
@@ -24,19 +23,19 @@ struct NodeShape {
     int32_t parentId = -1;
 };
 
-// An import state whose parsed model owns its arrays the way the reader leaves them, released
-// with the state's own routine.
+// What the builder is handed: a parsed model that owns its arrays the way the reader leaves
+// them, released with the reader's own routine, and the model file's path.
 class ModelFixture {
   public:
-    ModelFixture();
+    ModelFixture() = default;
     ~ModelFixture();
     ModelFixture(const ModelFixture&) = delete;
     ModelFixture& operator=(const ModelFixture&) = delete;
 
-    tarnvel::ImportState& state() { return *state_; }
-    tarnvel::ParsedModel& parsed() { return state_->parsed; }
+    tarnvel::ParsedModel& parsed() { return parsed_; }
+    const char* filePath() const { return filePath_.c_str(); }
 
-    void SetPath(const std::string& filePath, const std::string& fileName);
+    void SetPath(const std::string& filePath) { filePath_ = filePath; }
     // One material per entry with its two layers' texture ids.
     void SetMaterials(const std::vector<std::array<int32_t, 2>>& textureIds);
     void SetTextures(const std::vector<std::string>& imageNames);
@@ -46,7 +45,8 @@ class ModelFixture {
     void SetPivots(const std::vector<tarnvel::Vec3>& pivots);
 
   private:
-    std::unique_ptr<tarnvel::ImportState> state_;
+    tarnvel::ParsedModel parsed_{};
+    std::string filePath_;
 };
 
 // "Op text args" per call, "!" in front of a failed one, e.g. "AddTexture@1 0 1".

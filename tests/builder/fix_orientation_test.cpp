@@ -86,7 +86,7 @@ TEST(FixOrientation, ImportedModelTurnsUprightAboutTheCentreOfItsVertices) {
     model.SetHelpers({{"far", 1}});
     model.SetPivots({{1, 2, 3}, {100, 200, 300}}); // the far pivot does not widen the box
     ReferenceHostModel host;
-    ASSERT_EQ(1, BuildHostModel(model.state(), host.model()));
+    ASSERT_EQ(1, BuildHostModel(model.parsed(), model.filePath(), host.model()));
 
     const std::vector<RefVertex> vertices = host.vertices();
     ExpectPointBits({1, 3, -2.0000002f}, vertices[0].position);
@@ -138,7 +138,7 @@ TEST(FixOrientation, EmptyImportTurnsOnlyWhatTheHostHeldWithoutParent) {
     host.AddExistingJoint("root", -1, {2, 5, 6}, {0, 0, 0, 1});
     host.AddExistingJoint("child", 0, {7, 7, 7}, halfTurn);
     ModelFixture empty; // an import command without a successful read
-    ASSERT_EQ(1, BuildHostModel(empty.state(), host.model()));
+    ASSERT_EQ(1, BuildHostModel(empty.parsed(), empty.filePath(), host.model()));
     EXPECT_TRUE(host.calls().empty());
 
     const std::vector<RefJoint> joints = host.joints();

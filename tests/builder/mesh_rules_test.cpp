@@ -8,7 +8,9 @@
 
 #include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
+#include "common/failure.h"
 #include "mdx/model_memory.h"
+#include "shell/import_state.h"
 #include "tests/builder/builder_fixture.h"
 #include "tests/support/memory_bound.h"
 
@@ -39,7 +41,7 @@ Verdict Check(ModelFixture& model) {
 Verdict Build(ModelFixture& model) {
     ClearFailure(TheImportState().failure);
     ReferenceHostModel host;
-    const int answer = BuildHostModel(model.state(), host.model());
+    const int answer = BuildHostModel(model.parsed(), model.filePath(), host.model());
     return {answer, RecordedText()};
 }
 

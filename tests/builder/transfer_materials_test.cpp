@@ -28,26 +28,25 @@ class TransferMaterialsTest : public ::testing::Test {
 TEST_F(TransferMaterialsTest, DirectoryOfTheModelPrefixesEveryTexturePath) {
     struct Case {
         const char* filePath;
-        const char* fileName;
         const char* texturePath;
     };
     const Case cases[] = {
-        {"D:\\art\\unit.mdx", "unit.mdx", "D:\\art\\skin.blp"},
-        {"/tmp/art/unit.mdx", "unit.mdx", "/tmp/art\\skin.blp"}, // only a backslash is appended
-        {"D:\\art/unit.mdx", "unit.mdx", "D:\\art\\skin.blp"},
-        {"unit.mdx", "unit.mdx", "unit.mdx\\skin.blp"}, // no directory: nothing is cut
-        {"a.mdx", "longer-than-the-path.mdx", "a.mdx\\skin.blp"},
-        {"", "", "skin.blp"},
-        {"D:\\art\\", "", "D:\\art\\skin.blp"},
+        {"D:\\art\\unit.mdx", "D:\\art\\skin.blp"},
+        {"/tmp/art/unit.mdx", "/tmp/art\\skin.blp"}, // only a backslash is appended
+        {"D:\\art/unit.mdx", "D:\\art\\skin.blp"},
+        {"unit.mdx", "unit.mdx\\skin.blp"}, // no directory: nothing is cut
+        {"a.mdx", "a.mdx\\skin.blp"},
+        {"", "skin.blp"},
+        {"D:\\art\\", "D:\\art\\skin.blp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filePath);
         ModelFixture model;
-        model.SetPath(c.filePath, c.fileName);
+        model.SetPath(c.filePath);
         model.SetMaterials({{0, -1}});
         model.SetTextures({"skin.blp"});
         ReferenceHostModel target;
-        ASSERT_EQ(1, TransferMaterials(model.state(), target.model()));
+        ASSERT_EQ(1, TransferMaterials(model.parsed(), model.filePath(), target.model()));
         ASSERT_EQ(1u, target.materials().size());
         ASSERT_EQ(1u, target.materials()[0].textures.size());
         EXPECT_EQ(c.texturePath, target.materials()[0].textures[0].path);
@@ -55,7 +54,7 @@ TEST_F(TransferMaterialsTest, DirectoryOfTheModelPrefixesEveryTexturePath) {
 }
 
 TEST_F(TransferMaterialsTest, LayersGiveTexturesInOrderAndSkipWhatNamesNoFile) {
-    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetPath("D:\\m\\x.mdx");
     fixture.SetMaterials({
         {-1, -1}, // no textures at all
         {1, 1},   // two layers naming one texture: two calls, one path each
@@ -64,7 +63,7 @@ TEST_F(TransferMaterialsTest, LayersGiveTexturesInOrderAndSkipWhatNamesNoFile) {
         {-7, 3},
     });
     fixture.SetTextures({"BLANK", "a.blp", "Blank", "blank.blp"});
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
 
     EXPECT_EQ((Log{"AddMaterial Mat0", "AddMaterial Mat1", "AddTexture@1 0 1", "AddTexture@1 0 1",
                    "AddMaterial Mat2", "AddMaterial Mat3", "AddTexture@3 0 1", "AddMaterial Mat4",
@@ -81,14 +80,15 @@ TEST_F(TransferMaterialsTest, LayersGiveTexturesInOrderAndSkipWhatNamesNoFile) {
     EXPECT_TRUE(materials[2].textures.empty());
     ASSERT_EQ(1u, materials[3].textures.size());
     EXPECT_EQ("D:\\m\\blank.blp", materials[3].textures[0].path);
+    // The host is handed the names; the reader's records keep theirs.
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(std::string(fixture.parsed().materials[i].name), "Mat" + std::to_string(i));
+        EXPECT_STREQ("from the file", fixture.parsed().materials[i].name);
 }
 
 TEST_F(TransferMaterialsTest, WithoutATexturesArrayNoTextureIsAdded) {
-    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetPath("D:\\m\\x.mdx");
     fixture.SetMaterials({{0, 1}});
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     EXPECT_EQ((Log{"AddMaterial Mat0"}), CallLog(host));
 }
 
@@ -96,12 +96,12 @@ TEST_F(TransferMaterialsTest, PathLongerThan255CharactersIsSkippedNotCut) {
     // The directory takes 201 characters with its backslash; names of 54 and 55 characters
     // make paths of exactly 255 and 256.
     const std::string directory = std::string(200, 'd');
-    fixture.SetPath(directory + "\\m.mdx", "m.mdx");
+    fixture.SetPath(directory + "\\m.mdx");
     fixture.SetMaterials({{0, 1}});
     const std::string fits = std::string(50, 'f') + ".blp";
     const std::string tooLong = std::string(51, 'g') + ".blp";
     fixture.SetTextures({fits, tooLong});
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     EXPECT_EQ((Log{"AddMaterial Mat0", "AddTexture@0 0 1"}), CallLog(host));
     ASSERT_EQ(1u, host.materials()[0].textures.size());
     EXPECT_EQ(255u, host.materials()[0].textures[0].path.size());
@@ -109,21 +109,21 @@ TEST_F(TransferMaterialsTest, PathLongerThan255CharactersIsSkippedNotCut) {
 }
 
 TEST_F(TransferMaterialsTest, FailedAddTextureSkipsOnlyThatTexture) {
-    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetPath("D:\\m\\x.mdx");
     fixture.SetMaterials({{0, 1}});
     fixture.SetTextures({"a.blp", "b.blp"});
     host.FailAt(HostOp::AddTexture, 1);
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     ASSERT_EQ(1u, host.materials()[0].textures.size());
     EXPECT_EQ("D:\\m\\b.blp", host.materials()[0].textures[0].path);
 }
 
 TEST_F(TransferMaterialsTest, FailedAddMaterialKeepsWhatCameBefore) {
-    fixture.SetPath("D:\\m\\x.mdx", "x.mdx");
+    fixture.SetPath("D:\\m\\x.mdx");
     fixture.SetMaterials({{0, -1}, {0, -1}, {0, -1}});
     fixture.SetTextures({"a.blp"});
     host.FailAt(HostOp::AddMaterial, 2);
-    EXPECT_EQ(0, TransferMaterials(fixture.state(), host.model()));
+    EXPECT_EQ(0, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     EXPECT_EQ((Log{"AddMaterial Mat0", "AddTexture@0 0 1", "!AddMaterial Mat1"}), CallLog(host));
     ASSERT_EQ(1u, host.materials().size());
     EXPECT_EQ(1u, host.materials()[0].textures.size());
@@ -135,19 +135,19 @@ TEST_F(TransferMaterialsTest, ModelDirectoryBecomesCurrentWhateverTheOutcome) {
     fs::create_directories(directory);
     // The plug-in composes the directory with a backslash in front of the file name, on every
     // platform.
-    fixture.SetPath(directory.string() + "\\unit.mdx", "unit.mdx");
+    fixture.SetPath(directory.string() + "\\unit.mdx");
     fixture.SetMaterials({{-1, -1}});
     host.FailAt(HostOp::AddMaterial, 1);
-    EXPECT_EQ(0, BuildHostModel(fixture.state(), host.model()));
+    EXPECT_EQ(0, BuildHostModel(fixture.parsed(), fixture.filePath(), host.model()));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), directory));
     fs::current_path(fs::temp_directory_path());
     fs::remove(directory);
 }
 
 TEST_F(TransferMaterialsTest, WithoutMaterialsNothingHappens) {
-    fixture.SetPath("/nonexistent-dir\\x.mdx", "x.mdx");
+    fixture.SetPath("/nonexistent-dir\\x.mdx");
     const fs::path before = fs::current_path();
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     EXPECT_TRUE(host.calls().empty());
     EXPECT_EQ(before, fs::current_path());
 }

@@ -32,7 +32,7 @@ class TransferMeshTest : public ::testing::Test {
     void GiveHostMaterials(int count) {
         std::vector<std::array<int32_t, 2>> none(static_cast<size_t>(count), {-1, -1});
         fixture.SetMaterials(none);
-        ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+        ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     }
     Log MeshCalls() {
         Log log = CallLog(host);
@@ -47,7 +47,7 @@ class TransferMeshTest : public ::testing::Test {
 TEST_F(TransferMeshTest, VerticesAreNumberedAcrossGeosetsAndFacesCarryTheirIndices) {
     fixture.SetGeosets(TwoGeosets());
     GiveHostMaterials(2);
-    ASSERT_EQ(1, TransferMesh(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMesh(fixture.parsed(), host.model()));
 
     // A vertex without influences gets no AllocInfluences call.
     EXPECT_EQ(
@@ -65,7 +65,7 @@ TEST_F(TransferMeshTest, VerticesAreNumberedAcrossGeosetsAndFacesCarryTheirIndic
     EXPECT_TRUE(vertices[1].influences.empty());
 
     EXPECT_EQ((std::vector<std::string>{"Geoset0", "Geoset1"}), host.groups());
-    EXPECT_STREQ("Geoset1", fixture.parsed().geosets[1].name);
+    EXPECT_STREQ("from the file", fixture.parsed().geosets[1].name); // handed over, not kept
 
     const std::vector<RefMesh> meshes = host.meshes();
     ASSERT_EQ(2u, meshes.size());
@@ -118,7 +118,7 @@ TEST_F(TransferMeshTest, BadIndicesFailTheStepLeavingTheRestOfTheFaceAsTheHostMa
         ReferenceHostModel target;
         std::vector<std::array<int32_t, 2>> none(static_cast<size_t>(c.hostMaterials), {-1, -1});
         model.SetMaterials(none);
-        EXPECT_EQ(0, BuildHostModel(model.state(), target.model()));
+        EXPECT_EQ(0, BuildHostModel(model.parsed(), model.filePath(), target.model()));
         const std::vector<RefMesh> meshes = target.meshes();
         ASSERT_EQ(1u, meshes.size());
         ASSERT_EQ(1u, meshes[0].faces.size());
@@ -135,7 +135,7 @@ TEST_F(TransferMeshTest, GeosetsWithoutVerticesStillGetGroupsThenFailAtTheFirstT
     empty.texCoordCount = 0;
     fixture.SetGeosets({empty, empty});
     GiveHostMaterials(1);
-    EXPECT_EQ(0, TransferMesh(fixture.state(), host.model()));
+    EXPECT_EQ(0, TransferMesh(fixture.parsed(), host.model()));
     EXPECT_EQ((Log{"AddGroup Geoset0", "AddGroup Geoset1", "AddMesh", "AllocFaces@0 1"}),
               MeshCalls());
     EXPECT_EQ(kHostMadeInt, host.meshes()[0].faces[0].vertices[0]);
@@ -146,7 +146,7 @@ TEST_F(TransferMeshTest, GeosetWithoutTrianglesKeepsAMeshWithoutFaces) {
     points.positions = {{1, 2, 3}};
     fixture.SetGeosets({points});
     GiveHostMaterials(1);
-    ASSERT_EQ(1, TransferMesh(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMesh(fixture.parsed(), host.model()));
     EXPECT_EQ((Log{"AllocVertices 1", "AddGroup Geoset0", "AddMesh"}), MeshCalls());
     ASSERT_EQ(1u, host.meshes().size());
     EXPECT_TRUE(host.meshes()[0].faces.empty());
@@ -156,14 +156,14 @@ TEST_F(TransferMeshTest, FailedAllocInfluencesLosesOnlyThatVertexsInfluences) {
     fixture.SetGeosets(TwoGeosets());
     GiveHostMaterials(2);
     host.FailAt(HostOp::AllocInfluences, 1);
-    ASSERT_EQ(1, TransferMesh(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMesh(fixture.parsed(), host.model()));
     const std::vector<RefVertex> vertices = host.vertices();
     EXPECT_TRUE(vertices[0].influences.empty());
     EXPECT_EQ(2u, vertices[2].influences.size());
 }
 
 TEST_F(TransferMeshTest, WithoutGeosetsNothingHappens) {
-    ASSERT_EQ(1, TransferMesh(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMesh(fixture.parsed(), host.model()));
     EXPECT_TRUE(host.calls().empty());
 }
 

@@ -33,9 +33,9 @@ struct Outcome {
 
 Outcome Transfer(ModelFixture& model) {
     ReferenceHostModel host;
-    EXPECT_EQ(1, TransferMesh(model.state(), host.model()));
+    EXPECT_EQ(1, TransferMesh(model.parsed(), host.model()));
     const size_t meshCalls = host.calls().size();
-    EXPECT_EQ(1, TransferSkeleton(model.state(), host.model()));
+    EXPECT_EQ(1, TransferSkeleton(model.parsed(), host.model()));
     Log calls = CallLog(host);
     calls.erase(calls.begin(), calls.begin() + static_cast<long>(meshCalls));
     return Outcome{calls, host.joints()};
@@ -125,8 +125,8 @@ TEST(TransferSkeleton, CentroidsMatchAWalkPerBoneBitForBit) {
     model.SetPivots({{0, 0, 0}});
 
     ReferenceHostModel host;
-    ASSERT_EQ(1, TransferMesh(model.state(), host.model()));
-    ASSERT_EQ(1, TransferSkeleton(model.state(), host.model()));
+    ASSERT_EQ(1, TransferMesh(model.parsed(), host.model()));
+    ASSERT_EQ(1, TransferSkeleton(model.parsed(), host.model()));
     const std::vector<RefVertex> vertices = host.vertices();
     const std::vector<RefJoint> joints = host.joints();
     ASSERT_EQ(static_cast<size_t>(boneCount), joints.size());
@@ -146,7 +146,7 @@ TEST(TransferSkeleton, FailedAddJointKeepsTheJointsBeforeIt) {
     model.SetPivots({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     ReferenceHostModel host;
     host.FailAt(HostOp::AddJoint, 2);
-    EXPECT_EQ(0, TransferSkeleton(model.state(), host.model()));
+    EXPECT_EQ(0, TransferSkeleton(model.parsed(), host.model()));
     EXPECT_EQ((Log{"AddJoint a -1", "!AddJoint b -1"}), CallLog(host));
     ASSERT_EQ(1u, host.joints().size());
     EXPECT_EQ((Point{1, 2, 3}), host.joints()[0].pivot);

@@ -260,7 +260,7 @@ void ExpectTheImportAgrees(const std::string& what) {
     const ParsedModel& parsed = state.parsed;
     const ImportLosses losses = CountImportLosses(state);
     ReferenceHostModel host;
-    ASSERT_EQ(1, TransferMaterials(state, host.model()));
+    ASSERT_EQ(1, TransferMaterials(parsed, state.filePath, host.model()));
     std::vector<std::string> missing;
     for (const RefMaterial& material : host.materials()) {
         for (const RefTexture& texture : material.textures) {
@@ -280,7 +280,7 @@ void ExpectTheImportAgrees(const std::string& what) {
         given += material.textures.size();
     EXPECT_EQ(losses.texturesWithLongPaths > 0, given < attached);
 
-    const int meshes = TransferMesh(state, host.model());
+    const int meshes = TransferMesh(parsed, host.model());
     ASSERT_EQ(1, meshes) << host.message();
     const std::vector<RefVertex> vertices = host.vertices();
     EXPECT_EQ(losses.verticesWithUnknownNodes,
@@ -293,7 +293,7 @@ void ExpectTheImportAgrees(const std::string& what) {
               std::count_if(hostMeshes.begin(), hostMeshes.end(),
                             [](const RefMesh& m) { return m.faces.empty(); }));
 
-    ASSERT_EQ(1, TransferSkeleton(state, host.model()));
+    ASSERT_EQ(1, TransferSkeleton(parsed, host.model()));
     const std::vector<RefJoint> joints = host.joints();
     ASSERT_EQ(size_t(parsed.boneCount + parsed.helperCount), joints.size());
     uint64_t placedBones = 0; // bones not where the host put the new joint

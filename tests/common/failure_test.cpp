@@ -8,7 +8,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ namespace {
 // state's) is put back afterwards.
 class Recording {
   public:
-    Recording() : previous_(RecordedFailures()) {
+    Recording() : previous_(&TheImportState().failure) {
         ClearFailure(note);
         RecordFailuresIn(&note);
     }
@@ -358,7 +357,6 @@ TEST(FailureRecord, PlacesFollowAReasonAndAtMostFourAreKept) {
 TEST(FailureRecord, NothingIsRecordedWhenNoNoteIsRegistered) {
     Recording recording;
     RecordFailuresIn(nullptr);
-    EXPECT_EQ(nullptr, RecordedFailures());
     EXPECT_EQ(0, NoteFailure(FailureKind::FileEnds, 10, 20));
     EXPECT_EQ(0, NoteFailure(PlaceKind::Geoset, 3));
     RecordFailuresIn(&recording.note);
@@ -502,12 +500,12 @@ TEST(FailureWithoutAFile, MoreVerticesThanTheHostCanNumber) {
             geosets[g].vertices = &vertex;
             geosets[g].vertexCount = c.vertexCounts[g];
         }
-        auto state = std::make_unique<ImportState>();
-        state->parsed.geosets = geosets.data();
-        state->parsed.geosetCount = int32_t(geosets.size());
+        ParsedModel parsed{};
+        parsed.geosets = geosets.data();
+        parsed.geosetCount = int32_t(geosets.size());
         ReferenceHostModel host;
         Recording recording;
-        EXPECT_EQ(0, TransferMesh(*state, host.model()));
+        EXPECT_EQ(0, TransferMesh(parsed, host.model()));
         EXPECT_EQ(c.text, Text(recording.note));
         EXPECT_EQ(c.hostCalls, host.calls().size());
     }
@@ -518,7 +516,7 @@ TEST(FailureWithoutAFile, AMaterialIdPastTheHostsMaterials) {
     ModelFixture fixture;
     ReferenceHostModel host;
     fixture.SetMaterials({{-1, -1}, {-1, -1}});
-    ASSERT_EQ(1, TransferMaterials(fixture.state(), host.model()));
+    ASSERT_EQ(1, TransferMaterials(fixture.parsed(), fixture.filePath(), host.model()));
     GeosetShape geoset;
     geoset.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     geoset.triangles = {{0, 1, 2}};
@@ -527,7 +525,7 @@ TEST(FailureWithoutAFile, AMaterialIdPastTheHostsMaterials) {
     past.materialId = 2;
     fixture.SetGeosets({geoset, past});
     Recording recording;
-    EXPECT_EQ(0, TransferMesh(fixture.state(), host.model()));
+    EXPECT_EQ(0, TransferMesh(fixture.parsed(), host.model()));
     EXPECT_EQ("Geoset 1 uses material 2, but the host holds 2 materials.", Text(recording.note));
 }
 

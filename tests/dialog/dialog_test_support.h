@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dialog/import_dialog.h"
+#include "dialog/import_dialog_template.h"
 #include "dialog/resource_ids.h"
-#include "platform/standin/plugin_resources/import_dialog_template.h"
 #include "platform/standin/standin_control.h"
 #include "reference_host/dialog_reader.h"
 
@@ -25,11 +25,14 @@ inline HINSTANCE PluginModule() {
     return standin::ModuleOfAddress(&kImportDialogTemplate);
 }
 
-// Shows template 100 with the given procedure and driver and answers DialogBoxParamA's result.
+// Shows template 100 with the given procedure, driver and creation parameter (the import
+// dialog's: the parsed model it shows) and answers DialogBoxParamA's result.
 inline INT_PTR RunDialog(Driver driver, DLGPROC procedure = tarnvel::ImportDialogProc,
-                         HINSTANCE module = PluginModule(), HWND owner = nullptr) {
+                         HINSTANCE module = PluginModule(), HWND owner = nullptr,
+                         LPARAM parameter = 0) {
     standin::SetDialogDriver(CallDriver, &driver);
-    const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(100), owner, procedure, 0);
+    const INT_PTR result =
+        DialogBoxParamA(module, MAKEINTRESOURCEA(100), owner, procedure, parameter);
     standin::SetDialogDriver(nullptr, nullptr);
     return result;
 }

@@ -5,7 +5,7 @@
 
 #include "dialog/import_dialog.h"
 #include "mdx/model_memory.h"
-#include "shell/import_state.h"
+#include "mdx/parsed_model.h"
 #include "tests/dialog/dialog_test_support.h"
 
 using namespace tarnvel;
@@ -29,8 +29,7 @@ Record* Named(std::initializer_list<const char*> names, char (Record::*field)[N]
 
 // A model as the reader leaves it; the names are out of alphabetical order so that a sorting
 // list would show.
-void FillFullModel() {
-    ParsedModel& model = TheImportState().parsed;
+void FillFullModel(ParsedModel& model) {
     model.version = 800;
     model.geosetCount = 2;
     model.geosets = AllocateArray<GeosetRecord>(2);
@@ -44,22 +43,28 @@ void FillFullModel() {
 
 class ImportDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        standin::Reset();
-        ReleaseImportState();
-    }
+    void SetUp() override { standin::Reset(); }
     void TearDown() override {
         standin::Reset();
-        ReleaseImportState();
+        ReleaseParsedModel(model);
     }
+
+    // The import dialog of the plug-in's module, handed the test's model as the import command
+    // hands it the parsed model.
+    INT_PTR Show(dialog_test::Driver driver, HINSTANCE module = dialog_test::PluginModule()) {
+        return RunDialog(std::move(driver), ImportDialogProc, module, nullptr,
+                         reinterpret_cast<LPARAM>(&model));
+    }
+
+    ParsedModel model{};
 };
 
 TEST_F(ImportDialogTest, ShowsTheModelsCountsAndNamesInFileOrder) {
-    FillFullModel();
+    FillFullModel(model);
     std::vector<std::string> labels;
     ListView textures, bones, helpers, sequences;
     std::string caption;
-    RunDialog([&](HWND dialog) {
+    Show([&](HWND dialog) {
         caption = dialog_test::TextOf(dialog);
         labels = ReadLabels(dialog);
         textures = ReadList(dialog, IDC_TEXTURE_LIST);
@@ -80,31 +85,41 @@ TEST_F(ImportDialogTest, ShowsTheModelsCountsAndNamesInFileOrder) {
 
 // The labels are written as signed decimals; the version is a 32-bit word from the file.
 TEST_F(ImportDialogTest, WritesNumbersAsSignedDecimals) {
-    TheImportState().parsed.version = 0xFFFFFFFFu;
+    model.version = 0xFFFFFFFFu;
     std::vector<std::string> labels;
-    RunDialog([&](HWND dialog) { labels = ReadLabels(dialog); });
+    Show([&](HWND dialog) { labels = ReadLabels(dialog); });
     EXPECT_EQ("-1", labels[0]);
 }
 
-// An import command without a read shows every count 0 and empty lists without a selection;
-// filling again replaces what an earlier fill put in the lists.
-TEST_F(ImportDialogTest, EmptyStateShowsZerosAndEmptyLists) {
-    FillFullModel();
-    std::vector<std::string> labels;
-    std::vector<ListView> lists;
+// An import command without a read hands over an empty model, and a dialog handed none shows
+// the same: every count 0 and empty lists without a selection. Filling again replaces what an
+// earlier fill put in the lists.
+TEST_F(ImportDialogTest, EmptyModelShowsZerosAndEmptyLists) {
+    FillFullModel(model);
+    const ParsedModel empty{};
+    std::vector<std::string> refilledLabels, unhandedLabels;
+    std::vector<ListView> refilledLists, unhandedLists;
     int filled = 0;
-    RunDialog([&](HWND dialog) {
-        ReleaseImportState();
-        filled = FillImportDialog(dialog);
-        labels = ReadLabels(dialog);
+    Show([&](HWND dialog) {
+        filled = FillImportDialog(dialog, empty);
+        refilledLabels = ReadLabels(dialog);
         for (int id : kDialogListIds)
-            lists.push_back(ReadList(dialog, id));
+            refilledLists.push_back(ReadList(dialog, id));
+    });
+    RunDialog([&](HWND dialog) {
+        unhandedLabels = ReadLabels(dialog);
+        for (int id : kDialogListIds)
+            unhandedLists.push_back(ReadList(dialog, id));
     });
     EXPECT_EQ(1, filled);
-    EXPECT_EQ(std::vector<std::string>(7, "0"), labels);
-    for (const ListView& list : lists) {
-        EXPECT_TRUE(list.items.empty());
-        EXPECT_EQ(CB_ERR, list.selection);
+    for (const auto* labels : {&refilledLabels, &unhandedLabels})
+        EXPECT_EQ(std::vector<std::string>(7, "0"), *labels);
+    for (const auto* lists : {&refilledLists, &unhandedLists}) {
+        ASSERT_EQ(4u, lists->size());
+        for (const ListView& list : *lists) {
+            EXPECT_TRUE(list.items.empty());
+            EXPECT_EQ(CB_ERR, list.selection);
+        }
     }
 }
 
@@ -147,10 +162,10 @@ TEST_F(ImportDialogTest, EndsWithOneForImportAndZeroForEveryWayOfCancelling) {
          },
          0},
     };
-    FillFullModel();
+    FillFullModel(model);
     for (const EndingCase& c : cases) {
         HWND seen = nullptr;
-        const INT_PTR result = RunDialog([&](HWND dialog) {
+        const INT_PTR result = Show([&](HWND dialog) {
             seen = dialog;
             c.press(dialog);
         });
@@ -176,10 +191,11 @@ TEST_F(ImportDialogTest, ProcedureAnswersWhetherItHandledTheMessage) {
 
 // Without a driver the dialog is printed in its own words and order, and Import is pressed.
 TEST_F(ImportDialogTest, WithoutDriverPrintsTheDialogAndImports) {
-    FillFullModel();
+    FillFullModel(model);
     ::testing::internal::CaptureStderr();
-    const INT_PTR result = DialogBoxParamA(dialog_test::PluginModule(), MAKEINTRESOURCEA(100),
-                                           nullptr, ImportDialogProc, 0);
+    const INT_PTR result =
+        DialogBoxParamA(dialog_test::PluginModule(), MAKEINTRESOURCEA(100), nullptr,
+                        ImportDialogProc, reinterpret_cast<LPARAM>(&model));
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(1, result);
     EXPECT_EQ("Import WarCraft 3 Model\n"
@@ -254,20 +270,20 @@ TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
     const HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
     standin::RegisterDialogTemplates(module, &withoutHelpers, 1);
 
-    FillFullModel();
+    FillFullModel(model);
     int filled = -1;
     std::vector<std::string> labels;
     ListView bones, textures, sequences;
-    const INT_PTR result = RunDialog(
+    const INT_PTR result = Show(
         [&](HWND dialog) {
-            filled = FillImportDialog(dialog);
+            filled = FillImportDialog(dialog, model);
             labels = ReadLabels(dialog);
             bones = ReadList(dialog, IDC_BONE_LIST);
             textures = ReadList(dialog, IDC_TEXTURE_LIST);
             sequences = ReadList(dialog, IDC_SEQUENCE_LIST);
             SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         },
-        ImportDialogProc, module);
+        module);
     standin::UnregisterDialogTemplates(module);
 
     EXPECT_EQ(1, result);
@@ -276,7 +292,7 @@ TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
     EXPECT_EQ(3u, bones.items.size());
     EXPECT_TRUE(textures.items.empty());
     EXPECT_TRUE(sequences.items.empty());
-    EXPECT_EQ(0, FillImportDialog(nullptr));
+    EXPECT_EQ(0, FillImportDialog(nullptr, model));
 }
 
 // The dialog centres itself on the screen when it opens.

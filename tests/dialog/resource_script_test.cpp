@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
-#include "platform/standin/plugin_resources/import_dialog_template.h"
+#include "dialog/import_dialog_template.h"
 #include "tests/support/test_files.h"
 
 namespace {

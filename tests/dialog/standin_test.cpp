@@ -24,6 +24,12 @@ INT_PTR CALLBACK EndsAtOnceProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     return TRUE;
 }
 
+// Ends with its creation parameter, which WM_INITDIALOG brings in its second parameter.
+INT_PTR CALLBACK EndsWithParameterProc(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, lparam);
+    return TRUE;
+}
+
 INT_PTR CALLBACK EndsOnCancelProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) EndDialog(dialog, 7);
     return message == WM_COMMAND;
@@ -81,6 +87,9 @@ TEST_F(StandInTest, DialogEndsHoweverItsProcedureBehaves) {
     // Ended while opening: the loop never runs, so neither does the driver.
     EXPECT_EQ(42, RunDialog([&](HWND) { driven = true; }, EndsAtOnceProc));
     EXPECT_FALSE(driven);
+    // The creation parameter reaches the procedure unchanged, as the import dialog's model does.
+    EXPECT_EQ(0x1234567, RunDialog([](HWND) {}, EndsWithParameterProc, dialog_test::PluginModule(),
+                                   nullptr, 0x1234567));
     // Left open by the driver: closed from the title bar, which reaches the procedure as IDCANCEL.
     EXPECT_EQ(7, RunDialog([](HWND) {}, EndsOnCancelProc));
     // A procedure that never ends its dialog cannot be closed; the stand-in gives up with -1.

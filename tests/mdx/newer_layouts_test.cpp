@@ -18,12 +18,6 @@ MdxWriter NewerFile(uint32_t version) {
     return w;
 }
 
-// A layer of the texture id given, in whatever way the layout names it (in 1100 the writer makes
-// it the pair of slot 0).
-MdxLayer& TexturedLayer(MdxMaterial& m, int32_t textureId) {
-    return m.Layer(textureId);
-}
-
 struct Textures {
     int32_t first;
     int32_t second;
@@ -40,21 +34,21 @@ TEST(NewerLayouts, MaterialsOfEveryVersion) {
     } cases[] = {
         {"two layers",
          [](MdxMaterial& m, uint32_t) {
-             TexturedLayer(m, 3);
-             TexturedLayer(m, 4);
+             m.Layer(3);
+             m.Layer(4);
          },
          {3, 4}},
         {"layers with tracks",
          [](MdxMaterial& m, uint32_t) {
-             TexturedLayer(m, 5).AlphaTrack(1, {{0, 0.0f}, {100, 1.0f}});
-             TexturedLayer(m, 6).TextureTrack(2, {{0, 1, 2, 3}});
+             m.Layer(5).AlphaTrack(1, {{0, 0.0f}, {100, 1.0f}});
+             m.Layer(6).TextureTrack(2, {{0, 1, 2, 3}});
          },
          {5, 6}},
         {"another shader name",
          [](MdxMaterial& m, uint32_t) {
              m.Shader("Shader_SD_FixedFunction");
              for (int32_t i = 0; i < 6; ++i)
-                 TexturedLayer(m, i);
+                 m.Layer(i);
          },
          {0, 1}},
         {"physically based",
@@ -62,12 +56,12 @@ TEST(NewerLayouts, MaterialsOfEveryVersion) {
              if (version < 1100) {
                  m.Shader(kHdShaderName);
                  for (int32_t i = 0; i < 6; ++i)
-                     TexturedLayer(m, i);
+                     m.Layer(i);
              } else {
                  MdxLayer& layer = m.Layer(-1).ShaderType(1);
                  for (uint32_t slot = 0; slot < 6; ++slot)
                      layer.Texture(int32_t(slot), slot);
-                 TexturedLayer(m, 7); // a further layer gives nothing either
+                 m.Layer(7); // a further layer gives nothing either
              }
          },
          {0, -1}},
@@ -77,7 +71,7 @@ TEST(NewerLayouts, MaterialsOfEveryVersion) {
             SCOPED_TRACE(std::to_string(version) + ", " + c.what);
             MdxWriter w = NewerFile(version);
             c.build(w.Material(), version);
-            TexturedLayer(w.Material(), 9);
+            w.Material().Layer(9); // in 1100 the writer makes it the pair of slot 0
             AddMinimalGeoset(w);
             ParsedFile parsed(w);
             ASSERT_EQ(1, parsed.result) << parsed.message();

@@ -15,7 +15,7 @@
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "tests/robustness/import_harness.h"
-#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 #include "tests/support/small_models.h"
 
 using namespace tarnvel;

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "fuzz/chunk_mutator.h"
-#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 
 namespace {
 

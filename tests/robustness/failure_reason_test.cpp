@@ -20,7 +20,7 @@
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
 #include "tests/robustness/import_harness.h"
-#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 #include "tests/support/small_models.h"
 
 using namespace tarnvel;

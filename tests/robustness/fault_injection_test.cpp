@@ -6,7 +6,7 @@
 #include "mdx/model_memory.h"
 #include "shell/plugin_entry.h"
 #include "tests/robustness/import_harness.h"
-#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 
 using namespace tarnvel;
 

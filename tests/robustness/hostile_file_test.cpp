@@ -11,8 +11,8 @@
 
 #include "fuzz/chunk_mutator.h"
 #include "tests/robustness/import_harness.h"
-#include "tests/robustness/robustness_fixtures.h"
 #include "tests/support/chunk_chain.h"
+#include "tests/support/robustness_fixtures.h"
 
 using namespace tarnvel;
 

@@ -3,7 +3,7 @@
 # a real window.
 if(NOT WIN32)
   list(APPEND TARNVEL_TEST_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/robustness_fixtures.cpp
+    ${TARNVEL_ROOT}/tests/support/robustness_fixtures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_harness.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hostile_file_test.cpp

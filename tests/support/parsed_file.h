@@ -1,6 +1,6 @@
-// Parses a file built in a test into a fresh model with a host model for its message (the
-// reason for a failure, as the read command would write it), and releases the model afterwards,
-// checking that the release gave back every byte the parse allocated.
+// Parses a file built in a test into a fresh model, keeps the reason for a failure as the read
+// command would tell it to the host, and releases the model afterwards, checking that the release
+// gave back every byte the parse allocated.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "mdx/parsed_model.h"
-#include "shell/host_interface.h"
+#include "shell/import_state.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 class ParsedFile {
@@ -26,11 +26,11 @@ class ParsedFile {
         stats.peakBytes = stats.liveBytes;
         tarnvel::ByteCursor cursor{bytes_.empty() ? nullptr : bytes_.data(), 0,
                                    uint32_t(bytes_.size())};
-        tarnvel::FailureNote* note = tarnvel::RecordedFailures();
-        if (note != nullptr) tarnvel::ClearFailure(*note);
-        result = tarnvel::ParseModel(cursor, &host, model);
-        if (result == 0 && note != nullptr && host.message[0] == '\0')
-            tarnvel::FormatFailure(*note, host.message, sizeof host.message);
+        // The reasons go to the import state's note, where the plug-in records them.
+        tarnvel::FailureNote& note = tarnvel::TheImportState().failure;
+        tarnvel::ClearFailure(note);
+        result = tarnvel::ParseModel(cursor, model);
+        if (result == 0) tarnvel::FormatFailure(note, message_, sizeof message_);
         peakBytes = stats.peakBytes - baseline_;
     }
     explicit ParsedFile(const MdxWriter& writer) : ParsedFile(writer.Bytes()) {}
@@ -43,15 +43,15 @@ class ParsedFile {
     ParsedFile& operator=(const ParsedFile&) = delete;
 
     size_t FileSize() const { return bytes_.size(); }
-    std::string message() const { return host.message; }
+    std::string message() const { return message_; }
 
     int result = 0;
     uint64_t peakBytes = 0;
     tarnvel::ParsedModel model{};
-    tarnvel::HostModel host{};
 
   private:
     std::vector<uint8_t> bytes_;
+    char message_[256] = {}; // as wide as the host's message text
     uint64_t baseline_ = 0;
 };
 

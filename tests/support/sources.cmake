@@ -1,4 +1,5 @@
-# Test-side helpers shared by every test folder.
+# Test-side helpers shared by every test folder. The robustness fixtures, from which the fuzz
+# target's seeds are made too, are listed with the robustness tests (native only).
 list(APPEND TARNVEL_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mdx_writer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_files.cpp

@@ -1,4 +1,4 @@
-#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 #include "tests/support/small_models.h"
 
 using namespace tarnvel;

@@ -1,4 +1,4 @@
-#include "platform/standin/plugin_resources/import_dialog_template.h"
+#include "dialog/import_dialog_template.h"
 
 #include "dialog/resource_ids.h"
 
