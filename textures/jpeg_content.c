@@ -81,8 +81,8 @@ static void NoteMessage(struct Decoder* decoder, int kind) {
 // Never returns into libjpeg: back to DecodeRawJpeg, which destroys the decompressor.
 static void Escape(j_common_ptr jpeg) {
     struct Decoder* decoder = (struct Decoder*)jpeg;
-    NoteMessage(decoder, decoder->errors.msg_code == JERR_OUT_OF_MEMORY ? kJpegOutOfMemory
-                                                                         : kJpegDamaged);
+    NoteMessage(decoder,
+                decoder->errors.msg_code == JERR_OUT_OF_MEMORY ? kJpegOutOfMemory : kJpegDamaged);
     longjmp(decoder->escape, 1);
 }
 
@@ -150,8 +150,7 @@ static int Decode(struct Decoder* decoder, uint32_t width, uint32_t height, uint
     for (uint32_t y = 0; y < rows; y++) {
         JSAMPROW row = pixels + (size_t)(height - 1 - y) * width * 4;
         JSAMPROW target = wide != NULL ? wide : row;
-        if (jpeg_read_scanlines(jpeg, &target, 1) != 1)
-            return Refuse(decoder, kJpegDamaged, 0, 0);
+        if (jpeg_read_scanlines(jpeg, &target, 1) != 1) return Refuse(decoder, kJpegDamaged, 0, 0);
         if (wide != NULL) memcpy(row, wide, keptBytes);
     }
     return 1;

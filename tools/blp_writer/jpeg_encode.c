@@ -31,7 +31,8 @@ static void ScanPerCoefficient(struct Encoder* encoder) {
         (j_common_ptr)&encoder->jpeg, JPOOL_IMAGE, sizeof(jpeg_scan_info) * (size_t)count);
     memset(scans, 0, sizeof(jpeg_scan_info) * (size_t)count);
     scans[0].comps_in_scan = 4;
-    for (int c = 0; c < 4; c++) scans[0].component_index[c] = c;
+    for (int c = 0; c < 4; c++)
+        scans[0].component_index[c] = c;
     int next = 1;
     for (int c = 0; c < 4; c++) {
         for (int k = 1; k < 64; k++, next++) {
@@ -45,8 +46,8 @@ static void ScanPerCoefficient(struct Encoder* encoder) {
     encoder->jpeg.num_scans = count;
 }
 
-static void Encode(struct Encoder* encoder, const uint8_t* pixels, uint32_t width,
-                   uint32_t height, int quality, int scans, int adobeMarker) {
+static void Encode(struct Encoder* encoder, const uint8_t* pixels, uint32_t width, uint32_t height,
+                   int quality, int scans, int adobeMarker) {
     struct jpeg_compress_struct* jpeg = &encoder->jpeg;
     jpeg->image_width = width;
     jpeg->image_height = height;
