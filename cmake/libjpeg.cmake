@@ -29,6 +29,8 @@ ExternalProject_Add(tarnvel_libjpeg_build
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
     -DCMAKE_BUILD_TYPE=Release
+    # Nothing is installed; a prefix of this system keeps its package files content.
+    -DCMAKE_INSTALL_PREFIX=${TARNVEL_LIBJPEG_BUILD_DIR}/unused
     "-DCMAKE_C_FLAGS=-ffile-prefix-map=${TARNVEL_LIBJPEG_SOURCE_DIR}=libjpeg-turbo -ffile-prefix-map=${TARNVEL_LIBJPEG_BUILD_DIR}=build"
     -DCMAKE_C_ARCHIVE_CREATE=<CMAKE_AR>\ qcD\ <TARGET>\ <LINK_FLAGS>\ <OBJECTS>
     -DCMAKE_C_ARCHIVE_FINISH=<CMAKE_RANLIB>\ -D\ <TARGET>
@@ -39,7 +41,8 @@ ExternalProject_Add(tarnvel_libjpeg_build
     -DWITH_JAVA=OFF
     # The C code paths: bit for bit the same output as the SIMD ones, and no assembler needed.
     -DWITH_SIMD=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
+  # $(MAKE): the parent build's jobs share their slots with this one.
+  BUILD_COMMAND $(MAKE) jpeg-static
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TARNVEL_LIBJPEG_FILE})
 # jconfig.h is written into the build folder.

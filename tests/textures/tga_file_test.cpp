@@ -135,9 +135,9 @@ TEST(TgaFile, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
         EXPECT_TRUE(fs::is_empty(locked));
     }
     fs::permissions(locked, fs::perms::owner_all);
+    fs::remove(locked);
 #endif
-    EXPECT_EQ(Names(f.folder.path()),
-              (std::vector<std::string>{"Footman.blp", "Locked", "Textures"}));
+    EXPECT_EQ(Names(f.folder.path()), (std::vector<std::string>{"Footman.blp", "Textures"}));
 }
 
 #if !defined(_WIN32)
