@@ -20,8 +20,10 @@ file(STRINGS ${TARNVEL_LIBJPEG_SOURCE_DIR}/DEBIAN_VERSION TARNVEL_LIBJPEG_VERSIO
 include(ExternalProject)
 set(TARNVEL_LIBJPEG_BUILD_DIR ${CMAKE_BINARY_DIR}/libjpeg-turbo)
 set(TARNVEL_LIBJPEG_FILE ${TARNVEL_LIBJPEG_BUILD_DIR}/libjpeg.a)
-# The same library wherever it is built: neither folder in any text, a fixed build string instead
-# of the day's date (libjpeg-turbo's default), and archives without dates (D).
+# The same library wherever it is built: a release build has no debug information and libjpeg
+# names no source file, so neither folder is in it (scripts/check-reproducible.sh compares two);
+# a fixed build string instead of the day's date (libjpeg-turbo's default); archives without
+# dates (D).
 ExternalProject_Add(tarnvel_libjpeg_build
   SOURCE_DIR ${TARNVEL_LIBJPEG_SOURCE_DIR}
   PREFIX ${CMAKE_BINARY_DIR}/libjpeg-turbo-steps
@@ -31,7 +33,6 @@ ExternalProject_Add(tarnvel_libjpeg_build
     -DCMAKE_BUILD_TYPE=Release
     # Nothing is installed; a prefix of this system keeps its package files content.
     -DCMAKE_INSTALL_PREFIX=${TARNVEL_LIBJPEG_BUILD_DIR}/unused
-    "-DCMAKE_C_FLAGS=-ffile-prefix-map=${TARNVEL_LIBJPEG_SOURCE_DIR}=libjpeg-turbo -ffile-prefix-map=${TARNVEL_LIBJPEG_BUILD_DIR}=build"
     -DCMAKE_C_ARCHIVE_CREATE=<CMAKE_AR>\ qcD\ <TARGET>\ <LINK_FLAGS>\ <OBJECTS>
     -DCMAKE_C_ARCHIVE_FINISH=<CMAKE_RANLIB>\ -D\ <TARGET>
     -DBUILD=debian-${TARNVEL_LIBJPEG_VERSION}
