@@ -136,7 +136,7 @@ add_summary "$wine_owned_dir/check-work/summary"
 echo "== the BLP converter under Wine against an independent decoder" >&2
 started=$SECONDS
 set +e
-/usr/bin/python3 "$root/tests/textures/blp_oracle.py" --runner "timeout $TARNVEL_WINE_TIMEOUT wine" \
+/usr/bin/python3 "$root/tests/textures/blp_oracle.py" --runner "timeout --kill-after=10 $TARNVEL_WINE_TIMEOUT wine" \
   --summary "$wine_owned_dir/blp-summary" "$windows_build/tests/blp_convert.exe" \
   "$wine_owned_dir/blp" "$root/../shared/corpus/textures" >"$wine_owned_dir/blp.log"
 code=$?

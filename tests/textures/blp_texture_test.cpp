@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "tests/support/test_files.h"
 #include "tests/textures/texture_checks.h"
@@ -227,6 +233,27 @@ TEST(BlpRefusals, ReasonsNameTheNumbersInvolved) {
               0u)
         << TextureFailureText(cut.failure);
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve their shadow memory up front, so the limit is tried without them.
+TEST(BlpRefusals, MemoryRefusedIsSaidSo) {
+    // A header of 8192 x 8192 pixels around a JPEG of 8 x 8: 256 MiB of pixels, padded.
+    const std::vector<uint8_t> file =
+        JpegBlp(BlpPixels::Pattern(8, 8), {.width = 8192, .height = 8192});
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit small = before;
+    small.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
+    const Decoded decoded = Decode(file);
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_EQ(decoded.answer, 0);
+    EXPECT_EQ(TextureFailureText(decoded.failure),
+              "Not enough memory: the texture needs 268,435,456 bytes.");
+}
+#endif
 
 // The real files: every BLP1 file decodes at its header's size; the BLP2 file is refused as such.
 // Their pixels are held to an independent decoder by tests/textures/blp_oracle.py.
