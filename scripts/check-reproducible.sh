@@ -25,8 +25,15 @@ git ls-files -z --cached --others --exclude-standard |
   TARNVEL_SOURCE_COMMIT=$commit TARNVEL_COMMITS_SINCE_RELEASE=$distance \
   scripts/package.sh "$scratch/dist" >/dev/null)
 again="$scratch/dist/$(basename "$zip")"
+# The static libjpeg-turbo the checker links: no folder, date or random name in it either.
+jpeg=build/package/libjpeg-turbo/libjpeg.a
+if ! cmp -s "$jpeg" "$copy/$jpeg"; then
+  echo "FAIL: $jpeg rebuilt in another folder differs (or is missing)" >&2
+  exit 1
+fi
 if cmp -s "$zip" "$again"; then
-  echo "$(basename "$zip"): rebuilt in another folder, the same $(stat -c %s "$zip") bytes"
+  echo "$(basename "$zip"): rebuilt in another folder, the same $(stat -c %s "$zip") bytes" \
+    "(and the same libjpeg.a)"
   exit 0
 fi
 echo "FAIL: $(basename "$zip") rebuilt in another folder differs:" >&2

@@ -9,13 +9,14 @@ case "${1:-all}" in
   # The release package: the 32-bit DLL alone (the win32 thread model's compilers), and Python
   # for the zip.
   package) packages=(cmake make python3 g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
-                     binutils-mingw-w64-i686 mingw-w64-i686-dev) ;;
+                     binutils-mingw-w64-i686 mingw-w64-i686-dev libjpeg62-turbo-dev dpkg-dev) ;;
   # The Windows build wants both thread models: win32 for the DLL, posix for its tests and hosts.
   all) packages=(cmake make g++ python3 clang-format shellcheck libgtest-dev libgmock-dev googletest libbenchmark-dev
                  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
                  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
                  binutils-mingw-w64-i686 mingw-w64-i686-dev
-                 clang-14 libclang-rt-14-dev) ;;
+                 clang-14 libclang-rt-14-dev
+                 libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil dpkg-dev) ;;
   *) echo "usage: install-deps.sh [demo|package|all]" >&2; exit 2 ;;
 esac
 
@@ -23,14 +24,51 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}" >&2
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
   as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}" >&2
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The 32-bit Windows checker links libjpeg-turbo statically, cross-built from Debian's own source
+# package of the version installed natively, so that both decode alike. Fetched once into
+# /usr/src/tarnvel-libjpeg-turbo (the build trees read it from there, cmake/libjpeg-mingw.cmake).
+[ "${1:-all}" = demo ] && exit 0
+jpeg_src=/usr/src/tarnvel-libjpeg-turbo
+jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo-dev)
+[ "$(cat "$jpeg_src/DEBIAN_VERSION" 2>/dev/null)" = "$jpeg_version" ] && exit 0
+if ! apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -qx "Version: $jpeg_version"; then
+  # A source line beside each of the release's own binary lines, deb822 stanzas or one-line.
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ ! -f "$file" ] || awk -v release="$codename" '
+      function flush() { if (text != "" && deb && ours) print text; text = ""; deb = ours = 0 }
+      /^[[:space:]]*$/ { flush(); next }
+      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/); $0 = "Types: deb-src" }
+      /^Suites:/ && $0 ~ ("[[:space:]]" release "([[:space:]]|$)") { ours = 1 }
+      { text = text $0 "\n" }
+      END { flush() }' "$file"
+  done | "${as_root[@]}" tee /etc/apt/sources.list.d/tarnvel-deb-src.sources >/dev/null
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && sed -n "s/^deb \(.* $codename .*\)/deb-src \1/p" "$file"
+  done | grep . | "${as_root[@]}" tee /etc/apt/sources.list.d/tarnvel-deb-src.list >/dev/null ||
+    "${as_root[@]}" rm -f /etc/apt/sources.list.d/tarnvel-deb-src.list
+  "${as_root[@]}" apt-get update -qq
+fi
+echo "fetching the libjpeg-turbo $jpeg_version sources into $jpeg_src" >&2
+scratch=$(mktemp -d)
+chmod 755 "$scratch" # apt-get fetches as its own user
+trap 'rm -rf "$scratch"' EXIT
+(cd "$scratch" && apt-get source -qq --only-source "libjpeg-turbo=$jpeg_version" >/dev/null)
+unpacked=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*')
+[ -f "$unpacked/CMakeLists.txt" ] || { echo "apt-get source gave no libjpeg-turbo tree" >&2; exit 1; }
+echo "$jpeg_version" >"$unpacked/DEBIAN_VERSION"
+"${as_root[@]}" rm -rf "$jpeg_src"
+"${as_root[@]}" cp -r "$unpacked" "$jpeg_src"

@@ -4,7 +4,9 @@
 #   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
 #      compared with what the native build's tarnvel-host writes for the same file;
 #   3. tarnvel-check.exe on a folder of model files (the samples, ../shared/corpus, copies with
-#      names outside ASCII, a sub-folder), compared with the native tarnvel-host check -r.
+#      names outside ASCII, a sub-folder), compared with the native tarnvel-host check -r;
+#   4. the BLP-to-TGA converter on its fixtures and ../shared/corpus/textures, each TGA held to an
+#      independent decoder (tests/textures/blp_oracle.py), as the native build's is.
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
 # Without model arguments the set is the two sample models, copies of the sample with names
 # outside ASCII, every file of ../shared/corpus and ../shared/corpus/reforged and the committed
@@ -128,6 +130,19 @@ code=$?
 set -e
 echo "== checker comparison took $((SECONDS - started)) s (exit $code)" >&2
 add_summary "$wine_owned_dir/check-work/summary"
+[ $code -eq 0 ] || status=1
+
+echo "== the BLP converter under Wine against an independent decoder" >&2
+started=$SECONDS
+set +e
+/usr/bin/python3 "$root/tests/textures/blp_oracle.py" --runner "timeout --kill-after=10 $TARNVEL_WINE_TIMEOUT wine" \
+  --summary "$wine_owned_dir/blp-summary" "$windows_build/tests/blp_convert.exe" \
+  "$wine_owned_dir/blp" "$root/../shared/corpus/textures" >"$wine_owned_dir/blp.log"
+code=$?
+set -e
+tail -n 1 "$wine_owned_dir/blp.log" >&2
+echo "== BLP converter took $((SECONDS - started)) s (exit $code)" >&2
+add_summary "$wine_owned_dir/blp-summary"
 [ $code -eq 0 ] || status=1
 
 echo "wine: $passed passed, $failed failed"

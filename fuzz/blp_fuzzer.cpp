@@ -1,0 +1,96 @@
+// libFuzzer target for the BLP texture reader and the TGA writer: one input is one BLP file,
+// converted to a TGA as the checker's --tga converts it. Besides the sanitizers, every input is
+// held to the conversion's promise: a TGA written is whole, of the header's size and holds the
+// decoded pixels, or nothing at all is written (no TGA, no temporary file); a refusal says why.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "textures/blp_texture.h"
+#include "textures/tga_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gFolder;
+fs::path gBlp;
+fs::path gTga;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    fs::remove_all(gFolder, ignored);
+}
+
+[[noreturn]] void Fail(const char* what, long long value) {
+    std::fprintf(stderr, "tarnvel blp fuzz: %s (%lld)\n", what, value);
+    std::abort();
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return bytes;
+    uint8_t block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.insert(bytes.end(), block, block + got);
+    std::fclose(file);
+    return bytes;
+}
+
+uint32_t U32(const uint8_t* data, size_t size, size_t at) {
+    uint32_t value = 0;
+    if (size >= at + 4) std::memcpy(&value, data + at, 4);
+    return value;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char folder[] = "/tmp/tarnvel-blp-fuzz-XXXXXX";
+    if (mkdtemp(folder) == nullptr) Fail("no temporary folder", 0);
+    gFolder = folder;
+    std::atexit(RemoveFolder);
+    gBlp = gFolder / "t.blp";
+    gTga = gFolder / "t.tga";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(gBlp.c_str(), "wb");
+    if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) ||
+        std::fclose(file) != 0)
+        Fail("cannot write the input", 0);
+
+    TextureFailure failure;
+    const TgaOutcome outcome = ConvertBlpToTga(gBlp, gTga, failure);
+    if (fs::exists(TgaPartialPath(gTga))) Fail("a temporary file was left", 0);
+    if (outcome == TgaOutcome::AlreadyThere) Fail("a TGA from an earlier input", 0);
+    if (outcome == TgaOutcome::Failed) {
+        if (fs::exists(gTga)) Fail("a refused texture left a TGA", 0);
+        if (failure.kind == TextureFailureKind::None) Fail("a refusal without a reason", 0);
+        const std::string text = TextureFailureText(failure);
+        for (char c : text)
+            if (c < 0x20 || c > 0x7E) Fail("a reason that is not plain ASCII", c);
+        return 0;
+    }
+
+    const uint32_t width = U32(data, size, 12), height = U32(data, size, 16);
+    const std::vector<uint8_t> tga = ReadAll(gTga);
+    fs::remove(gTga);
+    if (tga.size() != kTgaHeaderSize + size_t(width) * height * 4)
+        Fail("a TGA not of the header's size", (long long)tga.size());
+    TextureImage image;
+    if (!DecodeBlp(data, size, image, failure)) Fail("written, but not decoded again", 0);
+    uint8_t header[kTgaHeaderSize];
+    FillTgaHeader(image, header);
+    if (std::memcmp(tga.data(), header, sizeof header) != 0) Fail("a wrong TGA header", 0);
+    if (std::memcmp(tga.data() + kTgaHeaderSize, image.pixels.get(), image.ByteCount()) != 0)
+        Fail("TGA pixels that are not the decoded ones", 0);
+    return 0;
+}

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include "tests/support/test_files.h"
+#include "tests/textures/texture_checks.h"
+#include "textures/blp_texture.h"
+#include "tools/blp_writer/blp_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Decoded {
+    int answer;
+    TextureImage image;
+    TextureFailure failure;
+};
+
+Decoded Decode(const std::vector<uint8_t>& file) {
+    Decoded out;
+    out.answer = DecodeBlp(file.data(), file.size(), out.image, out.failure);
+    return out;
+}
+
+// Odd sizes, so that rows of bits do not start on a byte and JPEG blocks are cut at the edges.
+constexpr uint32_t kWidth = 37;
+constexpr uint32_t kHeight = 21;
+
+TEST(BlpPalette, EachAlphaDepthGivesThePaletteColoursAndTheStoredAlpha) {
+    const PaletteImage source = PaletteImage::Of(BlpPixels::Pattern(kWidth, kHeight));
+    // 7 is no depth the format has: read as none, like 0.
+    for (uint32_t bits : {0u, 1u, 4u, 8u, 7u}) {
+        SCOPED_TRACE("alpha bits " + std::to_string(bits));
+        std::vector<uint8_t> file = PaletteBlp(source, {.alphaBits = bits == 7 ? 0 : bits});
+        PutU32(file, kBlpAlphaBitsAt, bits);
+        const Decoded decoded = Decode(file);
+        ASSERT_EQ(decoded.answer, 1) << TextureFailureText(decoded.failure);
+        ASSERT_EQ(decoded.image.width, kWidth);
+        ASSERT_EQ(decoded.image.height, kHeight);
+        const BlpPixels expected = ExpectedPalettePixels(source, bits == 7 ? 0 : bits);
+        EXPECT_EQ(LargestDifference(decoded.image, expected, kWidth, kHeight), 0);
+    }
+}
+
+TEST(BlpJpeg, TheFourStoredChannelsAreBlueGreenRedAndAlpha) {
+    const BlpPixels source = BlpPixels::Pattern(kWidth, kHeight);
+    struct Case {
+        const char* name;
+        JpegBlpOptions options;
+    };
+    const Case cases[] = {
+        {"baseline", {}},
+        {"header alpha bits 0: the fourth channel is the alpha all the same", {.alphaBits = 0}},
+        {"progressive", {.scans = kJpegProgressive}},
+        {"an Adobe marker", {.adobeMarker = true}},
+        {"the stream split in a marker, as some game files have it", {.headerBytes = 10}},
+        {"nothing in the shared header", {.headerBytes = 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded decoded = Decode(JpegBlp(source, c.options));
+        ASSERT_EQ(decoded.answer, 1) << TextureFailureText(decoded.failure);
+        ASSERT_EQ(decoded.image.width, kWidth);
+        ASSERT_EQ(decoded.image.height, kHeight);
+        // Quality 100 with full-size channels: only the transform's rounding is lost.
+        EXPECT_LE(LargestDifference(decoded.image, source, kWidth, kHeight), 3);
+    }
+}
+
+TEST(BlpJpeg, AJpegOfAnotherSizeIsCroppedOrPaddedWithTransparentBlack) {
+    struct Case {
+        uint32_t jpegWidth, jpegHeight, width, height;
+    };
+    for (const Case c : {Case{40, 24, 32, 32}, Case{24, 40, 32, 32}, Case{48, 48, 16, 8}}) {
+        SCOPED_TRACE(std::to_string(c.jpegWidth) + "x" + std::to_string(c.jpegHeight) + " in " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height));
+        const BlpPixels source = BlpPixels::Pattern(c.jpegWidth, c.jpegHeight);
+        const Decoded decoded = Decode(JpegBlp(source, {.width = c.width, .height = c.height}));
+        ASSERT_EQ(decoded.answer, 1) << TextureFailureText(decoded.failure);
+        ASSERT_EQ(decoded.image.width, c.width);
+        ASSERT_EQ(decoded.image.height, c.height);
+        const uint32_t shared_width = std::min(c.width, c.jpegWidth);
+        const uint32_t shared_height = std::min(c.height, c.jpegHeight);
+        EXPECT_LE(LargestDifference(decoded.image, source, shared_width, shared_height), 3);
+        for (uint32_t y = 0; y < c.height; y++) {
+            for (uint32_t x = 0; x < c.width; x++) {
+                if (x < shared_width && y < shared_height) continue;
+                ASSERT_EQ(std::memcmp(PixelAt(decoded.image, x, y), "\0\0\0\0", 4), 0)
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
+// Each refusal: what is done to a good file, and the reason's kind.
+struct Refusal {
+    const char* name;
+    std::function<std::vector<uint8_t>()> file;
+    TextureFailureKind kind;
+};
+
+std::vector<uint8_t> SmallJpegBlp() {
+    return JpegBlp(BlpPixels::Pattern(16, 16));
+}
+std::vector<uint8_t> SmallPaletteBlp() {
+    return PaletteBlp(PaletteImage::Of(BlpPixels::Pattern(16, 16)));
+}
+std::vector<uint8_t> With(std::vector<uint8_t> file, size_t at, uint32_t value) {
+    PutU32(file, at, value);
+    return file;
+}
+std::vector<uint8_t> Cut(std::vector<uint8_t> file, size_t size) {
+    file.resize(size);
+    return file;
+}
+uint32_t MipOffset(const std::vector<uint8_t>& file) {
+    uint32_t value;
+    std::memcpy(&value, file.data() + kBlpMipOffsetAt, 4);
+    return value;
+}
+
+TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
+    using K = TextureFailureKind;
+    const Refusal refusals[] = {
+        {"empty", [] { return std::vector<uint8_t>{}; }, K::NotBlp},
+        {"a PNG", [] { return std::vector<uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}; },
+         K::NotBlp},
+        {"BLP0",
+         [] {
+             auto f = SmallJpegBlp();
+             f[3] = '0';
+             return f;
+         },
+         K::Blp0},
+        {"BLP2",
+         [] {
+             auto f = SmallJpegBlp();
+             f[3] = '2';
+             return f;
+         },
+         K::Blp2},
+        {"cut in the header", [] { return Cut(SmallJpegBlp(), 100); }, K::HeaderCut},
+        {"cut before the JPEG header's size", [] { return Cut(SmallJpegBlp(), 158); },
+         K::HeaderCut},
+        {"cut in the palette", [] { return Cut(SmallPaletteBlp(), 1000); }, K::HeaderCut},
+        {"content type 2", [] { return With(SmallJpegBlp(), kBlpContentAt, 2); },
+         K::UnknownContent},
+        {"no width", [] { return With(SmallJpegBlp(), kBlpWidthAt, 0); }, K::NoPixels},
+        {"8193 wide", [] { return With(SmallJpegBlp(), kBlpWidthAt, 8193); }, K::TooLarge},
+        {"4 billion high", [] { return With(SmallPaletteBlp(), kBlpHeightAt, 0xFFFFFFFF); },
+         K::TooLarge},
+        {"a JPEG header past the end",
+         [] { return With(SmallJpegBlp(), kBlpJpegHeaderSizeAt, 1u << 20); }, K::JpegHeaderPastEnd},
+        {"an empty mip level", [] { return With(SmallJpegBlp(), kBlpMipSizeAt, 0); }, K::MipEmpty},
+        {"a mip level inside the palette",
+         [] { return With(SmallPaletteBlp(), kBlpMipOffsetAt, 200); }, K::MipInHeader},
+        {"a mip level past the end",
+         [] { return With(SmallJpegBlp(), kBlpMipOffsetAt, 0xFFFFFF00); }, K::MipPastEnd},
+        {"cut in the mip level",
+         [] {
+             auto f = SmallJpegBlp();
+             return Cut(f, f.size() - 1);
+         },
+         K::MipPastEnd},
+        {"a mip level too small for the pixels",
+         [] { return With(SmallPaletteBlp(), kBlpMipSizeAt, 16 * 16 + 16 * 16 - 1); },
+         K::MipTooSmall},
+        {"a header wider than the mip level holds",
+         [] { return With(SmallPaletteBlp(), kBlpWidthAt, 64); }, K::MipTooSmall},
+        {"JPEG data cut short inside the mip level",
+         [] {
+             auto f = SmallJpegBlp();
+             return With(Cut(f, f.size() - 40), kBlpMipSizeAt,
+                         uint32_t(f.size() - 40 - MipOffset(f)));
+         },
+         K::JpegDamaged},
+        {"JPEG data that is no JPEG",
+         [] {
+             auto f = SmallJpegBlp();
+             std::fill(f.begin() + 160, f.end(), uint8_t(0x5A));
+             return f;
+         },
+         K::JpegDamaged},
+        {"a JPEG 8193 pixels wide in a header of 8",
+         [] {
+             return JpegBlp(BlpPixels::Filled(8193, 8, {1, 2, 3, 4}), {.width = 8, .height = 8});
+         },
+         K::JpegTooLarge},
+        {"a JPEG of 253 scans",
+         [] { return JpegBlp(BlpPixels::Pattern(8, 8), {.scans = kJpegScanPerCoefficient}); },
+         K::JpegTooManyScans},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const Decoded decoded = Decode(r.file());
+        EXPECT_EQ(decoded.answer, 0);
+        EXPECT_EQ(decoded.failure.kind, r.kind) << TextureFailureText(decoded.failure);
+        EXPECT_EQ(decoded.image.pixels, nullptr);
+        EXPECT_EQ(decoded.image.width, 0u);
+        // One sentence a model maker can read: plain ASCII, ending in a full stop.
+        const std::string text = TextureFailureText(decoded.failure);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '.') << text;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= 0x20 && c < 0x7F;
+        })) << text;
+    }
+}
+
+TEST(BlpRefusals, ReasonsNameTheNumbersInvolved) {
+    EXPECT_EQ(TextureFailureText(Decode(With(SmallJpegBlp(), kBlpWidthAt, 10000)).failure),
+              "The texture declares 10,000 x 16 pixels, more than 8,192 a side.");
+    EXPECT_EQ(TextureFailureText(Decode(With(SmallPaletteBlp(), kBlpMipSizeAt, 300)).failure),
+              "The texture is damaged: its first mip level holds 300 bytes, too few for 16 x 16 "
+              "pixels with 8 alpha bits, which take 512.");
+    const Decoded cut = Decode(Cut(SmallJpegBlp(), 600));
+    EXPECT_EQ(TextureFailureText(cut.failure)
+                  .rfind("The texture is cut or damaged: its first mip "
+                         "level at byte ",
+                         0),
+              0u)
+        << TextureFailureText(cut.failure);
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve their shadow memory up front, so the limit is tried without them.
+TEST(BlpRefusals, MemoryRefusedIsSaidSo) {
+    // A header of 8192 x 8192 pixels around a JPEG of 8 x 8: 256 MiB of pixels, padded.
+    const std::vector<uint8_t> file =
+        JpegBlp(BlpPixels::Pattern(8, 8), {.width = 8192, .height = 8192});
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit small = before;
+    small.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
+    const Decoded decoded = Decode(file);
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_EQ(decoded.answer, 0);
+    EXPECT_EQ(TextureFailureText(decoded.failure),
+              "Not enough memory: the texture needs 268,435,456 bytes.");
+}
+#endif
+
+// The real files: every BLP1 file decodes at its header's size; the BLP2 file is refused as such.
+// Their pixels are held to an independent decoder by tests/textures/blp_oracle.py.
+TEST(BlpCorpus, RealTexturesDecodeAtTheirHeadersSize) {
+    const fs::path folder = fs::path(TARNVEL_CORPUS_DIR) / "textures";
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".blp") files.push_back(entry.path());
+    if (files.empty()) GTEST_SKIP() << "no textures at " << folder.string();
+    std::sort(files.begin(), files.end());
+    size_t decoded_count = 0;
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::vector<uint8_t> file = ReadFileBytes(path);
+        ASSERT_GE(file.size(), 20u);
+        const Decoded decoded = Decode(file);
+        if (std::memcmp(file.data(), "BLP2", 4) == 0) {
+            EXPECT_EQ(decoded.failure.kind, TextureFailureKind::Blp2);
+            continue;
+        }
+        ASSERT_EQ(decoded.answer, 1) << TextureFailureText(decoded.failure);
+        uint32_t width, height;
+        std::memcpy(&width, file.data() + kBlpWidthAt, 4);
+        std::memcpy(&height, file.data() + kBlpHeightAt, 4);
+        EXPECT_EQ(decoded.image.width, width);
+        EXPECT_EQ(decoded.image.height, height);
+        decoded_count++;
+    }
+    EXPECT_GE(decoded_count, 9u);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "textures/blp_texture.h"
+
+#include <cstring>
+
+#include "textures/jpeg_content.h"
+
+namespace {
+
+// A BLP1 header: magic, content, alpha bits, width, height, two words of the game's own, then the
+// offsets and sizes of 16 mip levels. JPEG content follows it with the size of the JPEG header the
+// mip levels share and that header; palette content with 256 colours of 4 bytes.
+constexpr size_t kHeaderSize = 156;
+constexpr size_t kJpegHeaderStart = kHeaderSize + 4;
+constexpr size_t kPaletteEnd = kHeaderSize + 256 * 4;
+constexpr uint32_t kJpegContent = 0;
+constexpr uint32_t kPaletteContent = 1;
+
+uint32_t U32At(const uint8_t* bytes, size_t offset) {
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
+           uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
+}
+
+struct BlpHeader {
+    uint32_t content;
+    uint32_t alphaBits;
+    uint32_t width;
+    uint32_t height;
+    uint32_t mipOffset; // the first mip level's
+    uint32_t mipSize;
+};
+
+int ReadHeader(const uint8_t* bytes, size_t size, BlpHeader& header, TextureFailure& failure) {
+    if (size < 4 || std::memcmp(bytes, "BLP", 3) != 0)
+        return Refuse(failure, TextureFailureKind::NotBlp);
+    if (bytes[3] == '0') return Refuse(failure, TextureFailureKind::Blp0);
+    if (bytes[3] == '2') return Refuse(failure, TextureFailureKind::Blp2);
+    if (bytes[3] != '1') return Refuse(failure, TextureFailureKind::NotBlp);
+    if (size < kHeaderSize)
+        return Refuse(failure, TextureFailureKind::HeaderCut, size, kHeaderSize);
+    header.content = U32At(bytes, 4);
+    header.alphaBits = U32At(bytes, 8);
+    header.width = U32At(bytes, 12);
+    header.height = U32At(bytes, 16);
+    header.mipOffset = U32At(bytes, 28);
+    header.mipSize = U32At(bytes, 28 + 16 * 4);
+    if (header.content != kJpegContent && header.content != kPaletteContent)
+        return Refuse(failure, TextureFailureKind::UnknownContent, header.content);
+    if (header.width == 0 || header.height == 0)
+        return Refuse(failure, TextureFailureKind::NoPixels, header.width, header.height);
+    if (header.width > kTextureMaxSide || header.height > kTextureMaxSide)
+        return Refuse(failure, TextureFailureKind::TooLarge, header.width, header.height,
+                      kTextureMaxSide);
+    return 1;
+}
+
+// Where the header, with what follows it for the content, ends; the mip level must lie after it
+// and inside the file.
+int CheckMipLevel(const BlpHeader& header, size_t size, size_t headerEnd, TextureFailure& failure) {
+    if (header.mipSize == 0) return Refuse(failure, TextureFailureKind::MipEmpty);
+    if (header.mipOffset < headerEnd)
+        return Refuse(failure, TextureFailureKind::MipInHeader, header.mipOffset, headerEnd);
+    if (header.mipOffset > size || header.mipSize > size - header.mipOffset)
+        return Refuse(failure, TextureFailureKind::MipPastEnd, header.mipOffset, header.mipSize,
+                      size);
+    return 1;
+}
+
+int AllocatePixels(uint32_t width, uint32_t height, TextureImage& image, TextureFailure& failure) {
+    // At most 8192 * 8192 * 4 bytes: the product fits a 32-bit size_t.
+    const size_t count = size_t(width) * height * 4;
+    // calloc: zero is transparent black, what a smaller JPEG leaves around itself.
+    image.pixels.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
+    if (image.pixels == nullptr) return Refuse(failure, TextureFailureKind::OutOfMemory, count);
+    image.width = width;
+    image.height = height;
+    return 1;
+}
+
+int DecodeJpegContent(const uint8_t* bytes, size_t size, const BlpHeader& header,
+                      TextureImage& image, TextureFailure& failure) {
+    if (size < kJpegHeaderStart)
+        return Refuse(failure, TextureFailureKind::HeaderCut, size, kJpegHeaderStart);
+    const uint32_t jpegHeaderSize = U32At(bytes, kHeaderSize);
+    if (jpegHeaderSize > size - kJpegHeaderStart)
+        return Refuse(failure, TextureFailureKind::JpegHeaderPastEnd, jpegHeaderSize,
+                      kJpegHeaderStart + uint64_t(jpegHeaderSize), size);
+    if (!CheckMipLevel(header, size, kJpegHeaderStart + jpegHeaderSize, failure)) return 0;
+    if (!AllocatePixels(header.width, header.height, image, failure)) return 0;
+
+    JpegProblem problem;
+    if (DecodeRawJpeg(bytes + kJpegHeaderStart, jpegHeaderSize, bytes + header.mipOffset,
+                      header.mipSize, header.width, header.height, kTextureMaxSide,
+                      kTextureMaxJpegScans, image.pixels.get(), &problem))
+        return 1;
+    switch (problem.kind) {
+    case kJpegNotFourChannels:
+        return Refuse(failure, TextureFailureKind::JpegNotFourChannels, problem.values[0]);
+    case kJpegTooLarge:
+        return Refuse(failure, TextureFailureKind::JpegTooLarge, problem.values[0],
+                      problem.values[1], kTextureMaxSide);
+    case kJpegTooManyScans:
+        return Refuse(failure, TextureFailureKind::JpegTooManyScans, problem.values[0]);
+    case kJpegOutOfMemory:
+        return RefuseSaying(failure, TextureFailureKind::JpegOutOfMemory, problem.message);
+    default:
+        return RefuseSaying(failure, TextureFailureKind::JpegDamaged, problem.message);
+    }
+}
+
+// The alpha of pixel i, of a map of bits alpha bits a pixel, least significant first.
+template <uint32_t bits>
+uint8_t AlphaAt(const uint8_t* alpha, size_t i) {
+    if constexpr (bits == 8) return alpha[i];
+    if constexpr (bits == 4) return uint8_t(((alpha[i / 2] >> (i % 2 * 4)) & 0xF) * 0x11);
+    if constexpr (bits == 1) return (alpha[i / 8] >> (i % 8)) & 1 ? 0xFF : 0;
+    return 0xFF;
+}
+
+template <uint32_t bits>
+void SpreadPalette(const uint8_t* palette, const uint8_t* indices, TextureImage& image) {
+    const uint8_t* alpha = indices + size_t(image.width) * image.height;
+    for (uint32_t y = 0; y < image.height; y++) {
+        uint8_t* out = image.pixels.get() + size_t(image.height - 1 - y) * image.width * 4;
+        const size_t first = size_t(y) * image.width;
+        for (uint32_t x = 0; x < image.width; x++, out += 4) {
+            const uint8_t* colour = palette + size_t(indices[first + x]) * 4;
+            out[0] = colour[0];
+            out[1] = colour[1];
+            out[2] = colour[2];
+            out[3] = AlphaAt<bits>(alpha, first + x);
+        }
+    }
+}
+
+int DecodePaletteContent(const uint8_t* bytes, size_t size, const BlpHeader& header,
+                         TextureImage& image, TextureFailure& failure) {
+    if (size < kPaletteEnd)
+        return Refuse(failure, TextureFailureKind::HeaderCut, size, kPaletteEnd);
+    if (!CheckMipLevel(header, size, kPaletteEnd, failure)) return 0;
+    const uint32_t bits = header.alphaBits == 1 || header.alphaBits == 4 || header.alphaBits == 8
+                              ? header.alphaBits
+                              : 0;
+    const uint64_t pixels = uint64_t(header.width) * header.height;
+    const uint64_t needed = pixels + (pixels * bits + 7) / 8;
+    if (header.mipSize < needed)
+        return Refuse(failure, TextureFailureKind::MipTooSmall, header.mipSize, header.width,
+                      header.height, bits, needed);
+    if (!AllocatePixels(header.width, header.height, image, failure)) return 0;
+    const uint8_t* palette = bytes + kHeaderSize;
+    const uint8_t* indices = bytes + header.mipOffset;
+    switch (bits) {
+    case 8:
+        SpreadPalette<8>(palette, indices, image);
+        break;
+    case 4:
+        SpreadPalette<4>(palette, indices, image);
+        break;
+    case 1:
+        SpreadPalette<1>(palette, indices, image);
+        break;
+    default:
+        SpreadPalette<0>(palette, indices, image);
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure) {
+    image = TextureImage{};
+    BlpHeader header{};
+    if (!ReadHeader(bytes, size, header, failure)) return 0;
+    const int decoded = header.content == kJpegContent
+                            ? DecodeJpegContent(bytes, size, header, image, failure)
+                            : DecodePaletteContent(bytes, size, header, image, failure);
+    if (!decoded) image = TextureImage{};
+    return decoded;
+}

@@ -1,0 +1,128 @@
+#include "textures/texture_failure.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What each kind says: %n is the next number in full with thousands separators, %s the detail.
+const char* ReasonText(TextureFailureKind kind) {
+    switch (kind) {
+    case TextureFailureKind::None:
+        break;
+    case TextureFailureKind::CannotOpen:
+        return "Cannot open the texture: %s.";
+    case TextureFailureKind::ShortRead:
+        return "Only %n of the texture's %n bytes could be read.";
+    case TextureFailureKind::FileTooLarge:
+        return "The texture is 4 GB or larger, more than a BLP file can be.";
+    case TextureFailureKind::OutOfMemory:
+        return "Not enough memory: the texture needs %n bytes.";
+    case TextureFailureKind::NotBlp:
+        return "Not a BLP texture: it does not start with BLP1.";
+    case TextureFailureKind::Blp0:
+        return "This is a BLP0 texture, whose mip levels lie in files of their own; only BLP1 "
+               "textures are converted.";
+    case TextureFailureKind::Blp2:
+        return "This is a BLP2 texture, the format of a later version of the game; only BLP1 "
+               "textures are converted.";
+    case TextureFailureKind::HeaderCut:
+        return "The texture is cut: it ends at byte %n, inside its header of %n bytes.";
+    case TextureFailureKind::UnknownContent:
+        return "The texture is damaged: its content type is %n, neither JPEG (0) nor palette (1).";
+    case TextureFailureKind::NoPixels:
+        return "The texture is damaged: it declares %n x %n pixels.";
+    case TextureFailureKind::TooLarge:
+        return "The texture declares %n x %n pixels, more than %n a side.";
+    case TextureFailureKind::JpegHeaderPastEnd:
+        return "The texture is cut or damaged: its JPEG header of %n bytes ends at byte %n, but "
+               "the file ends at byte %n.";
+    case TextureFailureKind::MipEmpty:
+        return "The texture is damaged: its first mip level is empty.";
+    case TextureFailureKind::MipInHeader:
+        return "The texture is damaged: its first mip level starts at byte %n, inside its header, "
+               "which ends at byte %n.";
+    case TextureFailureKind::MipPastEnd:
+        return "The texture is cut or damaged: its first mip level at byte %n declares %n bytes, "
+               "but the file ends at byte %n.";
+    case TextureFailureKind::MipTooSmall:
+        return "The texture is damaged: its first mip level holds %n bytes, too few for %n x %n "
+               "pixels with %n alpha bits, which take %n.";
+    case TextureFailureKind::JpegDamaged:
+        return "The texture's JPEG data is damaged: %s.";
+    case TextureFailureKind::JpegNotFourChannels:
+        return "The texture's JPEG has %n channels; a BLP texture's has 4 (blue, green, red and "
+               "alpha).";
+    case TextureFailureKind::JpegTooLarge:
+        return "The texture's JPEG is %n x %n pixels, more than %n a side.";
+    case TextureFailureKind::JpegTooManyScans:
+        return "The texture's JPEG has more than %n scans, far more than a texture needs: it is "
+               "not decoded.";
+    case TextureFailureKind::JpegOutOfMemory:
+        return "Not enough memory to decode the texture's JPEG: %s.";
+    case TextureFailureKind::CannotRemovePartial:
+        return "Cannot remove the unfinished TGA an earlier run left beside the texture: %s.";
+    case TextureFailureKind::CannotWrite:
+        return "Cannot write a TGA beside the texture: %s.";
+    case TextureFailureKind::WriteFailed:
+        return "Writing the TGA failed, and nothing was kept: %s.";
+    }
+    return "The texture was not converted, for a reason not recorded.";
+}
+
+void AppendNumber(std::string& text, uint64_t value) {
+    const std::string digits = std::to_string(value);
+    for (size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+}
+
+// The words of the system or libjpeg, without a full stop of their own.
+std::string DetailOf(const TextureFailure& failure) {
+    std::string detail(failure.detail, strnlen(failure.detail, sizeof failure.detail));
+    while (!detail.empty() && (detail.back() == '.' || detail.back() == ' ' ||
+                               detail.back() == '\n' || detail.back() == '\r'))
+        detail.pop_back();
+    return detail.empty() ? "no reason given" : detail;
+}
+
+} // namespace
+
+int Refuse(TextureFailure& failure, TextureFailureKind kind, uint64_t a, uint64_t b, uint64_t c,
+           uint64_t d, uint64_t e) {
+    failure = TextureFailure{};
+    failure.kind = kind;
+    failure.values[0] = a;
+    failure.values[1] = b;
+    failure.values[2] = c;
+    failure.values[3] = d;
+    failure.values[4] = e;
+    return 0;
+}
+
+int RefuseSaying(TextureFailure& failure, TextureFailureKind kind, const char* detail) {
+    Refuse(failure, kind);
+    if (detail != nullptr) {
+        std::snprintf(failure.detail, sizeof failure.detail, "%s", detail);
+    }
+    return 0;
+}
+
+std::string TextureFailureText(const TextureFailure& failure) {
+    std::string text;
+    size_t next = 0;
+    for (const char* c = ReasonText(failure.kind); *c != '\0'; c++) {
+        if (c[0] == '%' && c[1] == 'n') {
+            AppendNumber(text, next < 5 ? failure.values[next] : 0);
+            next++;
+            c++;
+        } else if (c[0] == '%' && c[1] == 's') {
+            text += DetailOf(failure);
+            c++;
+        } else {
+            text += *c;
+        }
+    }
+    return text;
+}

@@ -1,0 +1,33 @@
+// The few file operations the TGA writer needs, with any path the system gives (wide on Windows).
+// Each answers 0 or the C library's error number (errno values on both systems).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "textures/blp_texture.h"
+
+struct FileBytes {
+    size_t size = 0;
+    std::unique_ptr<uint8_t[], FreeBytes> bytes;
+};
+
+// The whole file, in one allocation of its size. Answers 1, or 0 with failure saying why.
+int ReadWholeFile(const std::filesystem::path& path, FileBytes& file, TextureFailure& failure);
+
+// Whether anything, a file, a folder or a link, has that name.
+bool NameTaken(const std::filesystem::path& path);
+// Removes the file; one that is not there is no error.
+int RemoveFileIfThere(const std::filesystem::path& path);
+// Creates a file of that name for writing, failing (EEXIST) when the name is taken.
+int CreateNewFile(const std::filesystem::path& path, int& handle);
+int WriteAll(int handle, const uint8_t* bytes, size_t size);
+int CloseFile(int handle);
+// Gives the file from the name to; never replaces what has that name (EEXIST). from is gone on
+// success.
+int MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The system's words for an error number.
+std::string SystemErrorText(int error);
