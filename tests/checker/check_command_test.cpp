@@ -140,7 +140,8 @@ TEST_F(Check, FilesNamedOneByOneAreCheckedAsNamedInThatOrder) {
     EXPECT_EQ(2, some.status);
     EXPECT_EQ((std::vector<std::string>{
                   Line(text, "ok"),
-                  Line(missing, "Cannot open the file."),
+                  Line(missing, "There is no file at this path: it may have been moved, renamed or "
+                                "deleted."),
                   Line(good, "ok"),
                   "3 files: 2 ok, 1 could not be read",
               }),

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#include <sys/stat.h>
 #include <sys/wait.h>
-#endif
 
 #include "tarnvel_build.h"
 #include "tarnvel_version.h"
+#include "tests/support/child_process.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
@@ -61,11 +61,7 @@ class HostCli : public ::testing::Test {
                               out.string() + "' 2>'" + err.string() + "'";
         if (!start.empty()) command = "cd '" + start.string() + "' && " + command;
         int raw = std::system(command.c_str());
-#if defined(_WIN32)
-        int status = raw;
-#else
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
         return Result{status, ReadFileText(out), ReadFileText(err), ""};
     }
 
@@ -106,7 +102,8 @@ TEST_F(HostCli, UnreadableFilesFailTheReadWithAClearMessage) {
         const char* bytes; // null: the file does not exist
         const char* says;
     } cases[] = {
-        {"missing.mdx", nullptr, "Cannot open the file."},
+        {"missing.mdx", nullptr,
+         "There is no file at this path: it may have been moved, renamed or deleted."},
         {"empty.mdx", "", "The file is empty."},
         {"short.mdx", "MDL", "The file is only 3 bytes long: too short for a model file."},
         {"magic.mdx", "MDLY\x01\x02\x03\x04", "Not a model file: it does not start with MDLX."},
@@ -330,6 +327,37 @@ TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
     EXPECT_EQ(
         0u, summary.find(std::to_string(names.size()) + " files: " + std::to_string(ok) + " ok, "))
         << summary;
+}
+
+// A FIFO named like a model has no writer: opening it to read would wait forever. Neither the
+// import nor the checker's walk over a folder that holds one waits; both say what it is.
+TEST_F(HostCli, APipeNamedLikeAModelIsRefusedAtOnceByImportAndCheck) {
+    const fs::path models = dir_ / "models";
+    fs::create_directories(models);
+    MdxWriter writer;
+    writer.Version(800);
+    AddTexturedTriangleAndItsBone(writer);
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    WriteAll(models / "a-good.mdx", std::string(bytes.begin(), bytes.end()));
+    const fs::path fifo = models / "x.mdx";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+
+    const ChildResult imported = RunChild(TARNVEL_HOST_EXE, {"import", fifo.string()}, dir_);
+    ASSERT_FALSE(imported.timedOut) << "the import waited for the pipe";
+    EXPECT_EQ(2, imported.status);
+    EXPECT_EQ("tarnvel-host: the plug-in could not read " + fifo.string() +
+                  ": This is a pipe, not a model file.\n",
+              imported.err);
+
+    const ChildResult checked = RunChild(TARNVEL_HOST_EXE, {"check", "-r", dir_.string()}, dir_);
+    ASSERT_FALSE(checked.timedOut) << "the check waited for the pipe";
+    EXPECT_EQ(2, checked.status) << checked.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  (models / "a-good.mdx").string() + ": ok",
+                  fifo.string() + ": This is a pipe, not a model file.",
+                  "2 files: 1 ok, 1 could not be read",
+              }),
+              Lines(checked.out));
 }
 
 } // namespace
