@@ -17,6 +17,7 @@
 #include "tarnvel_build.h"
 #include "tarnvel_version.h"
 #include "tests/support/child_process.h"
+#include "tests/support/open_reasons.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
@@ -102,8 +103,7 @@ TEST_F(HostCli, UnreadableFilesFailTheReadWithAClearMessage) {
         const char* bytes; // null: the file does not exist
         const char* says;
     } cases[] = {
-        {"missing.mdx", nullptr,
-         "There is no file at this path: it may have been moved, renamed or deleted."},
+        {"missing.mdx", nullptr, kNoSuchFileReason},
         {"empty.mdx", "", "The file is empty."},
         {"short.mdx", "MDL", "The file is only 3 bytes long: too short for a model file."},
         {"magic.mdx", "MDLY\x01\x02\x03\x04", "Not a model file: it does not start with MDLX."},
@@ -345,8 +345,8 @@ TEST_F(HostCli, APipeNamedLikeAModelIsRefusedAtOnceByImportAndCheck) {
     const ChildResult imported = RunChild(TARNVEL_HOST_EXE, {"import", fifo.string()}, dir_);
     ASSERT_FALSE(imported.timedOut) << "the import waited for the pipe";
     EXPECT_EQ(2, imported.status);
-    EXPECT_EQ("tarnvel-host: the plug-in could not read " + fifo.string() +
-                  ": This is a pipe, not a model file.\n",
+    EXPECT_EQ("tarnvel-host: the plug-in could not read " + fifo.string() + ": " + kPipeReason +
+                  "\n",
               imported.err);
 
     const ChildResult checked = RunChild(TARNVEL_HOST_EXE, {"check", "-r", dir_.string()}, dir_);
@@ -354,7 +354,7 @@ TEST_F(HostCli, APipeNamedLikeAModelIsRefusedAtOnceByImportAndCheck) {
     EXPECT_EQ(2, checked.status) << checked.err;
     EXPECT_EQ((std::vector<std::string>{
                   (models / "a-good.mdx").string() + ": ok",
-                  fifo.string() + ": This is a pipe, not a model file.",
+                  fifo.string() + ": " + kPipeReason,
                   "2 files: 1 ok, 1 could not be read",
               }),
               Lines(checked.out));

@@ -25,6 +25,7 @@
 #include "tests/robustness/import_harness.h"
 #include "tests/robustness/robustness_fixtures.h"
 #include "tests/support/import_state_checks.h"
+#include "tests/support/open_reasons.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_folder.h"
 
@@ -235,14 +236,12 @@ TEST(FailureReasons, APathThatIsNoFileIsRefusedWithWhatItIs) {
         fs::path path;
         const char* message;
     } cases[] = {
-        {dir / "missing.mdx", "There is no file at this path: it may have been moved, renamed or "
-                              "deleted."},
-        {dir / "no-folder" / "model.mdx", "There is no file at this path: it may have been moved, "
-                                          "renamed or deleted."},
-        {dir / "folder.mdx", "This is a folder, not a model file: open a model file inside it."},
-        {dir / "fifo.mdx", "This is a pipe, not a model file."},
-        {"/dev/zero", "This is a device, not a model file."},
-        {"/dev/null", "This is a device, not a model file."},
+        {dir / "missing.mdx", kNoSuchFileReason},
+        {dir / "no-folder" / "model.mdx", kNoSuchFileReason},
+        {dir / "folder.mdx", kFolderReason},
+        {dir / "fifo.mdx", kPipeReason},
+        {"/dev/zero", kDeviceReason},
+        {"/dev/null", kDeviceReason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
@@ -262,7 +261,7 @@ TEST(FailureReasons, AFileThisUserMayNotReadIsDenied) {
     fs::permissions(file, fs::perms::none);
     const RunOutcome outcome = ImportPath(file);
     EXPECT_EQ(0, outcome.read);
-    EXPECT_EQ("Access to the file is denied: this user may not read it.", outcome.message);
+    EXPECT_EQ(kAccessDeniedReason, outcome.message);
 }
 
 TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
