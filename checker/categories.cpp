@@ -45,6 +45,12 @@ Category CategoryOfFailure(FailureKind kind) {
 
     // The file could not be had whole; its contents are not to blame.
     case FailureKind::CannotOpen:
+    case FailureKind::NoSuchFile:
+    case FailureKind::AccessDenied:
+    case FailureKind::FileInUse:
+    case FailureKind::IsFolder:
+    case FailureKind::IsDevice:
+    case FailureKind::IsPipe:
     case FailureKind::FileTooLarge:
     case FailureKind::ShortRead:
     case FailureKind::OutOfMemory:

@@ -20,6 +20,19 @@ const char* ReasonText(FailureKind kind) {
         break;
     case FailureKind::CannotOpen:
         return "Cannot open the file.";
+    case FailureKind::NoSuchFile:
+        return "There is no file at this path: it may have been moved, renamed or deleted.";
+    case FailureKind::AccessDenied:
+        return "Access to the file is denied: this user may not read it.";
+    case FailureKind::FileInUse:
+        return "The file is in use by another program, which does not let it be read: close that "
+               "program and open the file again.";
+    case FailureKind::IsFolder:
+        return "This is a folder, not a model file: open a model file inside it.";
+    case FailureKind::IsDevice:
+        return "This is a device, not a model file.";
+    case FailureKind::IsPipe:
+        return "This is a pipe, not a model file.";
     case FailureKind::EmptyFile:
         return "The file is empty.";
     case FailureKind::FileTooLarge:

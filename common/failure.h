@@ -18,6 +18,13 @@ enum class FailureKind : uint8_t {
     None,
     // The file as a whole.
     CannotOpen,
+    // Why the path could not be opened, or what it opened instead of a file.
+    NoSuchFile,
+    AccessDenied,
+    FileInUse,
+    IsFolder,
+    IsDevice,
+    IsPipe,
     EmptyFile,
     FileTooLarge, // size
     ShortRead,    // bytes read, size

@@ -5,11 +5,12 @@
 //
 // Besides the sanitizers, every input is held to the plug-in's own promises: each command answers
 // one of its documented results; a file is read, or said to hold no geometry, only when its
-// chunks all lie inside it; a file that was read imports unless a fault was injected; the import
-// state is empty after every import and after every failed read, and the plug-in's live
-// allocations never pass 64 times the file's size plus 1 MiB. The checker's sentences on the
-// input are made too, as the checker makes them: what a file without geometry holds, from its
-// bytes, and the warnings of a read that succeeded; each is plain ASCII.
+// chunks all lie inside it; a file that was read imports unless a fault was injected; a failure's
+// message is the text of the reason it recorded; the import state is empty after every import
+// and after every failed read, and the plug-in's live allocations never pass 64 times the file's
+// size plus 1 MiB. The checker's sentences on the input are made too, as the checker makes them:
+// what a file without geometry holds, from its bytes, and the warnings of a read that succeeded;
+// each is plain ASCII.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "checker/import_warnings.h"
+#include "common/failure.h"
 #include "fuzz/chunk_mutator.h"
 #include "fuzz/fuzz_input.h"
 #include "mdx/model_memory.h"
@@ -72,8 +74,9 @@ void CheckNothingHeld(const char* after) {
     if (LiveBytes() != 0) Fail(after, int64_t(LiveBytes()));
 }
 
-// A failure always says why, in at most 255 characters of printable ASCII; a success says
-// nothing.
+// A failure always says why: the recorded reason's own text, word for word, in at most 255
+// characters of printable ASCII; a success says nothing. The text is compared whole, since it
+// carries names from the file (a bone may be named after any reason's words).
 void CheckMessage(ReferenceHostModel& host, bool failed) {
     const std::string message = host.message();
     if (!failed) {
@@ -84,7 +87,11 @@ void CheckMessage(ReferenceHostModel& host, bool failed) {
     if (message.size() > 255) Fail("a message past its field", int64_t(message.size()));
     for (char c : message)
         if (c < 0x20 || c > 0x7E) Fail("a message that is not printable ASCII", c);
-    if (message.find("did not record") != std::string::npos) Fail("an unrecorded reason", 0);
+    const FailureNote& note = TheImportState().failure;
+    if (note.kind == FailureKind::None) Fail("an unrecorded reason", 0);
+    char recorded[sizeof host.model()->message];
+    FormatFailure(note, recorded, sizeof recorded);
+    if (message != recorded) Fail("a message that is not the recorded reason's text", 0);
 }
 
 void CheckSentence(const std::string& sentence) {

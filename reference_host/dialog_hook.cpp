@@ -49,16 +49,25 @@ void RemoveDialogHook() {
     gContext = nullptr;
 }
 
+bool DialogCallsRanOutOfMemory() {
+    return false;
+}
+
 #else
 
 #include "platform/standin/standin_control.h"
 
 void InstallDialogHook(DialogVisitor visitor, void* context) {
+    standin::ClearOutOfMemory();
     standin::SetDialogDriver(visitor, context);
 }
 
 void RemoveDialogHook() {
     standin::SetDialogDriver(nullptr, nullptr);
+}
+
+bool DialogCallsRanOutOfMemory() {
+    return standin::RanOutOfMemory();
 }
 
 #endif

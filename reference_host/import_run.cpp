@@ -2,6 +2,8 @@
 
 #include "reference_host/dialog_hook.h"
 
+#include <new>
+
 using namespace tarnvel;
 
 namespace {
@@ -11,11 +13,22 @@ struct DriverContext {
     RunOutcome* outcome;
 };
 
-void DriveDialog(HWND dialog, void* context) {
+// Runs inside the plug-in's import command: nothing it throws may leave it. A dialog the host
+// could not read is cancelled, and the host says why afterwards.
+void DriveDialog(HWND dialog, void* context) noexcept {
     DriverContext& driver = *static_cast<DriverContext*>(context);
     driver.outcome->dialogShown = true;
-    driver.outcome->dialog = ReadDialog(dialog);
-    PressDialogButton(dialog, driver.options->cancel ? IDCANCEL : IDOK);
+    bool cancel = driver.options->cancel;
+    try {
+        driver.outcome->dialog = ReadDialog(dialog);
+    } catch (const std::bad_alloc&) {
+        driver.outcome->hostFailure = "the host ran out of memory";
+        cancel = true;
+    } catch (...) {
+        driver.outcome->hostFailure = "the host could not read the dialog";
+        cancel = true;
+    }
+    PressDialogButton(dialog, cancel ? IDCANCEL : IDOK);
 }
 
 // Registration and the read command; answers the command callback, or null when registration
@@ -33,11 +46,13 @@ PluginCommandProcFn RegisterAndRead(PluginProcFn proc, ReferenceHostModel& host,
     outcome.versionText = registration.versionText();
     outcome.fileTypeName = registration.fileTypeName();
     registration.Check(&outcome.registerProblem);
-    if (!Registered(outcome)) return nullptr;
+    outcome.hostFailure = registration.ownFailure();
+    if (!Registered(outcome) || outcome.hostFailure != nullptr) return nullptr;
 
     PluginCommandProcFn command = registration.view().commandProc;
     outcome.read = command(kCommandRead, host.model(), 0);
     outcome.message = host.message();
+    outcome.hostFailure = host.ownFailure();
     return command;
 }
 
@@ -53,12 +68,16 @@ RunOutcome RunImport(PluginProcFn proc, uintptr_t moduleHandle, ReferenceHostMod
                      const RunOptions& options) {
     RunOutcome outcome;
     PluginCommandProcFn command = RegisterAndRead(proc, host, outcome);
-    if (command == nullptr || outcome.read == 0) return outcome;
+    if (command == nullptr || outcome.read == 0 || outcome.hostFailure != nullptr) return outcome;
 
     DriverContext driver{&options, &outcome};
     InstallDialogHook(DriveDialog, &driver);
     outcome.import = command(kCommandImport, host.model(), moduleHandle);
+    const bool dialogCallsFailed = DialogCallsRanOutOfMemory();
     RemoveDialogHook();
     outcome.message = host.message();
+    if (outcome.hostFailure == nullptr) outcome.hostFailure = host.ownFailure();
+    if (outcome.hostFailure == nullptr && dialogCallsFailed)
+        outcome.hostFailure = "the host ran out of memory";
     return outcome;
 }

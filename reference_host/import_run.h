@@ -28,6 +28,9 @@ struct RunOutcome {
     bool dialogShown = false;
     DialogContents dialog;
     int32_t import = kNotRun;
+    // What went wrong in the host itself (it ran out of memory), or null. The outcome above is
+    // then not the plug-in's answer alone, and is no result to compare.
+    const char* hostFailure = nullptr;
 };
 
 // Whether registration answered 1 and wrote a record that passes the host's checks.

@@ -8,9 +8,10 @@
 // when one does not, 1 for a mistake or an error of the host. No error of the host shares a status
 // with a verdict on the file.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "reference_host/outcome_json.h"
 #include "reference_host/plugin_loader.h"
 #include "reference_host/reference_host.h"
+#include "reference_host/whole_file.h"
 #include "tarnvel_version.h"
 
 namespace fs = std::filesystem;
@@ -115,15 +117,14 @@ std::string WithMessage(const std::string& what, const std::string& message) {
     return message.empty() ? what : what + ": " + message;
 }
 
-bool WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
 int ReportOutcome(const CommandLine& line, const std::string& path, const std::string& pluginPath,
                   const RunOutcome& outcome, const ReferenceHostModel& host) {
-    if (!line.json.empty() && !WriteText(line.json, OutcomeJson(path, outcome, host))) {
+    // What the host did wrong is no outcome of the plug-in's: nothing to compare is written.
+    if (outcome.hostFailure != nullptr) {
+        Say(std::string("error: ") + outcome.hostFailure + " while importing " + path);
+        return kExitHostError;
+    }
+    if (!line.json.empty() && !WriteWholeFile(line.json, OutcomeJson(path, outcome, host))) {
         Say("cannot write " + Utf8Of(line.json));
         return kExitHostError;
     }
@@ -212,15 +213,41 @@ int Run(const std::vector<std::string>& arguments) {
     return Import(line);
 }
 
+// Says a fixed reason without allocating: what is said when memory has run out.
+void SayPlainly(const char* text) {
+    std::fputs("tarnvel-host: ", stderr);
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+}
+
+// From main on, an allocation of the host's that fails ends the program with its reason and
+// status 1, wherever it happens: inside a call from the plug-in too, without unwinding through
+// the plug-in's frames, and even when there is no memory left to throw an exception in.
+// Nothing is written half: output files are written whole or not at all (whole_file.h).
+[[noreturn]] void RanOutOfMemory() {
+    std::fflush(stdout);
+    SayPlainly("error: the host ran out of memory");
+    std::_Exit(kExitHostError);
+}
+
 // Whatever the host throws (out of memory holding a large model, a path that cannot be made
-// full) is an error of the host, never told as a verdict on the file.
-int RunCatching(const std::vector<std::string>& arguments) {
+// full) is an error of the host, never told as a verdict on the file. Taking the arguments is
+// inside too: from main on, running out of memory is an exit status and its reason.
+template <typename Arguments>
+int RunCatching(Arguments arguments) {
+    std::set_new_handler(RanOutOfMemory);
     try {
-        return Run(arguments);
+        return Run(arguments());
+    } catch (const std::bad_alloc&) {
+        SayPlainly("error: the host ran out of memory");
     } catch (const std::exception& failure) {
-        Say(std::string("error: ") + failure.what());
+        try {
+            Say(std::string("error: ") + failure.what());
+        } catch (...) {
+            SayPlainly("error: the host failed, and ran out of memory saying why");
+        }
     } catch (...) {
-        Say("an unknown error");
+        SayPlainly("an unknown error");
     }
     return kExitHostError;
 }
@@ -229,10 +256,10 @@ int RunCatching(const std::vector<std::string>& arguments) {
 
 #if defined(_WIN32)
 int wmain(int argc, wchar_t** argv) {
-    return RunCatching(Utf8Arguments(argc, argv));
+    return RunCatching([&] { return Utf8Arguments(argc, argv); });
 }
 #else
 int main(int argc, char** argv) {
-    return RunCatching(std::vector<std::string>(argv + 1, argv + argc));
+    return RunCatching([&] { return std::vector<std::string>(argv + 1, argv + argc); });
 }
 #endif

@@ -76,19 +76,59 @@ struct ReferenceHostModel::Impl {
     // cost more than the vertex itself.
     std::vector<HostCall> callView;
     HostCallGate gate;
+    // What went wrong in the host itself while the plug-in called it; null while all is well.
+    const char* ownFailure = nullptr;
+    CallRecord unrecorded{}; // a call the log had no room for
 
-    // Records the call and answers whether it is to fail by request.
+    // Records the call and answers whether it is to fail by request. A call that cannot be
+    // recorded fails, and the host remembers why.
     CallRecord& Begin(HostOp op, int32_t target, const char* text,
-                      std::initializer_list<int32_t> args) {
+                      std::initializer_list<int32_t> args) noexcept {
         CallRecord call{op, target, {0, 0}, 0, -1, gate.Count(op)};
         for (int32_t arg : args)
             call.args[call.argCount++] = arg;
-        if (text != nullptr) {
-            call.text = static_cast<int32_t>(callTexts.size());
-            callTexts.emplace_back(text);
+        try {
+            if (text != nullptr) {
+                callTexts.emplace_back(text);
+                call.text = static_cast<int32_t>(callTexts.size() - 1);
+            }
+            calls.push_back(call);
+        } catch (const std::bad_alloc&) {
+            return Unrecorded(call, kOutOfMemory);
+        } catch (...) {
+            return Unrecorded(call, kOperationFailed);
         }
-        calls.push_back(call);
         return calls.back();
+    }
+
+    static constexpr const char* kOutOfMemory = "the host ran out of memory";
+    static constexpr const char* kOperationFailed = "an operation of the host failed";
+
+    void NoteOwnFailure(const char* why) noexcept {
+        if (ownFailure == nullptr) ownFailure = why;
+    }
+
+    CallRecord& Unrecorded(const CallRecord& call, const char* why) noexcept {
+        NoteOwnFailure(why);
+        unrecorded = call;
+        unrecorded.failed = true;
+        return unrecorded;
+    }
+
+    // Runs the part of an operation that allocates. Whatever it throws stays in the host, never
+    // unwinding through the plug-in that called: the call answers failed, as a host that runs
+    // out of memory does, and the host remembers why.
+    template <typename Result, typename Body>
+    Result Guarded(CallRecord& call, Result failed, Body body) noexcept {
+        try {
+            return body();
+        } catch (const std::bad_alloc&) {
+            NoteOwnFailure(kOutOfMemory);
+        } catch (...) {
+            NoteOwnFailure(kOperationFailed);
+        }
+        call.failed = true;
+        return failed;
     }
 
     // Brings the HostCall view up to date with the recorded calls.
@@ -157,7 +197,7 @@ int32_t TARNVEL_MEMBER AllocVerticesOp(HostModel* self, int32_t count) {
     ReferenceHostModel::Impl& host = Owner(self);
     CallRecord& call = host.Begin(HostOp::AllocVertices, -1, nullptr, {count});
     if (call.failed || !FitsHostArray(count, sizeof(HostVertex))) return call.failed = true, 0;
-    try {
+    return host.Guarded(call, int32_t(0), [&] {
         // The array is resized into a new allocation: vertices the host held keep their place up
         // to the new count, new ones start as the host makes them.
         const size_t n = static_cast<size_t>(count);
@@ -169,11 +209,9 @@ int32_t TARNVEL_MEMBER AllocVerticesOp(HostModel* self, int32_t count) {
         next.resize(n, host.MadeVertex());
         host.influences.Resize(n);
         host.vertices.swap(next);
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, 0;
-    }
-    host.SyncModelFields();
-    return 1;
+        host.SyncModelFields();
+        return int32_t(1);
+    });
 }
 
 HostVertex* TARNVEL_MEMBER AllocInfluencesOp(HostModel* self, int32_t vertexIndex, int32_t n) {
@@ -183,13 +221,11 @@ HostVertex* TARNVEL_MEMBER AllocInfluencesOp(HostModel* self, int32_t vertexInde
         static_cast<size_t>(vertexIndex) >= host.vertices.size() ||
         !FitsHostArray(n, sizeof(HostInfluence)))
         return call.failed = true, nullptr;
-    HostInfluence* list = nullptr;
-    try {
-        list = host.influences.Replace(static_cast<size_t>(vertexIndex), static_cast<size_t>(n),
+    HostInfluence* list = host.Guarded(call, static_cast<HostInfluence*>(nullptr), [&] {
+        return host.influences.Replace(static_cast<size_t>(vertexIndex), static_cast<size_t>(n),
                                        HostInfluence{kHostMadeInt, kHostMadeFloat});
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, nullptr;
-    }
+    });
+    if (list == nullptr) return nullptr;
     HostVertex& vertex = host.vertices[static_cast<size_t>(vertexIndex)];
     vertex.influenceCount = n;
     vertex.influences = list;
@@ -204,7 +240,7 @@ HostMaterial* TARNVEL_MEMBER AddMaterialOp(HostModel* self, const char* name) {
     ReferenceHostModel::Impl& host = Owner(self);
     CallRecord& call = host.Begin(HostOp::AddMaterial, -1, name, {});
     if (call.failed || name == nullptr) return call.failed = true, nullptr;
-    try {
+    return host.Guarded(call, static_cast<HostMaterial*>(nullptr), [&] {
         auto store = std::make_unique<MaterialStore>();
         store->name = name;
         MaterialObject object;
@@ -215,11 +251,9 @@ HostMaterial* TARNVEL_MEMBER AddMaterialOp(HostModel* self, const char* name) {
         host.materialStores.reserve(host.materialStores.size() + 1);
         GrowMoved(host.materialObjects, object);
         host.materialStores.push_back(std::move(store));
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, nullptr;
-    }
-    host.SyncModelFields();
-    return &host.materialObjects.back().base;
+        host.SyncModelFields();
+        return &host.materialObjects.back().base;
+    });
 }
 
 HostTexture* TARNVEL_MEMBER AddTextureOp(HostMaterial* self, int32_t a, int32_t b) {
@@ -229,43 +263,37 @@ HostTexture* TARNVEL_MEMBER AddTextureOp(HostMaterial* self, int32_t a, int32_t 
     if (call.failed) return nullptr;
     std::vector<HostTexture>& textures =
         host.materialStores[static_cast<size_t>(material.index)]->textures;
-    try {
+    return host.Guarded(call, static_cast<HostTexture*>(nullptr), [&] {
         HostTexture texture;
         FillHostBytes(texture);
         texture.flags = kHostMadeTextureFlags;
         texture.path[0] = '\0';
         texture.path[sizeof texture.path - 1] = '\0';
         GrowMoved(textures, texture);
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, nullptr;
-    }
-    return &textures.back();
+        return &textures.back();
+    });
 }
 
 int32_t TARNVEL_MEMBER AddGroupOp(HostModel* self, const char* name) {
     ReferenceHostModel::Impl& host = Owner(self);
     CallRecord& call = host.Begin(HostOp::AddGroup, -1, name, {});
     if (call.failed || name == nullptr) return call.failed = true, 0;
-    try {
+    return host.Guarded(call, int32_t(0), [&] {
         host.groups.emplace_back(name);
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, 0;
-    }
-    host.SyncModelFields();
-    return 1;
+        host.SyncModelFields();
+        return int32_t(1);
+    });
 }
 
 HostJoint* TARNVEL_MEMBER AddJointOp(HostModel* self, const char* name, int32_t parent) {
     ReferenceHostModel::Impl& host = Owner(self);
     CallRecord& call = host.Begin(HostOp::AddJoint, -1, name, {parent});
     if (call.failed || name == nullptr) return call.failed = true, nullptr;
-    try {
+    return host.Guarded(call, static_cast<HostJoint*>(nullptr), [&] {
         host.jointNames.reserve(host.jointNames.size() + 1);
         host.PushJoint(name, host.MadeJoint(parent));
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, nullptr;
-    }
-    return &host.joints.back();
+        return &host.joints.back();
+    });
 }
 
 int32_t TARNVEL_MEMBER AllocFacesOp(HostMesh* self, int32_t count);
@@ -276,7 +304,7 @@ HostMesh* TARNVEL_MEMBER AddMeshOp(HostModel* self) {
     ReferenceHostModel::Impl& host = Owner(self);
     CallRecord& call = host.Begin(HostOp::AddMesh, -1, nullptr, {});
     if (call.failed) return nullptr;
-    try {
+    return host.Guarded(call, static_cast<HostMesh*>(nullptr), [&] {
         MeshObject object;
         FillHostBytes(object);
         object.base.ops = &kMeshOps;
@@ -287,10 +315,8 @@ HostMesh* TARNVEL_MEMBER AddMeshOp(HostModel* self) {
         auto store = std::make_unique<MeshStore>();
         GrowMoved(host.meshObjects, object);
         host.meshStores.push_back(std::move(store));
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, nullptr;
-    }
-    return &host.meshObjects.back().base;
+        return &host.meshObjects.back().base;
+    });
 }
 
 int32_t TARNVEL_MEMBER AllocFacesOp(HostMesh* self, int32_t count) {
@@ -300,8 +326,8 @@ int32_t TARNVEL_MEMBER AllocFacesOp(HostMesh* self, int32_t count) {
     constexpr size_t kFaceBytes =
         sizeof(HostFace) + 3 * sizeof(int32_t) + 3 * sizeof(HostFaceUv) + sizeof(HostFaceUv*);
     if (call.failed || !FitsHostArray(count, kFaceBytes)) return call.failed = true, 0;
-    auto store = std::make_unique<MeshStore>();
-    try {
+    return host.Guarded(call, int32_t(0), [&] {
+        auto store = std::make_unique<MeshStore>();
         size_t n = static_cast<size_t>(count);
         HostFace face;
         FillHostBytes(face);
@@ -329,12 +355,10 @@ int32_t TARNVEL_MEMBER AllocFacesOp(HostMesh* self, int32_t count) {
             made.vertexIndices = indices;
             made.uvChannels = &store->channels[f];
         }
-    } catch (const std::bad_alloc&) {
-        return call.failed = true, 0;
-    }
-    host.meshStores[static_cast<size_t>(mesh.index)] = std::move(store);
-    mesh.base.faces = host.meshStores[static_cast<size_t>(mesh.index)]->faces.get();
-    return 1;
+        host.meshStores[static_cast<size_t>(mesh.index)] = std::move(store);
+        mesh.base.faces = host.meshStores[static_cast<size_t>(mesh.index)]->faces.get();
+        return int32_t(1);
+    });
 }
 
 const HostModelOps kModelOps = [] {
@@ -383,6 +407,10 @@ bool ReferenceHostModel::SetPath(const char* path) {
 
 std::string ReferenceHostModel::path() const {
     return FieldText(impl_->object.base.filePath, sizeof impl_->object.base.filePath);
+}
+
+const char* ReferenceHostModel::ownFailure() const {
+    return impl_->ownFailure;
 }
 
 std::string ReferenceHostModel::message() const {

@@ -101,6 +101,11 @@ class ReferenceHostModel {
     std::string path() const;
     std::string message() const; // the message field up to its NUL (at most 256 bytes)
 
+    // What went wrong in the host itself while the plug-in called it (it ran out of memory),
+    // or null. The call it happened in answered null or 0; nothing the host throws ever
+    // reaches the plug-in.
+    const char* ownFailure() const;
+
     // The nthCall-th call (1-based, counted from construction) of op answers null or 0 and
     // changes nothing. A later FailAt for the same op replaces the earlier one; 0 clears it.
     void FailAt(HostOp op, int nthCall);
@@ -146,6 +151,8 @@ class ReferenceRegistration {
 
     // RegisterExtension answers 0 when refused (and still records the call).
     void RefuseExtension(bool refuse);
+    // As ReferenceHostModel::ownFailure, for RegisterExtension.
+    const char* ownFailure() const;
     void FailAt(HostOp op, int nthCall); // only RegisterExtension applies
     const std::vector<HostCall>& calls() const;
 

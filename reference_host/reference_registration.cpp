@@ -1,6 +1,7 @@
 // The registration record side of the reference host: a record filled with the host's pattern,
 // whose RegisterExtension is recorded and can refuse, and a check of what the plug-in wrote.
 #include <cstring>
+#include <new>
 
 #include "reference_host/host_arrays.h"
 #include "reference_host/reference_host.h"
@@ -21,6 +22,7 @@ struct ReferenceRegistration::Impl {
     std::vector<HostCall> calls;
     HostCallGate gate;
     bool refuse = false;
+    const char* ownFailure = nullptr;
 };
 
 namespace {
@@ -31,8 +33,17 @@ int32_t TARNVEL_MEMBER RegisterExtensionOp(PluginRegistration* self, const char*
     ReferenceRegistration::Impl& host = *reinterpret_cast<RegistrationObject*>(self)->owner;
     bool injected = host.gate.Count(HostOp::RegisterExtension);
     bool failed = injected || host.refuse || extension == nullptr;
-    host.calls.push_back(
-        HostCall{HostOp::RegisterExtension, -1, extension ? extension : "", {}, failed});
+    // A call the host cannot record fails; what it throws stays here, out of the plug-in.
+    try {
+        host.calls.push_back(
+            HostCall{HostOp::RegisterExtension, -1, extension ? extension : "", {}, failed});
+    } catch (const std::bad_alloc&) {
+        host.ownFailure = "the host ran out of memory";
+        return 0;
+    } catch (...) {
+        host.ownFailure = "an operation of the host failed";
+        return 0;
+    }
     return failed ? 0 : 1;
 }
 
@@ -81,6 +92,9 @@ const PluginRegistration& ReferenceRegistration::view() const {
 
 void ReferenceRegistration::RefuseExtension(bool refuse) {
     impl_->refuse = refuse;
+}
+const char* ReferenceRegistration::ownFailure() const {
+    return impl_->ownFailure;
 }
 void ReferenceRegistration::FailAt(HostOp op, int nthCall) {
     impl_->gate.FailAt(op, nthCall);

@@ -7,4 +7,5 @@ set(TARNVEL_HOST_SOURCES
   ${TARNVEL_ROOT}/reference_host/dialog_hook.cpp
   ${TARNVEL_ROOT}/reference_host/import_run.cpp
   ${TARNVEL_ROOT}/reference_host/outcome_json.cpp
-  ${TARNVEL_ROOT}/reference_host/cli_summary.cpp)
+  ${TARNVEL_ROOT}/reference_host/cli_summary.cpp
+  ${TARNVEL_ROOT}/reference_host/whole_file.cpp)

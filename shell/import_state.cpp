@@ -1,6 +1,5 @@
 #include "shell/import_state.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "builder/build_host_model.h"
@@ -12,10 +11,7 @@
 #include "mdx/model_memory.h"
 #include "mdx/parse_model.h"
 #include "platform/win32.h"
-
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
+#include "shell/model_file.h"
 
 namespace tarnvel {
 
@@ -33,51 +29,6 @@ struct StateHolder {
 };
 
 StateHolder gHolder;
-
-// The length of an open file, or -1 when it cannot be told. In 64 bits on every target, so that a
-// file of more than 2 GB is told as too large rather than as unreadable.
-int64_t FileLength(std::FILE* file) {
-#if defined(_WIN32)
-    if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
-    const int64_t length = _ftelli64(file);
-    return length >= 0 && _fseeki64(file, 0, SEEK_SET) == 0 ? length : -1;
-#else
-    // A folder opens here, and seeks to an end no file has; on Windows it does not open at all.
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-    if (fseeko(file, 0, SEEK_END) != 0) return -1;
-    const int64_t length = ftello(file);
-    return length >= 0 && fseeko(file, 0, SEEK_SET) == 0 ? length : -1;
-#endif
-}
-
-// Reads the open file into one buffer of exactly its length, held by the cursor. From here on
-// the plug-in's memory is bounded by the file's size.
-int LoadOpenFile(std::FILE* file, ByteCursor& cursor) {
-    const int64_t length = FileLength(file);
-    TARNVEL_CHECK(length >= 0, FailureKind::CannotOpen);
-    // The cursor counts in 32 bits; a longer file is refused, not cut.
-    TARNVEL_CHECK(uint64_t(length) <= UINT32_MAX, FailureKind::FileTooLarge, uint64_t(length));
-    TARNVEL_CHECK(length > 0, FailureKind::EmptyFile);
-    const uint32_t size = uint32_t(length);
-    SetMemoryBound(size);
-    uint8_t* data = AllocateArray<uint8_t>(size);
-    TARNVEL_CHECK(data != nullptr);
-    cursor.data = data;
-    cursor.size = size;
-    cursor.position = 0;
-    const size_t got = std::fread(data, 1, size, file);
-    TARNVEL_CHECK(got == size, FailureKind::ShortRead, got, size);
-    return 1;
-}
-
-int LoadFile(ByteCursor& cursor, const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    TARNVEL_CHECK(file != nullptr, FailureKind::CannotOpen);
-    const int loaded = LoadOpenFile(file, cursor);
-    std::fclose(file);
-    return loaded;
-}
 
 } // namespace
 
@@ -111,7 +62,7 @@ int ReadModelFile(HostModel* model) {
     std::memcpy(path, model->filePath, sizeof path);
     path[sizeof path - 1] = '\0';
 
-    if (!LoadFile(state.cursor, path)) {
+    if (!LoadModelFile(state.cursor, path)) {
         TellHostWhy(model, state.failure);
         ReleaseAll();
         return 0;

@@ -1,6 +1,8 @@
 // Display device contexts: only the screen's resolution is asked of them.
+#include <new>
 #include <set>
 
+#include "platform/standin/guarded.h"
 #include "platform/standin/standin_control.h"
 #include "platform/standin/window_table.h"
 
@@ -12,8 +14,10 @@ struct Contexts {
     uintptr_t next = 0x20010;
 };
 
+// Never destroyed, and made without allocating, as the window table is.
 Contexts& TheContexts() {
-    static Contexts* contexts = new Contexts;
+    alignas(Contexts) static unsigned char storage[sizeof(Contexts)];
+    static Contexts* contexts = new (storage) Contexts;
     return *contexts;
 }
 
@@ -31,10 +35,12 @@ extern "C" {
 HDC GetDC(HWND window) {
     if (window != nullptr && standin::FindWindowObject(window) == nullptr) return nullptr;
     standin::Contexts& contexts = standin::TheContexts();
-    const uintptr_t dc = contexts.next;
-    contexts.next += 2;
-    contexts.open.insert(dc);
-    return reinterpret_cast<HDC>(dc);
+    return standin::Guarded(HDC(nullptr), [&] {
+        const uintptr_t dc = contexts.next;
+        contexts.open.insert(dc);
+        contexts.next += 2;
+        return reinterpret_cast<HDC>(dc);
+    });
 }
 
 int ReleaseDC(HWND, HDC dc) {

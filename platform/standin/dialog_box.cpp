@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/standin/guarded.h"
 #include "platform/standin/standin_control.h"
 #include "platform/standin/window_table.h"
 
@@ -16,25 +17,45 @@ struct Registration {
     const DialogTemplate* dialog;
 };
 
+// Modules register their templates while the program starts, before main: so the state is plain
+// data, made without allocating and never destroyed, and a module's registration cannot fail for
+// want of memory. One module per copy of the plug-in a program holds; a few at most.
+constexpr int kMostRegistrations = 16;
+
 struct DialogState {
-    std::vector<Registration> templates;
-    DialogDriver driver = nullptr;
-    void* driverContext = nullptr;
-    bool creationFails = false;
+    Registration templates[kMostRegistrations];
+    int templateCount;
+    DialogDriver driver;
+    void* driverContext;
+    bool creationFails;
+    bool outOfMemory;
 };
 
 DialogState& TheDialogState() {
-    static DialogState* state = new DialogState;
-    return *state;
+    static DialogState state{};
+    return state;
 }
 
 const DialogTemplate* FindTemplate(HINSTANCE module, LPCSTR name) {
     if (module == nullptr || !IS_INTRESOURCE(name)) return nullptr; // only numbered templates
     const int id = LOWORD(reinterpret_cast<uintptr_t>(name));
-    for (const Registration& r : TheDialogState().templates) {
+    const DialogState& state = TheDialogState();
+    for (int i = 0; i < state.templateCount; ++i) {
+        const Registration& r = state.templates[i];
         if (r.module == module && r.dialog->resourceId == id) return r.dialog;
     }
     return nullptr;
+}
+
+// Drops the registrations that match, keeping the others in order.
+template <typename Matches>
+void Unregister(Matches matches) {
+    DialogState& state = TheDialogState();
+    int kept = 0;
+    for (int i = 0; i < state.templateCount; ++i) {
+        if (!matches(state.templates[i])) state.templates[kept++] = state.templates[i];
+    }
+    state.templateCount = kept;
 }
 
 // Dialog units to pixels with the fixed base units, rounded half away from zero like MulDiv.
@@ -71,6 +92,14 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner, DLGPROC proced
                    y + PixelsY(dialog.height) + window.frame.top + window.frame.bottom};
     const HWND handle = AddWindow(window);
 
+    // A dialog whose controls cannot all be made is not left half made.
+    struct Unmade {
+        HWND handle;
+        bool made = false;
+        ~Unmade() {
+            if (!made) RemoveWindow(handle);
+        }
+    } unmade{handle};
     for (int i = 0; i < dialog.controlCount; ++i) {
         const DialogControl& c = dialog.controls[i];
         Window control;
@@ -84,6 +113,7 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner, DLGPROC proced
         control.rect = {left, top, left + PixelsX(c.width), top + PixelsY(c.height)};
         AddWindow(control);
     }
+    unmade.made = true;
     return handle;
 }
 
@@ -104,7 +134,7 @@ bool Ended(HWND dialog) {
 
 // Without a driver: show the dialog as text and press Import, as a person accepting it would.
 void ShowAndAccept(HWND dialog) {
-    std::fputs(DescribeDialog(dialog).c_str(), stderr);
+    Guarded(0, [&] { return std::fputs(DescribeDialog(dialog).c_str(), stderr); });
     const HWND import = GetDlgItem(dialog, IDOK);
     char text[64] = {};
     GetWindowTextA(import, text, sizeof text);
@@ -119,23 +149,32 @@ void ShowAndAccept(HWND dialog) {
 } // namespace
 
 void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, int count) {
-    std::vector<Registration>& registered = TheDialogState().templates;
+    DialogState& state = TheDialogState();
     for (int i = 0; i < count; ++i) {
         const int id = templates[i].resourceId;
-        registered.erase(std::remove_if(registered.begin(), registered.end(),
-                                        [&](const Registration& r) {
-                                            return r.module == module && r.dialog->resourceId == id;
-                                        }),
-                         registered.end());
-        registered.push_back({module, &templates[i]});
+        Unregister([&](const Registration& r) {
+            return r.module == module && r.dialog->resourceId == id;
+        });
+        // Past the table's room a template is not found, and its dialog cannot be created.
+        if (state.templateCount < kMostRegistrations)
+            state.templates[state.templateCount++] = {module, &templates[i]};
     }
 }
 
 void UnregisterDialogTemplates(HINSTANCE module) {
-    std::vector<Registration>& registered = TheDialogState().templates;
-    registered.erase(std::remove_if(registered.begin(), registered.end(),
-                                    [&](const Registration& r) { return r.module == module; }),
-                     registered.end());
+    Unregister([&](const Registration& r) { return r.module == module; });
+}
+
+void NoteOutOfMemory() {
+    TheDialogState().outOfMemory = true;
+}
+
+bool RanOutOfMemory() {
+    return TheDialogState().outOfMemory;
+}
+
+void ClearOutOfMemory() {
+    TheDialogState().outOfMemory = false;
 }
 
 void SetDialogDriver(DialogDriver driver, void* context) {
@@ -167,7 +206,9 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     // As on Windows, an owner that is not a window is answered with 0, not -1.
     if (owner != nullptr && !IsWindow(owner)) return 0;
 
-    const HWND window = standin::CreateDialogWindow(*dialog, owner, procedure);
+    const HWND window = standin::Guarded(
+        HWND(nullptr), [&] { return standin::CreateDialogWindow(*dialog, owner, procedure); });
+    if (window == nullptr) return -1;
     procedure(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(standin::FirstTabStop(window)),
               parameter);
     if (!standin::Ended(window)) {

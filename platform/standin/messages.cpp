@@ -2,6 +2,7 @@
 // handling behind it; controls answer the few messages of their kind that we use.
 #include <strings.h>
 
+#include "platform/standin/guarded.h"
 #include "platform/standin/standin_control.h"
 #include "platform/standin/window_table.h"
 
@@ -11,8 +12,10 @@ namespace {
 LRESULT TextMessage(Window& window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SETTEXT:
-        window.text = lparam != 0 ? reinterpret_cast<const char*>(lparam) : "";
-        return TRUE;
+        return Guarded(LRESULT(FALSE), [&] {
+            window.text = lparam != 0 ? reinterpret_cast<const char*>(lparam) : "";
+            return LRESULT(TRUE);
+        });
     case WM_GETTEXT:
         return CopyText(VisibleText(window), reinterpret_cast<char*>(lparam), int(wparam));
     case WM_GETTEXTLENGTH:
@@ -45,7 +48,11 @@ LRESULT ComboMessage(Window& combo, UINT message, WPARAM wparam, LPARAM lparam) 
         if (lparam == 0) return CB_ERR;
         const char* text = reinterpret_cast<const char*>(lparam);
         const size_t position = InsertPosition(combo, text);
-        combo.items.insert(combo.items.begin() + long(position), text);
+        const bool inserted = Guarded(false, [&] {
+            combo.items.insert(combo.items.begin() + long(position), text);
+            return true;
+        });
+        if (!inserted) return CB_ERRSPACE;
         if (combo.selection >= int(position)) ++combo.selection;
         return LRESULT(position);
     }
@@ -127,29 +134,37 @@ BOOL CloseFromTitleBar(HWND dialog) {
     return TRUE;
 }
 
-} // namespace standin
+namespace {
 
-extern "C" {
-
-LRESULT SendMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
-    standin::Window* window = standin::FindWindowObject(handle);
+LRESULT Deliver(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+    Window* window = FindWindowObject(handle);
     if (window == nullptr) return 0;
     if (window->procedure != nullptr) {
         const INT_PTR handled = window->procedure(handle, message, wparam, lparam);
         if (handled != 0) return handled;
         // The procedure may have ended or changed the dialog; look it up again.
-        window = standin::FindWindowObject(handle);
+        window = FindWindowObject(handle);
         if (window == nullptr) return 0;
-        return standin::DefaultDialogMessage(handle, *window, message, wparam, lparam);
+        return DefaultDialogMessage(handle, *window, message, wparam, lparam);
     }
-    if (standin::SameClass(*window, "ComboBox")) {
-        return standin::ComboMessage(*window, message, wparam, lparam);
-    }
-    if (standin::SameClass(*window, "Button") && message == BM_CLICK) {
+    if (SameClass(*window, "ComboBox")) return ComboMessage(*window, message, wparam, lparam);
+    if (SameClass(*window, "Button") && message == BM_CLICK) {
         return SendMessageA(window->parent, WM_COMMAND, MAKEWPARAM(window->id, BN_CLICKED),
                             reinterpret_cast<LPARAM>(handle));
     }
-    return standin::TextMessage(*window, message, wparam, lparam);
+    return TextMessage(*window, message, wparam, lparam);
+}
+
+} // namespace
+
+} // namespace standin
+
+extern "C" {
+
+// What handling a message throws is answered with 0 here, at the call, whoever sent it.
+LRESULT SendMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+    return standin::Guarded(LRESULT(0),
+                            [&] { return standin::Deliver(handle, message, wparam, lparam); });
 }
 
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {

@@ -80,6 +80,11 @@ HWND CreateTopLevelWindow(const char* className, const char* text, int x, int y,
 // Whether a SetWindowPos without SWP_NOZORDER was made on the window.
 bool ZOrderChanged(HWND window);
 
+// Whether a call of the stand-in failed for want of memory since ClearOutOfMemory: it answered
+// with its failure value, as Windows does.
+bool RanOutOfMemory();
+void ClearOutOfMemory();
+
 // Device contexts taken with GetDC and not yet released.
 int OpenDeviceContexts();
 

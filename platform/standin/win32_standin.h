@@ -1,6 +1,6 @@
-// Headless stand-in for the parts of the Win32 user interface that the plug-in and the
-// reference host use on Linux. Like user32 on Windows it is one shared library per process, so
-// the plug-in opens a dialog and the host (or a test) finds it, reads its controls and presses
+// Headless stand-in for the parts of the Win32 user interface and file system that the plug-in
+// and the reference host use on Linux. Like user32 on Windows it is one shared library per process,
+// so the plug-in opens a dialog and the host (or a test) finds it, reads its controls and presses
 // its buttons through the same calls. Only the behaviour our code relies on is modelled.
 #pragma once
 
@@ -17,6 +17,18 @@ using LRESULT = intptr_t;
 using INT_PTR = intptr_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
+using LPVOID = void*;
+using LPDWORD = DWORD*;
+using HANDLE = void*;
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+struct OVERLAPPED;
+using LPOVERLAPPED = OVERLAPPED*;
+
+// Only the 64-bit view of Windows' union is used.
+struct LARGE_INTEGER {
+    int64_t QuadPart;
+};
 
 struct HWND__;
 using HWND = HWND__*;
@@ -69,6 +81,7 @@ constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
+constexpr LRESULT CB_ERRSPACE = -2;
 constexpr WORD BN_CLICKED = 0;
 
 constexpr WPARAM SC_CLOSE = 0xF060;
@@ -104,6 +117,36 @@ constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 
+// Files: reading an existing file is all that is modelled.
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(intptr_t(-1)))
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD FILE_SHARE_READ = 0x00000001;
+constexpr DWORD FILE_SHARE_WRITE = 0x00000002;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+
+// System error codes, as GetLastError answers them.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_READ_FAULT = 30;
+constexpr DWORD ERROR_GEN_FAILURE = 31;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_LOCK_VIOLATION = 33;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+
 extern "C" {
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
                         LPARAM parameter);
@@ -127,4 +170,13 @@ int GetDeviceCaps(HDC dc, int index);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 DWORD GetCurrentDirectoryA(DWORD capacity, LPSTR buffer);
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                   DWORD disposition, DWORD flags, HANDLE templateFile);
+DWORD GetFileType(HANDLE file);
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
+BOOL CloseHandle(HANDLE handle);
+DWORD GetFileAttributesA(LPCSTR path);
+DWORD GetLastError();
+void SetLastError(DWORD error);
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 #include <strings.h>
 
+#include "platform/standin/guarded.h"
 #include "platform/standin/standin_control.h"
 
 namespace standin {
@@ -18,9 +20,11 @@ struct Table {
     int screenHeight = 768;
 };
 
-// Never destroyed: modules unloaded at exit may still call in from their own destructors.
+// Never destroyed: modules unloaded at exit may still call in from their own destructors. Made in
+// storage of its own, so that asking for it never allocates (an empty map does not either).
 Table& TheTable() {
-    static Table* table = new Table;
+    alignas(Table) static unsigned char storage[sizeof(Table)];
+    static Table* table = new (storage) Table;
     return *table;
 }
 
@@ -58,10 +62,15 @@ HWND AddWindow(Window window) {
 void RemoveWindow(HWND handle) {
     Window* window = FindWindowObject(handle);
     if (window == nullptr || handle == TheTable().desktop) return;
-    const std::vector<HWND> children = window->children;
-    const HWND parent = window->parent;
-    for (HWND child : children)
+    // The children first, the last made first. Each takes itself out of this window's list, so
+    // nothing is copied: removing never allocates, and runs where nothing may throw.
+    while (!window->children.empty()) {
+        const HWND child = window->children.back();
         RemoveWindow(child);
+        if (!window->children.empty() && window->children.back() == child)
+            window->children.pop_back(); // a handle that named no window any more
+    }
+    const HWND parent = window->parent;
     TheTable().windows.erase(reinterpret_cast<uintptr_t>(handle));
     if (Window* p = FindWindowObject(parent)) {
         p->children.erase(std::remove(p->children.begin(), p->children.end(), handle),
@@ -156,7 +165,7 @@ BOOL DestroyWindow(HWND handle) {
 }
 
 HWND GetDesktopWindow() {
-    return standin::Desktop();
+    return standin::Guarded(HWND(nullptr), [] { return standin::Desktop(); });
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
@@ -176,22 +185,24 @@ int GetDlgCtrlID(HWND handle) {
 BOOL SetWindowTextA(HWND handle, LPCSTR text) {
     Window* window = FindWindowObject(handle);
     if (window == nullptr) return FALSE;
-    window->text = text != nullptr ? text : "";
-    return TRUE;
+    return standin::Guarded(BOOL(FALSE), [&] {
+        window->text = text != nullptr ? text : "";
+        return BOOL(TRUE);
+    });
 }
 
 int GetWindowTextA(HWND handle, LPSTR buffer, int capacity) {
     const Window* window = FindWindowObject(handle);
-    if (window == nullptr) {
-        if (buffer != nullptr && capacity > 0) buffer[0] = '\0';
-        return 0;
-    }
-    return standin::CopyText(standin::VisibleText(*window), buffer, capacity);
+    if (buffer != nullptr && capacity > 0) buffer[0] = '\0';
+    if (window == nullptr) return 0;
+    return standin::Guarded(
+        0, [&] { return standin::CopyText(standin::VisibleText(*window), buffer, capacity); });
 }
 
 int GetWindowTextLengthA(HWND handle) {
     const Window* window = FindWindowObject(handle);
-    return window != nullptr ? int(standin::VisibleText(*window).size()) : 0;
+    if (window == nullptr) return 0;
+    return standin::Guarded(0, [&] { return int(standin::VisibleText(*window).size()); });
 }
 
 int GetClassNameA(HWND handle, LPSTR buffer, int capacity) {

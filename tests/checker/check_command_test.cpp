@@ -10,6 +10,7 @@
 #include "checker/check_command.h"
 #include "checker/plugin_path.h"
 #include "tarnvel_build.h"
+#include "tests/support/open_reasons.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
@@ -140,7 +141,7 @@ TEST_F(Check, FilesNamedOneByOneAreCheckedAsNamedInThatOrder) {
     EXPECT_EQ(2, some.status);
     EXPECT_EQ((std::vector<std::string>{
                   Line(text, "ok"),
-                  Line(missing, "Cannot open the file."),
+                  Line(missing, kNoSuchFileReason),
                   Line(good, "ok"),
                   "3 files: 2 ok, 1 could not be read",
               }),

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#include <sys/stat.h>
 #include <sys/wait.h>
-#endif
 
 #include "tarnvel_build.h"
 #include "tarnvel_version.h"
+#include "tests/support/child_process.h"
+#include "tests/support/open_reasons.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
@@ -61,11 +62,7 @@ class HostCli : public ::testing::Test {
                               out.string() + "' 2>'" + err.string() + "'";
         if (!start.empty()) command = "cd '" + start.string() + "' && " + command;
         int raw = std::system(command.c_str());
-#if defined(_WIN32)
-        int status = raw;
-#else
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
         return Result{status, ReadFileText(out), ReadFileText(err), ""};
     }
 
@@ -106,7 +103,7 @@ TEST_F(HostCli, UnreadableFilesFailTheReadWithAClearMessage) {
         const char* bytes; // null: the file does not exist
         const char* says;
     } cases[] = {
-        {"missing.mdx", nullptr, "Cannot open the file."},
+        {"missing.mdx", nullptr, kNoSuchFileReason},
         {"empty.mdx", "", "The file is empty."},
         {"short.mdx", "MDL", "The file is only 3 bytes long: too short for a model file."},
         {"magic.mdx", "MDLY\x01\x02\x03\x04", "Not a model file: it does not start with MDLX."},
@@ -330,6 +327,161 @@ TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
     EXPECT_EQ(
         0u, summary.find(std::to_string(names.size()) + " files: " + std::to_string(ok) + " ok, "))
         << summary;
+}
+
+// A FIFO named like a model has no writer: opening it to read would wait forever. Neither the
+// import nor the checker's walk over a folder that holds one waits; both say what it is.
+TEST_F(HostCli, APipeNamedLikeAModelIsRefusedAtOnceByImportAndCheck) {
+    const fs::path models = dir_ / "models";
+    fs::create_directories(models);
+    MdxWriter writer;
+    writer.Version(800);
+    AddTexturedTriangleAndItsBone(writer);
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    WriteAll(models / "a-good.mdx", std::string(bytes.begin(), bytes.end()));
+    const fs::path fifo = models / "x.mdx";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+
+    const ChildResult imported = RunChild(TARNVEL_HOST_EXE, {"import", fifo.string()}, dir_);
+    ASSERT_FALSE(imported.timedOut) << "the import waited for the pipe";
+    EXPECT_EQ(2, imported.status);
+    EXPECT_EQ("tarnvel-host: the plug-in could not read " + fifo.string() + ": " + kPipeReason +
+                  "\n",
+              imported.err);
+
+    const ChildResult checked = RunChild(TARNVEL_HOST_EXE, {"check", "-r", dir_.string()}, dir_);
+    ASSERT_FALSE(checked.timedOut) << "the check waited for the pipe";
+    EXPECT_EQ(2, checked.status) << checked.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  (models / "a-good.mdx").string() + ": ok",
+                  fifo.string() + ": " + kPipeReason,
+                  "2 files: 1 ok, 1 could not be read",
+              }),
+              Lines(checked.out));
+}
+
+// Files of the folder, the child's own output files left out.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The outcome file is written whole or not at all: a write that fails (the disk is full) leaves
+// the file that was there as it was, and nothing beside it.
+TEST_F(HostCli, TheJsonIsWrittenWholeOrNotAtAll) {
+    const fs::path model = dir_ / "sample.mdx";
+    fs::copy_file(fs::path(TARNVEL_SOURCE_DIR) / "examples" / "sample.mdx", model);
+    const fs::path json = dir_ / "out.json";
+    WriteAll(json, "the last outcome\n");
+
+    // The sample's outcome is several kilobytes; no file may pass one.
+    ChildLimits full;
+    full.fileSize = 1024;
+    const ChildResult cut =
+        RunChild(TARNVEL_HOST_EXE, {"import", model.string(), "--quiet", "--json", json.string()},
+                 dir_, full);
+    EXPECT_EQ(1, cut.status) << cut.err;
+    EXPECT_EQ("tarnvel-host: cannot write " + json.string() + "\n", cut.err);
+    EXPECT_EQ("the last outcome\n", ReadFileText(json));
+    EXPECT_EQ((std::vector<std::string>{"out.json", "sample.mdx"}), FolderNames(dir_));
+
+    // Through a link, the file it names is replaced and the link stays.
+    const fs::path link = dir_ / "link.json";
+    fs::create_symlink(json, link);
+    const ChildResult whole = RunChild(
+        TARNVEL_HOST_EXE, {"import", model.string(), "--quiet", "--json", link.string()}, dir_);
+    EXPECT_EQ(0, whole.status) << whole.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    const std::string written = ReadFileText(json);
+    EXPECT_TRUE(Has(written, "\"import\": 1,") && written.back() == '\n') << written;
+    EXPECT_EQ((std::vector<std::string>{"link.json", "out.json", "sample.mdx"}), FolderNames(dir_));
+
+    // A device is written as it is, never replaced by a file: a full one is a write that failed.
+    const ChildResult device = RunChild(
+        TARNVEL_HOST_EXE, {"import", model.string(), "--quiet", "--json", "/dev/full"}, dir_);
+    EXPECT_EQ(1, device.status);
+    EXPECT_EQ("tarnvel-host: cannot write /dev/full\n", device.err);
+    struct stat status;
+    ASSERT_EQ(0, stat("/dev/full", &status));
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNVEL_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNVEL_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// With less and less address space the host ends the same way wherever memory runs out from main
+// on, before the plug-in is loaded, inside the plug-in's read, inside the host's operations or
+// while it writes the outcome: an exit status, one line that says why, and an outcome file only
+// for an answer of the plug-in's. Below the least the loader needs, the program never starts.
+TEST_F(HostCli, RunningOutOfMemoryEndsWithAStatusAndItsReasonWherever) {
+#if defined(TARNVEL_TEST_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#endif
+    // Enough vertices that the host's arrays for them take megabytes.
+    constexpr int kSide = 256;
+    std::vector<tarnvel::Vec3> positions;
+    std::vector<tarnvel::TexCoord> uvs;
+    std::vector<uint16_t> corners;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        positions.push_back({float(i % kSide), float(i / kSide), 0});
+        uvs.push_back({0, 0});
+    }
+    for (int i = 0; i + 2 < kSide * kSide; i += 3)
+        corners.insert(corners.end(), {uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
+    MdxWriter writer;
+    writer.Version(800);
+    writer.Geoset()
+        .Vertices(positions)
+        .Triangles(corners)
+        .VertexGroups(std::vector<uint8_t>(positions.size(), 0))
+        .MatrixGroups({1})
+        .MatrixIndices({0})
+        .TexCoordSets(1)
+        .TexCoords(uvs);
+    writer.Bone("Root", 0);
+    writer.Pivot({0, 0, 0});
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    const fs::path model = Write("large.mdx", std::string(bytes.begin(), bytes.end()));
+    const fs::path json = dir_ / "out.json";
+
+    std::vector<int> statuses;
+    bool imported = false;
+    for (double limit = 4 << 20; !imported && limit < double(1 << 30); limit *= 1.05) {
+        fs::remove(json);
+        ChildLimits limits;
+        limits.addressSpace = (unsigned long long)(limit);
+        const ChildResult run =
+            RunChild(TARNVEL_HOST_EXE,
+                     {"import", model.string(), "--quiet", "--json", json.string()}, dir_, limits);
+        SCOPED_TRACE(std::to_string(limits.addressSpace) + " bytes: " + run.err);
+        ASSERT_TRUE(run.exited) << "signal " << run.signal;
+        if (run.status == 127 && Has(run.err, "error while loading shared libraries")) continue;
+        imported = run.status == 0;
+        if (statuses.empty() || statuses.back() != run.status) statuses.push_back(run.status);
+        // 1: an error of the host; 2: the plug-in could not read the file.
+        EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 2);
+        EXPECT_TRUE(imported || (OneLine(run.err) && run.err.find("tarnvel-host: ") == 0));
+        EXPECT_EQ(run.status != 1, fs::exists(json));
+        std::vector<std::string> names = FolderNames(dir_);
+        names.erase(std::remove(names.begin(), names.end(), "out.json"), names.end());
+        EXPECT_EQ((std::vector<std::string>{"large.mdx"}), names) << "a file beside out.json";
+        if (fs::exists(json)) {
+            const std::string written = ReadFileText(json);
+            EXPECT_EQ("}\n", written.substr(written.size() - 2));
+        }
+    }
+    EXPECT_TRUE(imported);
+    // Memory ran out in the host and in the plug-in on the way.
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), 1), statuses.end());
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), 2), statuses.end());
 }
 
 } // namespace

@@ -7,5 +7,6 @@ list(APPEND TARNVEL_TEST_SOURCES
 if(NOT WIN32)
   list(APPEND TARNVEL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/import_run_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_out_of_memory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_cli_test.cpp)
 endif()

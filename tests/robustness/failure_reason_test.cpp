@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/failure.h"
 #include "mdx/model_memory.h"
 #include "reference_host/import_run.h"
@@ -20,8 +23,11 @@
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
 #include "tests/robustness/import_harness.h"
+#include "tests/support/import_state_checks.h"
+#include "tests/support/open_reasons.h"
 #include "tests/support/robustness_fixtures.h"
 #include "tests/support/small_models.h"
+#include "tests/support/test_folder.h"
 
 using namespace tarnvel;
 
@@ -212,18 +218,50 @@ RunOutcome ImportPath(const fs::path& path) {
     return RunImport(PluginProc, ModuleHandleOf(PluginProc), host, RunOptions{});
 }
 
-TEST(FailureReasons, APathThatIsNoFileCannotBeOpened) {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("tarnvel-failure-reason-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder / "folder.mdx");
-    for (const fs::path& path : {folder / "missing.mdx", folder / "folder.mdx"}) {
-        SCOPED_TRACE(path.string());
-        const RunOutcome outcome = ImportPath(path);
+// An open that blocked would hang the test: the alarm ends it instead.
+RunOutcome ImportPathWithinSeconds(const fs::path& path) {
+    alarm(20);
+    const RunOutcome outcome = ImportPath(path);
+    alarm(0);
+    return outcome;
+}
+
+// What a path names when it names no readable file is refused at once, with what it is.
+TEST(FailureReasons, APathThatIsNoFileIsRefusedWithWhatItIs) {
+    const TestFolder folder("tarnvel-failure-reason");
+    const fs::path& dir = folder.path();
+    fs::create_directories(dir / "folder.mdx");
+    ASSERT_EQ(0, mkfifo((dir / "fifo.mdx").c_str(), 0600));
+    const struct {
+        fs::path path;
+        const char* message;
+    } cases[] = {
+        {dir / "missing.mdx", kNoSuchFileReason},
+        {dir / "no-folder" / "model.mdx", kNoSuchFileReason},
+        {dir / "folder.mdx", kFolderReason},
+        {dir / "fifo.mdx", kPipeReason},
+        {"/dev/zero", kDeviceReason},
+        {"/dev/null", kDeviceReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const RunOutcome outcome = ImportPathWithinSeconds(c.path);
         EXPECT_EQ(0, outcome.read);
         EXPECT_EQ(kNotRun, outcome.import);
-        EXPECT_EQ("Cannot open the file.", outcome.message);
+        EXPECT_EQ(c.message, outcome.message);
+        EXPECT_TRUE(ImportStateIsEmpty());
     }
-    fs::remove_all(folder);
+}
+
+TEST(FailureReasons, AFileThisUserMayNotReadIsDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which may read any file";
+    const TestFolder folder("tarnvel-failure-reason");
+    const fs::path file = folder.path() / "locked.mdx";
+    std::ofstream(file, std::ios::binary) << "MDLX";
+    fs::permissions(file, fs::perms::none);
+    const RunOutcome outcome = ImportPath(file);
+    EXPECT_EQ(0, outcome.read);
+    EXPECT_EQ(kAccessDeniedReason, outcome.message);
 }
 
 TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
