@@ -62,6 +62,39 @@ inline float LoadF32(const uint8_t* p) {
     return value;
 }
 
+// The coordinates a position may have: the upright turn about the centre of the vertices' box
+// computes (max + min) / 2, p - centre, the turned point (|y cos| + |z sin|, cos about -4.4e-8)
+// and adds the centre back, all in 32-bit floats: with every |coordinate| at most L that stays
+// below about 3L. A bone without a pivot point takes the mean of its vertices, a float sum of at
+// most 2^31 of them (the most the host numbers), below 2^31 L. With L = 1e28 both stay far below
+// the largest float (3.4e38), so no turn or mean of an imported model overflows.
+constexpr float kLargestCoordinate = 1e28f;
+
+inline uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+// The largest magnitude among n floats at p, as the bits of its absolute value: the bits of
+// non-negative floats order as their values do, infinity and NaN above every finite one.
+inline uint32_t LargestMagnitudeBits(const uint8_t* p, uint32_t n) {
+    uint32_t worst = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t magnitude = LoadU32(p + 4 * i) & 0x7FFFFFFFu;
+        worst = magnitude > worst ? magnitude : worst;
+    }
+    return worst;
+}
+
+inline bool IsFiniteBits(uint32_t magnitudeBits) {
+    return magnitudeBits < 0x7F800000u;
+}
+
+inline bool CoordinateFits(uint32_t magnitudeBits) {
+    return magnitudeBits <= FloatBits(kLargestCoordinate);
+}
+
 // A name field of width bytes into a text field of fieldSize bytes (> width): the characters up
 // to the first NUL or all width of them, terminated, the rest of the field zero.
 inline void CopyName(char* field, size_t fieldSize, const uint8_t* name, size_t width) {
