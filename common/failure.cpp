@@ -418,13 +418,15 @@ void WriteFailure(const FailureNote& note, const char* name, TextOut& out) {
         // chunk 'GEOS' at byte 120, geoset 3, sub-chunk 'VRTX' at byte 400: ...". A reason that
         // names the version itself needs no more, unless the version is none of the format's:
         // then its word is as likely the damage as what the reason found.
-        const bool version = note.version != 0 &&
-                             (note.kind != FailureKind::LayerTooSmall || note.versionUnknown);
+        const bool version =
+            note.version != 0 && (note.kind != FailureKind::LayerTooSmall || note.versionUnknown);
         if (version) {
             out.Text(note.versionUnknown ? "Unknown version " : "Version ");
             out.Plain(note.version);
-            if (note.versionUnknown) out.Text(" (the version word may be damaged)");
-            else out.Text(" file");
+            if (note.versionUnknown)
+                out.Text(" (the version word may be damaged)");
+            else
+                out.Text(" file");
             out.Text(note.placeCount > 0 ? ", " : ": ");
         }
         for (uint32_t i = note.placeCount; i > 0; --i) {

@@ -48,17 +48,17 @@ enum class FailureKind : uint8_t {
     LayerTooSmall,     // declared size, version, least size
     LayerPastMaterial, // declared size, the material's end
     // A record that overruns its container.
-    RecordPastChunk,          // declared size, its end, the chunk's end
-    ReachesPastChunk,         // where it ends, the chunk's end
-    MaterialFieldsPastSize,   // declared size, the bytes its fields before the layers take
-    LayersPastMaterial,       // layer count, the material's end, layers it holds
-    MatrixGroupsPastIndices,  // matrix indices the groups take, matrix indices
+    RecordPastChunk,         // declared size, its end, the chunk's end
+    ReachesPastChunk,        // where it ends, the chunk's end
+    MaterialFieldsPastSize,  // declared size, the bytes its fields before the layers take
+    LayersPastMaterial,      // layer count, the material's end, layers it holds
+    MatrixGroupsPastIndices, // matrix indices the groups take, matrix indices
     // Numbers that are no numbers.
-    VertexNotFinite,    // vertex, vertices
-    VertexTooLarge,     // vertex, vertices
-    TexCoordNotFinite,  // texture coordinate, texture coordinates
-    PivotNotFinite,     // pivot point, pivot points
-    PivotTooLarge,      // pivot point, pivot points
+    VertexNotFinite,   // vertex, vertices
+    VertexTooLarge,    // vertex, vertices
+    TexCoordNotFinite, // texture coordinate, texture coordinates
+    PivotNotFinite,    // pivot point, pivot points
+    PivotTooLarge,     // pivot point, pivot points
     NoGeometry,
     // Memory.
     InfluencesPastBound, // bytes the lists need, file size
@@ -121,9 +121,9 @@ struct FailureNote {
     uint64_t values[4];
     uint32_t placeCount;
     FailurePlace places[4];
-    uint32_t version;  // the format version of a newer file the failure was met in; 0 for none
+    uint32_t version;    // the format version of a newer file the failure was met in; 0 for none
     bool versionUnknown; // that version is none of the format's: its word may be the damage
-    char nodeName[81]; // the name of the bone or helper it happened in, when read; else empty
+    char nodeName[81];   // the name of the bone or helper it happened in, when read; else empty
     // For the developer, in test and sanitizer builds: the source line of the first check that
     // met the failure. Never told to the host.
     const char* sourceFile;

@@ -61,8 +61,8 @@ bool HasLevelOfDetail(const GeosetLayout& layout) {
 struct GeosetWalk {
     const GeosetLayout& layout;
     GeosetRecord* record;
-    int32_t levelOfDetail = 0; // 0 when the geoset says none
-    uint64_t groupIndices = 0; // the matrix indices its last MTGC's groups take
+    int32_t levelOfDetail = 0;  // 0 when the geoset says none
+    uint64_t groupIndices = 0;  // the matrix indices its last MTGC's groups take
     uint32_t matrixIndices = 0; // the count of its last MATS
 };
 
@@ -95,7 +95,6 @@ int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     }
     return 1;
 }
-
 
 int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;

@@ -114,8 +114,8 @@ struct LastFormatChunk {
 // A chunk that claims more than the file holds. When its tag is none of the format's, the walk
 // did not land on a chunk: the size that led it there, that of the last chunk it knew, is the
 // likely fault, and the reason says so rather than naming bytes of data as a chunk.
-int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart,
-                     uint32_t bodySize, const LastFormatChunk& last) {
+int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart, uint32_t bodySize,
+                     const LastFormatChunk& last) {
     if (!IsFormatChunkTag(tag) && last.seen)
         return NoteFailure(FailureKind::DamagedAfterChunk, last.tag, last.start, last.bodySize,
                            last.end);
@@ -159,8 +159,10 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
         // chunk that claims more than the file holds means a wrong size or a cut file: trusting
         // it would drop every chunk after it without a word, so the pre-scan refuses the file.
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
-        if (chunkEnd > cursor.size) return NoteChunkPastEnd(cursor, tag, chunkStart, bodySize, last);
-        if (IsFormatChunkTag(tag)) last = LastFormatChunk{true, tag, chunkStart, bodySize, chunkEnd};
+        if (chunkEnd > cursor.size)
+            return NoteChunkPastEnd(cursor, tag, chunkStart, bodySize, last);
+        if (IsFormatChunkTag(tag))
+            last = LastFormatChunk{true, tag, chunkStart, bodySize, chunkEnd};
         if (pass == Pass::Scan) repeated.See(tag, chunkStart, bodySize);
         const BodyReader reader = FindReader(tag, pass);
         TARNVEL_CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,

@@ -118,7 +118,12 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          "The file is only 1 byte long: too short for a model file."},
         {"three bytes", Bytes("MDL"), kReadFails,
          "The file is only 3 bytes long: too short for a model file."},
-        {"another magic", MdxWriter("MDLY").Version(800).Bytes(), kReadFails,
+        // A model's chunks after a wrong first word: the file is a damaged model.
+        {"another magic before the version chunk", MdxWriter("MDLY").Version(800).Bytes(),
+         kReadFails,
+         "The file is damaged: it starts with 'MDLY' instead of MDLX, though a model's chunks "
+         "follow."},
+        {"another magic and no version chunk", MdxWriter("MDLY").Model("m").Bytes(), kReadFails,
          "Not a model file: it does not start with MDLX."},
         {"magic and version only", File(16, AddNothing), kReadFails, "No geometry found."},
         // Five bytes of a header after "VERS".
@@ -144,7 +149,9 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          kReadFails,
          "The file is cut or damaged: chunk 'LITE' at byte 16 declares 4,294,967,040 bytes, but "
          "the file ends at byte 98."},
-        {"a tag that is not printable",
+        // The walk lands on bytes that are no chunk of the format: the size that led it there is
+        // the likely fault, not a chunk that is not there.
+        {"a tag the format does not have, after the version chunk",
          File(28,
               [](MdxWriter& w) {
                   w.Chunk("\x01\x02"
@@ -153,8 +160,29 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
                       .ChunkSize(9);
               }),
          kReadFails,
-         "The file is cut or damaged: chunk 0x01026162 at byte 16 declares 9 bytes, but the file "
-         "ends at byte 28."},
+         "The file is damaged after chunk 'VERS' at byte 4, which declares 4 bytes: the bytes at "
+         "16 are not the start of a chunk."},
+        // The version chunk's size is wrong: the walk lands in the model header's name.
+        {"a version chunk size that lands in the next chunk",
+         [] {
+             std::vector<uint8_t> bytes = MdxWriter().Version(800).Model("Merchant").Bytes();
+             bytes[8] = 12; // the "MODL" header at 16 is passed over, the name at 24 is next
+             return bytes;
+         }(),
+         kReadFails,
+         "The file is damaged after chunk 'VERS' at byte 4, which declares 12 bytes: the bytes "
+         "at 24 are not the start of a chunk."},
+        // Nothing before it to blame: the chunk itself is named, with its printable letters.
+        {"a first chunk whose tag is not printable",
+         MdxWriter()
+             .Chunk("\x01\x02"
+                    "ab",
+                    ByteWriter().U32(0))
+             .ChunkSize(9)
+             .Bytes(),
+         kReadFails,
+         "The file is cut or damaged: chunk '??ab' (0x01026162) at byte 4 declares 9 bytes, but "
+         "the file ends at byte 16."},
     });
 }
 
@@ -278,8 +306,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              90),
          kReadFails,
-         "Chunk 'MTLS' at byte 16, material 0, layer 1: the file ends at byte 90, but this needs "
-         "bytes up to 100."},
+         "Chunk 'MTLS' at byte 16, material 0: declares 76 bytes, up to byte 100, past the end of "
+         "its chunk at byte 90."},
         {"GEOS: the second geoset's size word at 86 to 90",
          EndsInside(
              148,
@@ -293,8 +321,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          "to 90."},
         {"GEOS: \"PVTX\" at 72, its three indices at 80 to 86", EndsInside(86, AddTriangle, 84),
          kReadFails,
-         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'PVTX' at byte 72: declares 3 vertex "
-         "indices, up to byte 86, but the file ends at byte 84."},
+         "Chunk 'GEOS' at byte 16, geoset 0: declares 62 bytes, up to byte 86, past the end of its "
+         "chunk at byte 84."},
         {"GEOA: two entries of 28 bytes, the second's size word at 52 to 56",
          EndsInside(
              80,
@@ -320,8 +348,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              160),
          kReadFails,
-         "Chunk 'BONE' at byte 16, bone 0 'Root', track 'KGTR' at byte 120: claims 2 keys, up to "
-         "byte 168, but the file ends at byte 160."},
+         "Chunk 'BONE' at byte 16, bone 0 'Root': declares 144 bytes, up to byte 168, past the end "
+         "of its chunk at byte 160."},
         {"HELP: two nodes of 96 bytes, the second at 120 to 216",
          EndsInside(
              216,
@@ -342,8 +370,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              150),
          kReadFails,
-         "Chunk 'HELP' at byte 16, helper 0 'Spin', track 'KGRT' at byte 120: claims 1 key, up "
-         "to byte 188, but the file ends at byte 150."},
+         "Chunk 'HELP' at byte 16, helper 0 'Spin': declares 164 bytes, up to byte 188, past the "
+         "end of its chunk at byte 150."},
     });
 }
 
@@ -365,8 +393,8 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
                   w.Geoset().Vertices(kThree).SubChunk("AB\001D", ByteWriter().U32(0));
               }),
          kReadFails,
-         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 0x41420144 at byte 72: not a sub-chunk "
-         "that a geoset holds."},
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'AB?D' (0x41420144) at byte 72: not a "
+         "sub-chunk that a geoset holds."},
         // The node's 96 bytes at 24 to 120, then the track.
         {"an unknown track",
          File(144,
@@ -390,15 +418,17 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
         {"a material of 11 bytes",
          File(36, [](MdxWriter& w) { w.Material().NoLayerList().Size(11); }), kReadFails,
          "Chunk 'MTLS' at byte 16, material 0: declares 11 bytes; a material has at least 12."},
-        // The first material is a good one of 12 bytes.
-        {"a material of a negative size",
+        // The first material is a good one of 12 bytes; a size word of 2^31 or more is no
+        // negative size but one past the chunk.
+        {"a material of a size past 2^31",
          File(48,
               [](MdxWriter& w) {
                   w.Material().NoLayerList();
                   w.Material().NoLayerList().Size(uint32_t(-4));
               }),
          kReadFails,
-         "Chunk 'MTLS' at byte 16, material 1: declares -4 bytes; a material has at least 12."},
+         "Chunk 'MTLS' at byte 16, material 1: declares 4,294,967,292 bytes, up to byte "
+         "4,294,967,328, past the end of its chunk at byte 48."},
     });
 }
 
@@ -450,15 +480,16 @@ TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords(kThreeUvs);
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2, 0, 3, 1}).TexCoords(kThreeUvs);
               }),
-         kReadFails, "Geoset 1, face 1 uses vertex 3, but the geoset has 3 vertices."},
+         kReadFails,
+         "Geoset 1, face 1 uses vertex 3 (counted from 0), but the geoset has 3 vertices."},
         {"without texture coordinates",
          File(110,
               [](MdxWriter& w) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords({{0, 0}, {1, 0}});
               }),
          kReadFails,
-         "Geoset 0, face 0 uses vertex 2, but the geoset has texture coordinates for 2 "
-         "vertices."},
+         "Geoset 0, face 0 uses vertex 2 (counted from 0), but the geoset has texture "
+         "coordinates for 2 vertices."},
     });
 }
 
