@@ -102,7 +102,7 @@ BodyReader FindReader(ChunkTag tag, Pass pass) {
     return k < kChunkKindCount ? kChunkKinds[k].readers[size_t(pass)] : nullptr;
 }
 
-// The last chunk of a tag the format has, and whether only unknown ones followed it.
+// A chunk the walk passed: its tag, where it starts, its declared size and its end.
 struct LastFormatChunk {
     bool seen = false;
     uint32_t tag = 0;
@@ -112,13 +112,16 @@ struct LastFormatChunk {
 };
 
 // A chunk that claims more than the file holds. When its tag is none of the format's, the walk
-// did not land on a chunk: the size that led it there, that of the last chunk it knew, is the
-// likely fault, and the reason says so rather than naming bytes of data as a chunk.
-int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart, uint32_t bodySize,
-                     const LastFormatChunk& last) {
-    if (!IsFormatChunkTag(tag) && last.seen)
-        return NoteFailure(FailureKind::DamagedAfterChunk, last.tag, last.start, last.bodySize,
-                           last.end);
+// did not land on a chunk: the size that led it there, that of the last chunk of the format it
+// passed (or of the chunk before, when there is none), is the likely fault, and the reason says
+// so rather than naming bytes of data as a chunk.
+int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart,
+                     uint32_t bodySize, const LastFormatChunk& last,
+                     const LastFormatChunk& previous) {
+    const LastFormatChunk& blamed = last.seen ? last : previous;
+    if (!IsFormatChunkTag(tag) && blamed.seen)
+        return NoteFailure(FailureKind::DamagedAfterChunk, blamed.tag, blamed.start,
+                           blamed.bodySize, blamed.end);
     return NoteFailure(FailureKind::ChunkPastEnd, tag, chunkStart, bodySize, cursor.size);
 }
 
@@ -146,6 +149,7 @@ struct RepeatedChunk {
 int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
     if (cursor.position >= cursor.size) return 1;
     LastFormatChunk last;
+    LastFormatChunk previous; // the chunk before, of any tag
     RepeatedChunk repeated;
     for (;;) {
         TARNVEL_CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
@@ -160,9 +164,9 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
         // it would drop every chunk after it without a word, so the pre-scan refuses the file.
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
         if (chunkEnd > cursor.size)
-            return NoteChunkPastEnd(cursor, tag, chunkStart, bodySize, last);
-        if (IsFormatChunkTag(tag))
-            last = LastFormatChunk{true, tag, chunkStart, bodySize, chunkEnd};
+            return NoteChunkPastEnd(cursor, tag, chunkStart, bodySize, last, previous);
+        previous = LastFormatChunk{true, tag, chunkStart, bodySize, chunkEnd};
+        if (IsFormatChunkTag(tag)) last = previous;
         if (pass == Pass::Scan) repeated.See(tag, chunkStart, bodySize);
         const BodyReader reader = FindReader(tag, pass);
         TARNVEL_CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
