@@ -229,9 +229,9 @@ int WalkSubChunk(ByteCursor& cursor, uint64_t chunkEnd, GeosetWalk& walk) {
     uint32_t tag = 0;
     TARNVEL_CHECK(ReadU32(cursor, tag));
     TARNVEL_CHECK(WalkSubChunkBody(cursor, tag, walk), PlaceKind::SubChunk, tag, start);
-    TARNVEL_CHECK(cursor.position <= chunkEnd, FailureKind::ReachesPastChunk, cursor.position,
-                  chunkEnd);
-    return 1;
+    if (cursor.position <= chunkEnd) return 1;
+    NoteFailure(FailureKind::ReachesPastChunk, cursor.position, chunkEnd);
+    return NoteFailure(PlaceKind::SubChunk, tag, start);
 }
 
 // One geoset: its size, then sub-chunks while the position is inside it.

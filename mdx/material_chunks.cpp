@@ -75,7 +75,6 @@ struct LayerFields {
     float alpha;
     uint32_t shaderType;
     uint32_t namedTextures; // texture ids of 0 or more that the layer holds, given or not
-    uint32_t declaredSize;
 };
 
 // The texture pairs of a 1100 layer: the texture is the one of slot 0, else the first pair's,
@@ -122,7 +121,6 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
     const uint8_t* layer = TakeBytes(cursor, layout.layerFixedSize);
     TARNVEL_CHECK(layer != nullptr);
     const uint32_t declared = LoadU32(layer);
-    fields.declaredSize = declared;
     fields.textureId = int32_t(LoadU32(layer + kLayerTextureIdOffset));
     fields.alpha = LoadF32(layer + kLayerAlphaOffset);
     fields.shaderType = layout.shaderTypeOffset != 0 ? LoadU32(layer + layout.shaderTypeOffset) : 0;
@@ -144,8 +142,11 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
     const uint32_t held = cursor.position - layerStart;
     TARNVEL_CHECK(!layout.layerSizeChecked || declared >= held, FailureKind::LayerTooSmall,
                   declared, version, held);
-    // A layer with tracks declares more than its fields; the next layer starts after them.
+    // A layer with tracks declares more than its fields; the next layer starts after them. A
+    // layer that passes its material would lose the layers after it.
     if (declared > held) MoveTo(cursor, uint64_t(layerStart) + declared);
+    TARNVEL_CHECK(cursor.position <= materialEnd, FailureKind::LayerPastMaterial, declared,
+                  materialEnd);
     return 1;
 }
 
@@ -191,8 +192,6 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
                       materialEnd, i);
         LayerFields fields{};
         TARNVEL_CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
-        TARNVEL_CHECK(cursor.position <= materialEnd, FailureKind::LayerPastMaterial,
-                      fields.declaredSize, materialEnd);
         if (i == 0 && layout.shaderTypeOffset != 0)
             physicallyBased = fields.shaderType == kHdShaderType;
         named += fields.namedTextures;

@@ -5,9 +5,11 @@
 // whole size is checked, so that the offsets worked out from it hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -430,6 +432,147 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
          "Chunk 'MTLS' at byte 16, material 1: declares 4,294,967,292 bytes, up to byte "
          "4,294,967,328, past the end of its chunk at byte 48."},
     });
+}
+
+// A record whose size passes its container would hide what follows it (the next materials,
+// the layers after it, a node's tracks): the file is damaged, and the reason names the record,
+// its size and the container's end.
+TEST(FailureReasons, ARecordThatOverrunsItsContainer) {
+    // Materials of one layer take 48 bytes each: the first at 24, the chunk ends at 168.
+    const auto threeMaterials = [](MdxWriter& w) {
+        w.Material().Size(65535).Layer(0);
+        w.Material().Layer(1);
+        w.Material().Layer(2);
+        AddTriangle(w);
+    };
+    ExpectReasons({
+        {"a material past its chunk", File(238, threeMaterials), kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 65,535 bytes, up to byte 65,559, past the "
+         "end of its chunk at byte 168."},
+        // The layer at 44 declares 100 bytes, to 144; its material ends at 72.
+        {"a layer past its material",
+         File(142,
+              [](MdxWriter& w) {
+                  w.Material().Layer(0).Size(100);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0, layer 0: declares 100 bytes, past the end of its "
+         "material at byte 72."},
+        {"more layers than the material holds",
+         File(142,
+              [](MdxWriter& w) {
+                  w.Material().LayerCount(3).Layer(0);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 3 layers, but the material ends at byte 72 "
+         "after 1 of them."},
+        {"a material shorter than its layer list's count",
+         File(142,
+              [](MdxWriter& w) {
+                  w.Material().Size(16).Layer(0);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 16 bytes, but its fields before the layers "
+         "take 20."},
+        // The geoset at 24 ends with its chunk at 64, but its 3 vertices run on to 72, into the
+        // "PIVT" chunk after it.
+        {"a sub-chunk past its chunk",
+         File(76,
+              [](MdxWriter& w) {
+                  w.Chunk("GEOS", ByteWriter().U32(40).Tag("VRTX").U32(3).Zeros(28));
+                  w.Chunk("PIVT", ByteWriter().U32(0));
+              }),
+         kReadFails,
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'VRTX' at byte 28: reaches byte 72, past "
+         "the end of its chunk at byte 64."},
+        {"a node past its chunk",
+         File(198,
+              [](MdxWriter& w) {
+                  w.Bone("Root", 0).Size(1000);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0 'Root': declares 1,000 bytes, up to byte 1,024, past "
+         "the end of its chunk at byte 128."},
+        // The chunk declares the bone's 96 bytes, not the two words after them, which the
+        // chain then takes for an empty chunk at 120.
+        {"a bone's two last words past its chunk",
+         File(198,
+              [](MdxWriter& w) {
+                  w.Bone("Root", 0).Trailer(0, 0);
+                  w.ChunkSize(96);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0 'Root': reaches byte 128, past the end of its chunk at "
+         "byte 120."},
+    });
+}
+
+// Geoset 0's vertex 1 of 3 (or its texture coordinate 2), or pivot point 1 of 2, holds what the
+// case says, in a textured triangle after two pivot points (PIVT at 16 to 48, GEOS from 48).
+std::vector<uint8_t> WithNumber(int where, float value) {
+    MdxWriter w;
+    w.Version(800);
+    w.Pivot({0, 0, 0}).Pivot({1, where == 2 ? value : 1.0f, 1});
+    std::vector<Vec3> vertices = kThree;
+    if (where == 0) vertices[1].y = value;
+    std::vector<TexCoord> uvs = kThreeUvs;
+    if (where == 1) uvs[2].v = value;
+    w.Geoset().Vertices(vertices).Triangles({0, 1, 2}).TexCoords(uvs);
+    return w.Bytes();
+}
+
+// Numbers that are no numbers, and coordinates so far out that turning the model upright about
+// the centre of its vertices would overflow, are damage: the import would hold NaN.
+TEST(FailureReasons, NumbersThatAreNoNumbers) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string vertex =
+        "Chunk 'GEOS' at byte 48, geoset 0, sub-chunk 'VRTX' at byte 60: vertex 1 (of 3, "
+        "counted from 0) has a coordinate ";
+    const std::string pivot = "Chunk 'PIVT' at byte 16: pivot point 1 (of 2, counted from 0) "
+                              "has a coordinate ";
+    ExpectReasons({
+        {"an infinite vertex", WithNumber(0, inf), kReadFails,
+         vertex + "that is not a finite number."},
+        {"a NaN vertex", WithNumber(0, -nan), kReadFails, vertex + "that is not a finite number."},
+        {"a vertex past 10^28", WithNumber(0, -3e38f), kReadFails,
+         vertex + "beyond 10^28 or -10^28, too far out to turn the model upright."},
+        {"a NaN texture coordinate", WithNumber(1, nan), kReadFails,
+         "Chunk 'GEOS' at byte 48, geoset 0, sub-chunk 'UVBS' at byte 118: texture coordinate 2 "
+         "(of 3, counted from 0) is not a finite number."},
+        {"an infinite pivot point", WithNumber(2, -inf), kReadFails,
+         pivot + "that is not a finite number."},
+        {"a pivot point past 10^28", WithNumber(2, 2e28f), kReadFails,
+         pivot + "beyond 10^28 or -10^28, too far out to turn the model upright."},
+        {"a vertex and a pivot at 10^28", WithNumber(0, 1e28f), {1, 1}, ""},
+    });
+    const ImportRecord far = ImportBytes(WithNumber(2, -1e28f));
+    EXPECT_EQ(1, far.outcome.import);
+    EXPECT_EQ("", far.nonFinite);
+}
+
+// A version word that is none of the format's is as likely the damage as what the read then
+// meets: the reason says so.
+TEST(FailureReasons, AnUnknownVersionIsNamedAsSuch) {
+    MdxWriter w;
+    w.Version(800);
+    w.Material().Layer(0);
+    AddTriangle(w);
+    std::vector<uint8_t> bytes = w.Bytes();
+    const uint32_t version = 1546992303u;
+    std::memcpy(bytes.data() + 12, &version, 4);
+    const ImportRecord run = ImportBytes(bytes);
+    EXPECT_EQ(0, run.outcome.read);
+    EXPECT_EQ(0u, run.outcome.message.rfind(
+                      "Unknown version 1546992303 (the version word may be damaged), chunk "
+                      "'MTLS' at byte 16, material 0, layer 0: ",
+                      0))
+        << run.outcome.message;
 }
 
 // Two materials; geoset 0 a textured triangle (3 vertices), geoset 1 a textured quad of two
