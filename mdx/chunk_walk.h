@@ -3,6 +3,7 @@
 // steps over the bytes. So both passes take the same steps by construction.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -70,29 +71,32 @@ inline float LoadF32(const uint8_t* p) {
 // the largest float (3.4e38), so no turn or mean of an imported model overflows.
 constexpr float kLargestCoordinate = 1e28f;
 
-inline uint32_t FloatBits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
+constexpr uint32_t FloatBits(float value) {
+    return std::bit_cast<uint32_t>(value);
 }
 
-// The largest magnitude among n floats at p, as the bits of its absolute value: the bits of
-// non-negative floats order as their values do, infinity and NaN above every finite one.
-inline uint32_t LargestMagnitudeBits(const uint8_t* p, uint32_t n) {
-    uint32_t worst = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t magnitude = LoadU32(p + 4 * i) & 0x7FFFFFFFu;
-        worst = magnitude > worst ? magnitude : worst;
+// Whether each of n floats at p is a number whose magnitude is at most that of the float whose
+// bits are limitBits: the bits of non-negative floats order as their values do, infinity and NaN
+// above every finite one. One compare per word and no branch, so that the pass over a geoset's
+// arrays costs little beside their copy.
+inline bool AllWithin(const uint8_t* p, uint64_t n, uint32_t limitBits) {
+    uint32_t outside = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        uint32_t word;
+        std::memcpy(&word, p + 4 * i, 4); // little-endian only, as the arrays copied whole
+        outside |= (word & 0x7FFFFFFFu) > limitBits ? 1u : 0u;
     }
-    return worst;
+    return outside == 0;
 }
 
-inline bool IsFiniteBits(uint32_t magnitudeBits) {
-    return magnitudeBits < 0x7F800000u;
+constexpr uint32_t kLargestFiniteBits = 0x7F7FFFFFu;
+
+inline bool AllFinite(const uint8_t* p, uint64_t n) {
+    return AllWithin(p, n, kLargestFiniteBits);
 }
 
-inline bool CoordinateFits(uint32_t magnitudeBits) {
-    return magnitudeBits <= FloatBits(kLargestCoordinate);
+inline bool AllCoordinatesFit(const uint8_t* p, uint64_t n) {
+    return AllWithin(p, n, FloatBits(kLargestCoordinate));
 }
 
 // A name field of width bytes into a text field of fieldSize bytes (> width): the characters up

@@ -78,21 +78,24 @@ const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, CountedIt
 
 // The array-of-items sub-chunks: a count of 0 leaves the record's fields as they were, a
 // repeated sub-chunk replaces the earlier array.
-// A position is imported only when the upright turn keeps it a number (CoordinateFits); a texture
-// coordinate only when it is finite. Tested on the words as they are copied.
+// A position is imported only when the upright turn keeps it a number (AllCoordinatesFit); a
+// texture coordinate only when it is finite. Tested on the words as they are copied.
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 12, CountedItem::Vertices, n);
     TARNVEL_CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
-    TARNVEL_CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint8_t* item = items + 12 * i;
-        const uint32_t worst = LargestMagnitudeBits(item, 3);
-        TARNVEL_CHECK(IsFiniteBits(worst), FailureKind::VertexNotFinite, i, n);
-        TARNVEL_CHECK(CoordinateFits(worst), FailureKind::VertexTooLarge, i, n);
-        std::memcpy(&geoset->vertices[i].position, item, 12);
+    // One pass over the words as the file lays them out; the vertex at fault is looked for only
+    // when there is one.
+    const bool fit = AllCoordinatesFit(items, 3 * uint64_t(n));
+    for (uint32_t i = 0; !fit && i < n; ++i) {
+        const uint8_t* item = items + 12 * size_t(i);
+        TARNVEL_CHECK(AllFinite(item, 3), FailureKind::VertexNotFinite, i, n);
+        TARNVEL_CHECK(AllCoordinatesFit(item, 3), FailureKind::VertexTooLarge, i, n);
     }
+    TARNVEL_CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
+    for (uint32_t i = 0; i < n; ++i)
+        std::memcpy(&geoset->vertices[i].position, items + 12 * size_t(i), 12);
     return 1;
 }
 
@@ -126,9 +129,9 @@ int WalkTexCoords(ByteCursor& cursor, GeosetRecord* geoset) {
     if (geoset == nullptr || geoset->texCoords == nullptr) return 1;
     const uint32_t n = uint32_t(geoset->texCoordCount);
     const auto* words = reinterpret_cast<const uint8_t*>(geoset->texCoords);
+    if (AllFinite(words, 2 * uint64_t(n))) return 1;
     for (uint32_t i = 0; i < n; ++i)
-        TARNVEL_CHECK(IsFiniteBits(LargestMagnitudeBits(words + 8 * size_t(i), 2)),
-                      FailureKind::TexCoordNotFinite, i, n);
+        TARNVEL_CHECK(AllFinite(words + 8 * size_t(i), 2), FailureKind::TexCoordNotFinite, i, n);
     return 1;
 }
 

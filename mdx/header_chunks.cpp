@@ -46,10 +46,9 @@ int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass p
     if (pass != Pass::Read) return 1;
     const uint32_t n = uint32_t(CountIn(model.pivots, model.pivotCount));
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t worst =
-            LargestMagnitudeBits(reinterpret_cast<const uint8_t*>(&model.pivots[i]), 3);
-        TARNVEL_CHECK(IsFiniteBits(worst), FailureKind::PivotNotFinite, i, n);
-        TARNVEL_CHECK(CoordinateFits(worst), FailureKind::PivotTooLarge, i, n);
+        const auto* pivot = reinterpret_cast<const uint8_t*>(&model.pivots[i]);
+        TARNVEL_CHECK(AllFinite(pivot, 3), FailureKind::PivotNotFinite, i, n);
+        TARNVEL_CHECK(AllCoordinatesFit(pivot, 3), FailureKind::PivotTooLarge, i, n);
     }
     return 1;
 }

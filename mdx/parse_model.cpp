@@ -115,9 +115,8 @@ struct LastFormatChunk {
 // did not land on a chunk: the size that led it there, that of the last chunk of the format it
 // passed (or of the chunk before, when there is none), is the likely fault, and the reason says
 // so rather than naming bytes of data as a chunk.
-int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart,
-                     uint32_t bodySize, const LastFormatChunk& last,
-                     const LastFormatChunk& previous) {
+int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart, uint32_t bodySize,
+                     const LastFormatChunk& last, const LastFormatChunk& previous) {
     const LastFormatChunk& blamed = last.seen ? last : previous;
     if (!IsFormatChunkTag(tag) && blamed.seen)
         return NoteFailure(FailureKind::DamagedAfterChunk, blamed.tag, blamed.start,
