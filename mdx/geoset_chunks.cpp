@@ -79,7 +79,7 @@ const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, CountedIt
 // The array-of-items sub-chunks: a count of 0 leaves the record's fields as they were, a
 // repeated sub-chunk replaces the earlier array.
 // A position is imported only when the upright turn keeps it a number (AllCoordinatesFit); a
-// texture coordinate only when it is finite. Tested on the words as they are copied.
+// texture coordinate only when it is finite. Tested on the words as the file holds them.
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 12, CountedItem::Vertices, n);

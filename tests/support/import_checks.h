@@ -34,14 +34,14 @@ inline uint32_t WordAt(const uint8_t* data, uint64_t at) {
            uint32_t(data[at + 3]) << 24;
 }
 
-// The materials of the file's "MTLS" chunk, stepped over by their sizes alone; 0 when the file
-// has none (or its chunk does not lie inside the file).
+// The materials of the file's first "MTLS" chunk that holds any, stepped over by their sizes
+// alone; 0 when the file has none (or its chunk does not lie inside the file).
 inline uint64_t MaterialsBySize(const uint8_t* data, size_t size) {
     uint64_t position = 4;
     while (position + 8 <= size) {
         const uint64_t end = position + 8 + WordAt(data, position + 4);
         if (end > size) return 0;
-        if (WordAt(data, position) == tarnvel::MakeTag("MTLS")) {
+        if (WordAt(data, position) == tarnvel::MakeTag("MTLS") && end > position + 8) {
             uint64_t materials = 0;
             for (uint64_t at = position + 8; at + 4 <= end && WordAt(data, at) > 0;
                  at += WordAt(data, at))
