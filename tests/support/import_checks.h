@@ -70,8 +70,7 @@ inline bool NamesAChunkThatIsNot(const std::string& message, const uint8_t* data
     const size_t byte = message.find(" at byte ", at);
     if (byte == std::string::npos) return false;
     uint64_t offset = 0;
-    for (size_t i = byte + 9; i < message.size() && (message[i] == ',' || isdigit(message[i]));
-         ++i)
+    for (size_t i = byte + 9; i < message.size() && (message[i] == ',' || isdigit(message[i])); ++i)
         if (message[i] != ',') offset = offset * 10 + uint64_t(message[i] - '0');
     if (offset == 4) return false;
     return offset + 4 > size || !tarnvel::IsFormatChunkTag(WordAt(data, offset));
