@@ -35,6 +35,19 @@ Category CategoryOfFailure(FailureKind kind) {
     case FailureKind::MaterialTooSmall:
     case FailureKind::LayerTooSmall:
     case FailureKind::LayerPastMaterial:
+    case FailureKind::DamagedAfterChunk:
+    case FailureKind::MagicDamaged:
+    case FailureKind::SecondChunk:
+    case FailureKind::RecordPastChunk:
+    case FailureKind::ReachesPastChunk:
+    case FailureKind::MaterialFieldsPastSize:
+    case FailureKind::LayersPastMaterial:
+    case FailureKind::MatrixGroupsPastIndices:
+    case FailureKind::VertexNotFinite:
+    case FailureKind::VertexTooLarge:
+    case FailureKind::TexCoordNotFinite:
+    case FailureKind::PivotNotFinite:
+    case FailureKind::PivotTooLarge:
     case FailureKind::InfluencesPastBound:
     case FailureKind::MemoryPastBound:
     case FailureKind::TooManyVertices:

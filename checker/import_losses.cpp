@@ -31,7 +31,27 @@ bool RegularFileAt(const std::string& path) {
 #endif
 }
 
+// The largest side of the box the upright turn is made about, in doubles, so that it cannot
+// overflow whatever the read let through.
+double ExtentOf(const ParsedModel& parsed) {
+    bool any = false;
+    double low[3] = {0, 0, 0};
+    double high[3] = {0, 0, 0};
+    for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount)) {
+        for (const GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
+            const double p[3] = {vertex.position.x, vertex.position.y, vertex.position.z};
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = any ? std::min(low[axis], p[axis]) : p[axis];
+                high[axis] = any ? std::max(high[axis], p[axis]) : p[axis];
+            }
+            any = true;
+        }
+    }
+    return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+}
+
 void CountGeosets(const ParsedModel& parsed, ImportLosses& losses) {
+    losses.extent = ExtentOf(parsed);
     for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount)) {
         // A face on a vertex without texture coordinates is refused by the read command.
         if (TrianglesOf(geoset) == 0) ++losses.geosetsWithoutFaces;

@@ -30,6 +30,8 @@ struct ImportLosses {
     uint64_t hdTexturesLeftOut = 0;
     // Geosets without faces.
     uint64_t geosetsWithoutFaces = 0;
+    // The largest side of the vertices' bounding box, in the file's units; 0 without vertices.
+    double extent = 0;
 };
 
 // The losses of importing the model that the state holds after a successful read command. A

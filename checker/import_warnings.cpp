@@ -72,6 +72,37 @@ std::string GeosetsWithoutFaces(uint64_t geosets) {
            " no faces: " + Verb(geosets, "it becomes an empty mesh.", "they become empty meshes.");
 }
 
+// A length in the file's units: in full below 10^15, else as a mantissa of two digits and a
+// power of ten ("3.4 x 10^30"), so that the sentence stays short and reads the same everywhere.
+std::string Units(double value) {
+    if (value < 1e15) return WithSeparators(uint64_t(value + 0.5));
+    int exponent = 15;
+    double mantissa = value / 1e15;
+    while (mantissa >= 10) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    uint64_t tenths = uint64_t(mantissa * 10 + 0.5);
+    if (tenths >= 100) {
+        tenths /= 10;
+        ++exponent;
+    }
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " x 10^" +
+           std::to_string(exponent);
+}
+
+// The turn subtracts the box's centre and adds it back in 32-bit floats, so every position comes
+// out rounded to the spacing of floats at half the box's side: extent x 2^-24. From an extent of
+// 2^24 units on, that is a unit or more.
+constexpr double kPreciseExtent = 16777216.0;
+
+std::string TurnPrecision(double extent) {
+    return "The model spans " + Units(extent) +
+           " units: turned upright about the centre of its box, its vertices keep their places "
+           "only to within about " +
+           Units(extent / kPreciseExtent) + (extent < 2 * kPreciseExtent ? " unit." : " units.");
+}
+
 } // namespace
 
 std::vector<std::string> ImportWarnings(const ImportState& state) {
@@ -89,5 +120,6 @@ std::vector<std::string> ImportWarnings(const ImportState& state) {
     if (losses.hdTexturesLeftOut > 0) warnings.push_back(HdTextures(losses.hdTexturesLeftOut));
     if (losses.geosetsWithoutFaces > 0)
         warnings.push_back(GeosetsWithoutFaces(losses.geosetsWithoutFaces));
+    if (losses.extent >= kPreciseExtent) warnings.push_back(TurnPrecision(losses.extent));
     return warnings;
 }

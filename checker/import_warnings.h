@@ -19,5 +19,7 @@ std::vector<std::string> ImportWarnings(const tarnvel::ImportState& state);
 
 // What a file that the read command refused with "No geometry found." holds instead (particle
 // emitters, ribbons, lights, attachments, event objects, collision shapes, counted), as one
-// sentence; empty when it holds none of them. bytes is the whole file.
+// sentence, and then, when a chunk of a tag the format does not have looks as if it was the
+// geosets (a damaged "GEOS" tag), a sentence that names it; empty when there is neither. bytes
+// is the whole file.
 std::string ContentsWithoutGeometry(const std::vector<uint8_t>& bytes);

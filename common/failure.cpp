@@ -63,6 +63,15 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::ChunkPastEnd:
         return "The file is cut or damaged: chunk %t at byte %n declares %n bytes, but the file "
                "ends at byte %n.";
+    case FailureKind::DamagedAfterChunk:
+        return "The file is damaged after chunk %t at byte %n, which declares %n bytes: the bytes "
+               "at %n are not the start of a chunk.";
+    case FailureKind::MagicDamaged:
+        return "The file is damaged: it starts with %t instead of MDLX, though a model's chunks "
+               "follow.";
+    case FailureKind::SecondChunk:
+        return "The file is damaged: chunk %t at byte %n repeats the one at byte %n, and a model "
+               "holds one of each.";
     case FailureKind::ChunkHeaderCut:
         return "The file ends inside a chunk header at byte %n: it holds %n bytes from there, and "
                "a "
@@ -78,11 +87,34 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::UnknownTrack:
         return "not a track that a node holds.";
     case FailureKind::MaterialTooSmall:
-        return "declares %d bytes; a material has at least 12.";
+        return "declares %n bytes; a material has at least 12.";
     case FailureKind::LayerTooSmall:
         return "declares %n bytes; a version %v layer has at least %n.";
     case FailureKind::LayerPastMaterial:
         return "declares %n bytes, past the end of its material at byte %n.";
+    case FailureKind::RecordPastChunk:
+        return "declares %n bytes, up to byte %n, past the end of its chunk at byte %n.";
+    case FailureKind::ReachesPastChunk:
+        return "reaches byte %n, past the end of its chunk at byte %n.";
+    case FailureKind::MaterialFieldsPastSize:
+        return "declares %n bytes, but its fields before the layers take %n.";
+    case FailureKind::LayersPastMaterial:
+        return "declares %n layers, but the material ends at byte %n after %n of them.";
+    case FailureKind::MatrixGroupsPastIndices:
+        return "its matrix groups take %n matrix indices, but it declares %n.";
+    case FailureKind::VertexNotFinite:
+        return "vertex %n (of %n, counted from 0) has a coordinate that is not a finite number.";
+    case FailureKind::VertexTooLarge:
+        return "vertex %n (of %n, counted from 0) has a coordinate beyond 10^28 or -10^28, too "
+               "far out to turn the model upright.";
+    case FailureKind::TexCoordNotFinite:
+        return "texture coordinate %n (of %n, counted from 0) is not a finite number.";
+    case FailureKind::PivotNotFinite:
+        return "pivot point %n (of %n, counted from 0) has a coordinate that is not a finite "
+               "number.";
+    case FailureKind::PivotTooLarge:
+        return "pivot point %n (of %n, counted from 0) has a coordinate beyond 10^28 or -10^28, "
+               "too far out to turn the model upright.";
     case FailureKind::NoGeometry:
         return "No geometry found.";
     case FailureKind::InfluencesPastBound:
@@ -111,12 +143,13 @@ const char* ReasonText(FailureKind kind) {
     case FailureKind::GroupOutOfRange:
         return "Geoset %n has no group in the host, which holds %n groups.";
     case FailureKind::MaterialOutOfRange:
-        return "Geoset %n uses material %n, but the host holds %n materials.";
+        return "Geoset %n uses material %n (counted from 0), but the host holds %n materials.";
     case FailureKind::CornerPastVertices:
-        return "Geoset %n, face %n uses vertex %n, but the geoset has %n vertices.";
-    case FailureKind::CornerWithoutTexture:
-        return "Geoset %n, face %n uses vertex %n, but the geoset has texture coordinates for %n "
+        return "Geoset %n, face %n uses vertex %n (counted from 0), but the geoset has %n "
                "vertices.";
+    case FailureKind::CornerWithoutTexture:
+        return "Geoset %n, face %n uses vertex %n (counted from 0), but the geoset has texture "
+               "coordinates for %n vertices.";
     }
     return "The command failed for a reason it did not record.";
 }
@@ -258,21 +291,23 @@ struct TextOut {
         Char(' ');
         Text(units[u]);
     }
-    // A tag as its four characters when all are printable, else as the hexadecimal word: no
-    // byte of the file reaches the host unescaped.
+    // A tag as its four characters when all are printable; else as its printable characters,
+    // '?' for the others, beside the hexadecimal word, or the word alone when none is printable:
+    // no byte of the file reaches the host unescaped.
     void Tag(uint64_t value) {
         const uint32_t word = uint32_t(value);
-        bool printable = true;
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t c = (word >> (8 * i)) & 0xFF;
-            printable = printable && c >= 0x21 && c <= 0x7E && c != '\'';
-        }
-        if (printable) {
+        int printable = 0;
+        for (int i = 0; i < 4; ++i)
+            printable += IsTagCharacter((word >> (8 * i)) & 0xFF) ? 1 : 0;
+        if (printable > 0) {
             Char('\'');
-            for (int i = 0; i < 4; ++i)
-                Char(char((word >> (8 * i)) & 0xFF));
+            for (int i = 0; i < 4; ++i) {
+                const uint32_t c = (word >> (8 * i)) & 0xFF;
+                Char(IsTagCharacter(c) ? char(c) : '?');
+            }
             Char('\'');
-            return;
+            if (printable == 4) return;
+            Text(" (");
         }
         // The bytes in file order, as a hex dump shows them.
         Text("0x");
@@ -281,7 +316,9 @@ struct TextOut {
             Char("0123456789ABCDEF"[c >> 4]);
             Char("0123456789ABCDEF"[c & 0xF]);
         }
+        if (printable > 0) Char(')');
     }
+    static bool IsTagCharacter(uint32_t c) { return c >= 0x21 && c <= 0x7E && c != '\''; }
     // The noun at rest (after its space) in the singular when it is one of the reasons' nouns;
     // answers where the noun ends, or rest when there is none.
     const char* Singular(const char* rest) {
@@ -370,9 +407,11 @@ void NoteFailureSite(const char* file, uint32_t line) {
     gNote->sourceLine = line;
 }
 
-int NoteFailureVersion(uint32_t version) {
-    if (gNote != nullptr && gNote->kind != FailureKind::None && gNote->version == 0)
+int NoteFailureVersion(uint32_t version, bool unknown) {
+    if (gNote != nullptr && gNote->kind != FailureKind::None && gNote->version == 0) {
         gNote->version = version;
+        gNote->versionUnknown = unknown;
+    }
     return 0;
 }
 
@@ -390,12 +429,18 @@ void WriteFailure(const FailureNote& note, const char* name, TextOut& out) {
     if (!standsAlone) {
         // The version of a newer file, then the places, outermost first: "Version 1000 file,
         // chunk 'GEOS' at byte 120, geoset 3, sub-chunk 'VRTX' at byte 400: ...". A reason that
-        // names the version itself needs no more.
-        const bool version = note.version != 0 && note.kind != FailureKind::LayerTooSmall;
+        // names the version itself needs no more, unless the version is none of the format's:
+        // then its word is as likely the damage as what the reason found.
+        const bool version =
+            note.version != 0 && (note.kind != FailureKind::LayerTooSmall || note.versionUnknown);
         if (version) {
-            out.Text("Version ");
+            out.Text(note.versionUnknown ? "Unknown version " : "Version ");
             out.Plain(note.version);
-            out.Text(note.placeCount > 0 ? " file, " : " file: ");
+            if (note.versionUnknown)
+                out.Text(" (the version word may be damaged)");
+            else
+                out.Text(" file");
+            out.Text(note.placeCount > 0 ? ", " : ": ");
         }
         for (uint32_t i = note.placeCount; i > 0; --i) {
             const size_t start = out.length;

@@ -41,6 +41,10 @@ enum class FailureKind : uint8_t {
     MpqArchive,
     ChunkHeaderCut, // position, bytes left
     ChunkPastEnd,   // tag, position, declared size, size
+    // The chunk chain itself is damaged.
+    DamagedAfterChunk, // the last chunk of the format: tag, position, declared size, its end
+    MagicDamaged,      // the first word
+    SecondChunk,       // tag, position, position of the first
     // Inside a chunk.
     FileEnds,          // bytes needed up to, size
     CountPastEnd,      // count, CountedItem, bytes needed up to, size
@@ -50,6 +54,18 @@ enum class FailureKind : uint8_t {
     MaterialTooSmall,  // declared size
     LayerTooSmall,     // declared size, version, least size
     LayerPastMaterial, // declared size, the material's end
+    // A record that overruns its container.
+    RecordPastChunk,         // declared size, its end, the chunk's end
+    ReachesPastChunk,        // where it ends, the chunk's end
+    MaterialFieldsPastSize,  // declared size, the bytes its fields before the layers take
+    LayersPastMaterial,      // layer count, the material's end, layers it holds
+    MatrixGroupsPastIndices, // matrix indices the groups take, matrix indices
+    // Numbers that are no numbers.
+    VertexNotFinite,   // vertex, vertices
+    VertexTooLarge,    // vertex, vertices
+    TexCoordNotFinite, // texture coordinate, texture coordinates
+    PivotNotFinite,    // pivot point, pivot points
+    PivotTooLarge,     // pivot point, pivot points
     NoGeometry,
     // Memory.
     InfluencesPastBound, // bytes the lists need, file size
@@ -112,8 +128,9 @@ struct FailureNote {
     uint64_t values[4];
     uint32_t placeCount;
     FailurePlace places[4];
-    uint32_t version;  // the format version of a newer file the failure was met in; 0 for none
-    char nodeName[81]; // the name of the bone or helper it happened in, when read; else empty
+    uint32_t version;    // the format version of a newer file the failure was met in; 0 for none
+    bool versionUnknown; // that version is none of the format's: its word may be the damage
+    char nodeName[81];   // the name of the bone or helper it happened in, when read; else empty
     // For the developer, in test and sanitizer builds: the source line of the first check that
     // met the failure. Never told to the host.
     const char* sourceFile;
@@ -128,8 +145,9 @@ void RecordFailuresIn(FailureNote* note);
 int NoteFailure(FailureKind kind, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0, uint64_t d = 0);
 // Adds where the recorded failure happened, when one is recorded and there is room. Answers 0.
 int NoteFailure(PlaceKind kind, uint32_t value, uint32_t offset = 0);
-// Adds the format version of the file, when a failure is recorded. Answers 0.
-int NoteFailureVersion(uint32_t version);
+// Adds the format version of the file, when a failure is recorded; unknown says that the version
+// is none of the format's. Answers 0.
+int NoteFailureVersion(uint32_t version, bool unknown = false);
 // Adds the name of the node the failure happened in (a field of width bytes, up to its first
 // NUL), when a failure is recorded and no name is yet. Answers 0.
 int NoteFailureNodeName(const uint8_t* name, size_t width);

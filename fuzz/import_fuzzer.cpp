@@ -5,8 +5,10 @@
 //
 // Besides the sanitizers, every input is held to the plug-in's own promises: each command answers
 // one of its documented results; a file is read, or said to hold no geometry, only when its
-// chunks all lie inside it; a file that was read imports unless a fault was injected; a failure's
-// message is the text of the reason it recorded; the import state is empty after every import
+// chunks all lie inside it; a file that was read imports unless a fault was injected, with every
+// material of the file and no position, texture coordinate or pivot that is not a finite number;
+// a failure's message is the text of the reason it recorded, and a reason never names a chunk
+// where the file holds none of the format's tags; the import state is empty after every import
 // and after every failed read, and the plug-in's live allocations never pass 64 times the file's
 // size plus 1 MiB. The checker's sentences on the input are made too, as the checker makes them:
 // what a file without geometry holds, from its bytes, and the warnings of a read that succeeded;
@@ -31,6 +33,7 @@
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
 #include "tests/support/chunk_chain.h"
+#include "tests/support/import_checks.h"
 #include "tests/support/import_state_checks.h"
 
 using namespace tarnvel;
@@ -122,6 +125,8 @@ void RunOneImport(const FuzzInput& input) {
     int32_t imported = -1;
     if (read != 0 && read != 1) Fail("read command answered", read);
     CheckMessage(host, read == 0);
+    if (NamesAChunkThatIsNot(host.message(), input.file, input.fileSize))
+        Fail("a reason names a chunk where the file holds none", 0);
     // The read's verdict is the whole truth: only a file whose chunks all lie inside it is read,
     // or said to hold no geometry.
     const bool whole = ChunkChainIsWhole(input.file, input.fileSize);
@@ -145,6 +150,11 @@ void RunOneImport(const FuzzInput& input) {
         // After a read that succeeds, only the host (or memory) can make the import fail.
         if (input.fault == FaultKind::None && imported != 1)
             Fail("a file that was read failed to import", imported);
+        if (!NonFiniteInHost(host).empty()) Fail("an imported number is not finite", 0);
+        const uint64_t materials = MaterialsBySize(input.file, input.fileSize);
+        if (input.fault == FaultKind::None &&
+            host.counts().materials != (materials > 0 ? materials : 1))
+            Fail("a material of the file was not imported", int64_t(host.counts().materials));
         CheckMessage(host, imported == 0);
         CheckNothingHeld("the import left the state or memory held");
     }

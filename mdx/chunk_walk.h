@@ -3,6 +3,7 @@
 // steps over the bytes. So both passes take the same steps by construction.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,42 @@ inline float LoadF32(const uint8_t* p) {
     float value;
     std::memcpy(&value, &bits, 4);
     return value;
+}
+
+// The coordinates a position may have: the upright turn about the centre of the vertices' box
+// computes (max + min) / 2, p - centre, the turned point (|y cos| + |z sin|, cos about -4.4e-8)
+// and adds the centre back, all in 32-bit floats: with every |coordinate| at most L that stays
+// below about 3L. A bone without a pivot point takes the mean of its vertices, a float sum of at
+// most 2^31 of them (the most the host numbers), below 2^31 L. With L = 1e28 both stay far below
+// the largest float (3.4e38), so no turn or mean of an imported model overflows.
+constexpr float kLargestCoordinate = 1e28f;
+
+constexpr uint32_t FloatBits(float value) {
+    return std::bit_cast<uint32_t>(value);
+}
+
+// Whether each of n floats at p is a number whose magnitude is at most that of the float whose
+// bits are limitBits: the bits of non-negative floats order as their values do, infinity and NaN
+// above every finite one. One compare per word and no branch, so that the pass over a geoset's
+// arrays costs little beside their copy.
+inline bool AllWithin(const uint8_t* p, uint64_t n, uint32_t limitBits) {
+    uint32_t outside = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        uint32_t word;
+        std::memcpy(&word, p + 4 * i, 4); // little-endian only, as the arrays copied whole
+        outside |= (word & 0x7FFFFFFFu) > limitBits ? 1u : 0u;
+    }
+    return outside == 0;
+}
+
+constexpr uint32_t kLargestFiniteBits = 0x7F7FFFFFu;
+
+inline bool AllFinite(const uint8_t* p, uint64_t n) {
+    return AllWithin(p, n, kLargestFiniteBits);
+}
+
+inline bool AllCoordinatesFit(const uint8_t* p, uint64_t n) {
+    return AllWithin(p, n, FloatBits(kLargestCoordinate));
 }
 
 // A name field of width bytes into a text field of fieldSize bytes (> width): the characters up

@@ -61,7 +61,9 @@ bool HasLevelOfDetail(const GeosetLayout& layout) {
 struct GeosetWalk {
     const GeosetLayout& layout;
     GeosetRecord* record;
-    int32_t levelOfDetail = 0; // 0 when the geoset says none
+    int32_t levelOfDetail = 0;  // 0 when the geoset says none
+    uint64_t groupIndices = 0;  // the matrix indices its last MTGC's groups take
+    uint32_t matrixIndices = 0; // the count of its last MATS
 };
 
 static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file lays them out");
@@ -76,14 +78,24 @@ const uint8_t* TakeCountedItems(ByteCursor& cursor, uint32_t itemSize, CountedIt
 
 // The array-of-items sub-chunks: a count of 0 leaves the record's fields as they were, a
 // repeated sub-chunk replaces the earlier array.
+// A position is imported only when the upright turn keeps it a number (AllCoordinatesFit); a
+// texture coordinate only when it is finite. Tested on the words as the file holds them.
 int WalkVertices(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 12, CountedItem::Vertices, n);
     TARNVEL_CHECK(items != nullptr);
     if (geoset == nullptr || n == 0) return 1;
+    // One pass over the words as the file lays them out; the vertex at fault is looked for only
+    // when there is one.
+    const bool fit = AllCoordinatesFit(items, 3 * uint64_t(n));
+    for (uint32_t i = 0; !fit && i < n; ++i) {
+        const uint8_t* item = items + 12 * size_t(i);
+        TARNVEL_CHECK(AllFinite(item, 3), FailureKind::VertexNotFinite, i, n);
+        TARNVEL_CHECK(AllCoordinatesFit(item, 3), FailureKind::VertexTooLarge, i, n);
+    }
     TARNVEL_CHECK(ReplaceArray(geoset->vertices, geoset->vertexCount, n));
     for (uint32_t i = 0; i < n; ++i)
-        std::memcpy(&geoset->vertices[i].position, items + 12 * i, 12);
+        std::memcpy(&geoset->vertices[i].position, items + 12 * size_t(i), 12);
     return 1;
 }
 
@@ -111,6 +123,18 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
     return 1;
 }
 
+int WalkTexCoords(ByteCursor& cursor, GeosetRecord* geoset) {
+    TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
+                                 &GeosetRecord::texCoordCount, CountedItem::TextureCoordinates));
+    if (geoset == nullptr || geoset->texCoords == nullptr) return 1;
+    const uint32_t n = uint32_t(geoset->texCoordCount);
+    const auto* words = reinterpret_cast<const uint8_t*>(geoset->texCoords);
+    if (AllFinite(words, 2 * uint64_t(n))) return 1;
+    for (uint32_t i = 0; i < n; ++i)
+        TARNVEL_CHECK(AllFinite(words + 8 * size_t(i), 2), FailureKind::TexCoordNotFinite, i, n);
+    return 1;
+}
+
 int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     uint32_t n = 0;
     const uint8_t* items = TakeCountedItems(cursor, 2, CountedItem::VertexIndices, n);
@@ -134,11 +158,24 @@ int WalkTriangles(ByteCursor& cursor, GeosetRecord* geoset) {
     return 1;
 }
 
+// The group sizes, and the matrix indices they take together.
+int WalkMatrixGroups(ByteCursor& cursor, GeosetWalk& walk) {
+    const uint32_t start = cursor.position + 4;
+    TARNVEL_CHECK(WalkPlainArray(cursor, walk.record, &GeosetRecord::matrixGroupSizes,
+                                 &GeosetRecord::matrixGroupCount, CountedItem::MatrixGroups));
+    walk.groupIndices = 0;
+    for (uint32_t at = start; at < cursor.position; at += 4)
+        walk.groupIndices += LoadU32(cursor.data + at);
+    return 1;
+}
+
 // The matrix indices, then the trailing fields of the geoset that the format puts after them.
 int WalkMatrixIndices(ByteCursor& cursor, GeosetWalk& walk) {
     GeosetRecord* geoset = walk.record;
+    const uint32_t start = cursor.position;
     TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::matrixIndices,
                                  &GeosetRecord::matrixIndexCount, CountedItem::MatrixIndices));
+    walk.matrixIndices = LoadU32(cursor.data + start);
     const GeosetLayout& layout = walk.layout;
     const uint8_t* fields = TakeBytes(cursor, layout.trailerSize);
     TARNVEL_CHECK(fields != nullptr);
@@ -176,38 +213,45 @@ int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetWalk& walk) {
     case MakeTag("GNDX"):
         return WalkVertexGroups(cursor, geoset);
     case MakeTag("MTGC"):
-        return WalkPlainArray(cursor, geoset, &GeosetRecord::matrixGroupSizes,
-                              &GeosetRecord::matrixGroupCount, CountedItem::MatrixGroups);
+        return WalkMatrixGroups(cursor, walk);
     case MakeTag("MATS"):
         return WalkMatrixIndices(cursor, walk);
     case MakeTag("UVAS"):
         return SkipU32(cursor);
     case MakeTag("UVBS"):
-        return WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
-                              &GeosetRecord::texCoordCount, CountedItem::TextureCoordinates);
+        return WalkTexCoords(cursor, geoset);
     default: // no geoset is ever skipped
         return NoteFailure(FailureKind::UnknownSubChunk);
     }
 }
 
-int WalkSubChunk(ByteCursor& cursor, GeosetWalk& walk) {
+// A sub-chunk may pass its geoset's size (the next geoset starts where it ends), but not the
+// chunk: what follows the chunk is another chunk's.
+int WalkSubChunk(ByteCursor& cursor, uint64_t chunkEnd, GeosetWalk& walk) {
     const uint32_t start = cursor.position;
     uint32_t tag = 0;
     TARNVEL_CHECK(ReadU32(cursor, tag));
     TARNVEL_CHECK(WalkSubChunkBody(cursor, tag, walk), PlaceKind::SubChunk, tag, start);
-    return 1;
+    if (cursor.position <= chunkEnd) return 1;
+    NoteFailure(FailureKind::ReachesPastChunk, cursor.position, chunkEnd);
+    return NoteFailure(PlaceKind::SubChunk, tag, start);
 }
 
 // One geoset: its size, then sub-chunks while the position is inside it.
-int WalkGeoset(ByteCursor& cursor, GeosetWalk& walk) {
+int WalkGeoset(ByteCursor& cursor, uint64_t chunkEnd, GeosetWalk& walk) {
     const uint32_t geosetStart = cursor.position;
     uint32_t size = 0;
     TARNVEL_CHECK(ReadU32(cursor, size));
     // In 64 bits, as a chunk's end is: a huge size lies beyond the file instead of wrapping to an
-    // end before the geoset. A size below 4 ends before the position: no sub-chunk is read.
+    // end before the geoset. A size below 4 ends before the position: no sub-chunk is read. A
+    // size that passes the chunk is the fault itself, whatever the walk would meet there.
     const uint64_t geosetEnd = uint64_t(geosetStart) + size;
+    TARNVEL_CHECK(geosetEnd <= chunkEnd, FailureKind::RecordPastChunk, size, geosetEnd, chunkEnd);
     while (cursor.position < geosetEnd)
-        TARNVEL_CHECK(WalkSubChunk(cursor, walk));
+        TARNVEL_CHECK(WalkSubChunk(cursor, chunkEnd, walk));
+    // Groups that take more indices than there are leave vertices without influences.
+    TARNVEL_CHECK(walk.groupIndices <= walk.matrixIndices, FailureKind::MatrixGroupsPastIndices,
+                  walk.groupIndices, walk.matrixIndices);
     return 1;
 }
 
@@ -229,12 +273,12 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
         if (geoset != nullptr && HasLevelOfDetail(layout)) {
             const uint32_t start = cursor.position;
             GeosetWalk probe{layout, nullptr};
-            TARNVEL_CHECK(WalkGeoset(cursor, probe), PlaceKind::Geoset, index);
+            TARNVEL_CHECK(WalkGeoset(cursor, chunkEnd, probe), PlaceKind::Geoset, index);
             if (!IsKept(probe)) continue;
             cursor.position = start;
         }
         GeosetWalk walk{layout, geoset};
-        TARNVEL_CHECK(WalkGeoset(cursor, walk), PlaceKind::Geoset, index);
+        TARNVEL_CHECK(WalkGeoset(cursor, chunkEnd, walk), PlaceKind::Geoset, index);
         if (IsKept(walk))
             ++k;
         else

@@ -37,10 +37,20 @@ int WalkSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
                             });
 }
 
+// A pivot is turned upright about the vertices' centre as a vertex is, so it must fit as a
+// vertex's position must.
 int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
-    return WalkFixedEntries(
+    TARNVEL_CHECK(WalkFixedEntries(
         cursor, chunkEnd, kPivotSize, pass, model.pivots, model.pivotCount,
-        [](PivotPoint& pivot, const uint8_t* entry) { std::memcpy(&pivot, entry, kPivotSize); });
+        [](PivotPoint& pivot, const uint8_t* entry) { std::memcpy(&pivot, entry, kPivotSize); }));
+    if (pass != Pass::Read) return 1;
+    const uint32_t n = uint32_t(CountIn(model.pivots, model.pivotCount));
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto* pivot = reinterpret_cast<const uint8_t*>(&model.pivots[i]);
+        TARNVEL_CHECK(AllFinite(pivot, 3), FailureKind::PivotNotFinite, i, n);
+        TARNVEL_CHECK(AllCoordinatesFit(pivot, 3), FailureKind::PivotTooLarge, i, n);
+    }
+    return 1;
 }
 
 } // namespace

@@ -142,8 +142,11 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
     const uint32_t held = cursor.position - layerStart;
     TARNVEL_CHECK(!layout.layerSizeChecked || declared >= held, FailureKind::LayerTooSmall,
                   declared, version, held);
-    // A layer with tracks declares more than its fields; the next layer starts after them.
+    // A layer with tracks declares more than its fields; the next layer starts after them. A
+    // layer that passes its material would lose the layers after it.
     if (declared > held) MoveTo(cursor, uint64_t(layerStart) + declared);
+    TARNVEL_CHECK(cursor.position <= materialEnd, FailureKind::LayerPastMaterial, declared,
+                  materialEnd);
     return 1;
 }
 
@@ -156,14 +159,18 @@ bool IsHdShaderName(const uint8_t* name) {
 // material gives only its diffuse texture, since its other maps are no colour textures, and
 // hdLeftOut counts the textures it names besides that one.
 int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version,
-                 MaterialRecord* material, uint64_t& materialEnd, uint32_t& hdLeftOut) {
+                 MaterialRecord* material, uint64_t chunkEnd, uint64_t& materialEnd,
+                 uint32_t& hdLeftOut) {
     const uint32_t materialStart = cursor.position;
     const uint8_t* header = TakeBytes(cursor, kMaterialHeaderSize);
     TARNVEL_CHECK(header != nullptr);
-    const int32_t size = int32_t(LoadU32(header));
-    TARNVEL_CHECK(size >= kMaterialHeaderSize, FailureKind::MaterialTooSmall,
-                  uint64_t(int64_t(size)));
-    materialEnd = uint64_t(materialStart) + uint32_t(size);
+    // Unsigned: a size of 2 GB or more is one that passes the chunk, not a negative one.
+    const uint32_t size = LoadU32(header);
+    TARNVEL_CHECK(size >= kMaterialHeaderSize, FailureKind::MaterialTooSmall, size);
+    materialEnd = uint64_t(materialStart) + size;
+    // A material that passes its chunk would hide every material after it.
+    TARNVEL_CHECK(materialEnd <= chunkEnd, FailureKind::RecordPastChunk, size, materialEnd,
+                  chunkEnd);
     if (size == kMaterialHeaderSize) return 1;
     bool physicallyBased = false;
     if (layout.shaderNameSize != 0) {
@@ -173,12 +180,16 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
     }
     uint32_t layerCount = 0;
     TARNVEL_CHECK(SkipU32(cursor) && ReadU32(cursor, layerCount));
-    // The layers lie inside their material. A count that runs past the material's end would
-    // have every later material's layers read again, so the walk stops there: the work stays
-    // linear in the file, and the material size still places the next one.
+    TARNVEL_CHECK(cursor.position <= materialEnd, FailureKind::MaterialFieldsPastSize, size,
+                  cursor.position - materialStart);
+    // The layers lie inside their material: a layer that passes its end, or a count of more
+    // layers than the material holds, would lose layers (and with them textures) without a
+    // word. Stopping there also keeps the work linear in the file.
     uint32_t named = 0;
     uint32_t given = 0;
-    for (uint32_t i = 0; i < layerCount && cursor.position < materialEnd; ++i) {
+    for (uint32_t i = 0; i < layerCount; ++i) {
+        TARNVEL_CHECK(cursor.position < materialEnd, FailureKind::LayersPastMaterial, layerCount,
+                      materialEnd, i);
         LayerFields fields{};
         TARNVEL_CHECK(WalkLayer(cursor, layout, version, materialEnd, fields), PlaceKind::Layer, i);
         if (i == 0 && layout.shaderTypeOffset != 0)
@@ -206,11 +217,11 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
             pass == Pass::Read ? RecordAt(model.materials, model.materialCount, k) : nullptr;
         uint64_t materialEnd = 0;
         uint32_t leftOut = 0;
-        TARNVEL_CHECK(WalkMaterial(cursor, layout, model.version, material, materialEnd, leftOut),
-                      PlaceKind::Material, k);
+        TARNVEL_CHECK(
+            WalkMaterial(cursor, layout, model.version, material, chunkEnd, materialEnd, leftOut),
+            PlaceKind::Material, k);
         hdLeftOut += leftOut;
         ++k;
-        if (materialEnd >= chunkEnd) break;
         MoveTo(cursor, materialEnd);
     }
     if (pass == Pass::Count) {

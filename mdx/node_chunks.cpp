@@ -104,7 +104,13 @@ int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
     const uint32_t nodeStart = cursor.position;
     const uint8_t* header = TakeBytes(cursor, kNodeHeaderSize);
     TARNVEL_CHECK(header != nullptr);
-    const uint64_t nodeEnd = uint64_t(nodeStart) + LoadU32(header);
+    const uint32_t nodeSize = LoadU32(header);
+    const uint64_t nodeEnd = uint64_t(nodeStart) + nodeSize;
+    // A node that passes its chunk would have its tracks cut at the chunk's end.
+    if (nodeEnd > chunkEnd) {
+        NoteFailure(FailureKind::RecordPastChunk, nodeSize, nodeEnd, chunkEnd);
+        return NoteFailureNodeName(header + 4, 80);
+    }
     if (node != nullptr) {
         CopyName(node->name, sizeof node->name, header + 4, 80);
         node->objectId = int32_t(LoadU32(header + 84));
@@ -112,6 +118,10 @@ int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
         node->flags = LoadU32(header + 92);
     }
     if (!WalkNodeBody(cursor, chunkEnd, nodeEnd, node)) return NoteFailureNodeName(header + 4, 80);
+    if (cursor.position > chunkEnd) {
+        NoteFailure(FailureKind::ReachesPastChunk, cursor.position, chunkEnd);
+        return NoteFailureNodeName(header + 4, 80);
+    }
     return 1;
 }
 

@@ -15,10 +15,13 @@ namespace {
 
 using BodyReader = int (*)(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
 
-// What each pass does with a chunk kind; a null reader skips the body.
+// What each pass does with a chunk kind; a null reader skips the body. A kind whose records are
+// counted is read from one chunk: the records of a second would replace or pass those of the
+// first, so the pre-scan refuses it.
 struct ChunkKind {
     ChunkTag tag;
     BodyReader readers[kPassCount];
+    bool once;
 };
 
 // "VERS" and "GLBS" only need their first word to be in the file.
@@ -43,29 +46,110 @@ int ReadModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
 
 // Adding a chunk kind is one entry here and one pair of readers.
 constexpr ChunkKind kChunkKinds[] = {
-    {MakeTag("VERS"), {ScanVersion, RequireWord, RequireWord}},
-    {MakeTag("GLBS"), {nullptr, RequireWord, RequireWord}},
-    {MakeTag("MODL"), {nullptr, SkipModelHeaderBody, ReadModelHeaderBody}},
-    {MakeTag("SEQS"), {nullptr, CountSequences, ReadSequences}},
-    {MakeTag("PIVT"), {nullptr, CountPivots, ReadPivots}},
-    {MakeTag("MTLS"), {nullptr, CountMaterials, ReadMaterials}},
-    {MakeTag("TEXS"), {nullptr, CountTextures, ReadTextures}},
-    {MakeTag("GEOS"), {nullptr, CountGeosets, ReadGeosets}},
-    {MakeTag("GEOA"), {nullptr, WalkGeosetAnimations, WalkGeosetAnimations}},
-    {MakeTag("BONE"), {nullptr, CountBones, ReadBones}},
-    {MakeTag("HELP"), {nullptr, CountHelpers, ReadHelpers}},
+    {MakeTag("VERS"), {ScanVersion, RequireWord, RequireWord}, false},
+    {MakeTag("GLBS"), {nullptr, RequireWord, RequireWord}, false},
+    {MakeTag("MODL"), {nullptr, SkipModelHeaderBody, ReadModelHeaderBody}, false},
+    {MakeTag("SEQS"), {nullptr, CountSequences, ReadSequences}, true},
+    {MakeTag("PIVT"), {nullptr, CountPivots, ReadPivots}, true},
+    {MakeTag("MTLS"), {nullptr, CountMaterials, ReadMaterials}, true},
+    {MakeTag("TEXS"), {nullptr, CountTextures, ReadTextures}, true},
+    {MakeTag("GEOS"), {nullptr, CountGeosets, ReadGeosets}, true},
+    {MakeTag("GEOA"), {nullptr, WalkGeosetAnimations, WalkGeosetAnimations}, false},
+    {MakeTag("BONE"), {nullptr, CountBones, ReadBones}, true},
+    {MakeTag("HELP"), {nullptr, CountHelpers, ReadHelpers}, true},
+};
+constexpr size_t kChunkKindCount = sizeof kChunkKinds / sizeof kChunkKinds[0];
+
+// Every top-level chunk the format has, those read above and those passed over: a tag outside
+// this list is no chunk's start.
+constexpr ChunkTag kFormatChunkTags[] = {
+    MakeTag("VERS"), MakeTag("MODL"), MakeTag("SEQS"), MakeTag("GLBS"), MakeTag("MTLS"),
+    MakeTag("TEXS"), MakeTag("TXAN"), MakeTag("GEOS"), MakeTag("GEOA"), MakeTag("BONE"),
+    MakeTag("LITE"), MakeTag("HELP"), MakeTag("ATCH"), MakeTag("PIVT"), MakeTag("PREM"),
+    MakeTag("PRE2"), MakeTag("RIBB"), MakeTag("EVTS"), MakeTag("CLID"), MakeTag("CAMS"),
+    MakeTag("BPOS"), MakeTag("FAFX"), MakeTag("CORN"),
 };
 
-BodyReader FindReader(ChunkTag tag, Pass pass) {
+constexpr bool EveryKindIsAFormatChunk() {
     for (const ChunkKind& kind : kChunkKinds) {
-        if (kind.tag == tag) return kind.readers[size_t(pass)];
+        bool listed = false;
+        for (ChunkTag tag : kFormatChunkTags)
+            listed = listed || tag == kind.tag;
+        if (!listed) return false;
     }
-    return nullptr;
+    return true;
+}
+static_assert(EveryKindIsAFormatChunk(), "every chunk read is one of the format's");
+
+// The versions the format has; a file of another is read in the layout of the nearest below.
+constexpr uint32_t kFormatVersions[] = {800, 900, 1000, 1100, 1200};
+
+bool IsFormatVersion(uint32_t version) {
+    for (uint32_t known : kFormatVersions)
+        if (known == version) return true;
+    return false;
 }
 
-// The walk over the chunk headers that all three passes share.
+// The row of a tag in kChunkKinds, or kChunkKindCount.
+size_t KindIndex(ChunkTag tag) {
+    for (size_t k = 0; k < kChunkKindCount; ++k)
+        if (kChunkKinds[k].tag == tag) return k;
+    return kChunkKindCount;
+}
+
+BodyReader FindReader(ChunkTag tag, Pass pass) {
+    const size_t k = KindIndex(tag);
+    return k < kChunkKindCount ? kChunkKinds[k].readers[size_t(pass)] : nullptr;
+}
+
+// A chunk the walk passed: its tag, where it starts, its declared size and its end.
+struct LastFormatChunk {
+    bool seen = false;
+    uint32_t tag = 0;
+    uint32_t start = 0;
+    uint32_t bodySize = 0;
+    uint64_t end = 0;
+};
+
+// A chunk that claims more than the file holds. When its tag is none of the format's, the walk
+// did not land on a chunk: the size that led it there, that of the last chunk of the format it
+// passed (or of the chunk before, when there is none), is the likely fault, and the reason says
+// so rather than naming bytes of data as a chunk.
+int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart, uint32_t bodySize,
+                     const LastFormatChunk& last, const LastFormatChunk& previous) {
+    const LastFormatChunk& blamed = last.seen ? last : previous;
+    if (!IsFormatChunkTag(tag) && blamed.seen)
+        return NoteFailure(FailureKind::DamagedAfterChunk, blamed.tag, blamed.start,
+                           blamed.bodySize, blamed.end);
+    return NoteFailure(FailureKind::ChunkPastEnd, tag, chunkStart, bodySize, cursor.size);
+}
+
+// A second chunk of a kind read once, when an earlier one held records: those would be lost.
+struct RepeatedChunk {
+    uint32_t firstOfKind[kChunkKindCount] = {}; // a chunk starts at byte 4 or later: 0 is none
+    uint32_t tag = 0;
+    uint32_t start = 0; // 0 while none is found
+    uint32_t first = 0;
+
+    void See(uint32_t chunkTag, uint32_t chunkStart, uint32_t bodySize) {
+        const size_t kind = KindIndex(chunkTag);
+        if (kind == kChunkKindCount || !kChunkKinds[kind].once) return;
+        if (firstOfKind[kind] != 0 && start == 0) {
+            tag = chunkTag;
+            start = chunkStart;
+            first = firstOfKind[kind];
+        }
+        if (firstOfKind[kind] == 0 && bodySize > 0) firstOfKind[kind] = chunkStart;
+    }
+};
+
+// The walk over the chunk headers that all three passes share. The pre-scan, which runs first,
+// also refuses a second chunk of a kind read once, once the whole chain is found sound.
 int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
     if (cursor.position >= cursor.size) return 1;
+    LastFormatChunk last;
+    LastFormatChunk previous; // the chunk before, of any tag
+    RepeatedChunk repeated;
     for (;;) {
         TARNVEL_CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
                       RemainingBytes(cursor));
@@ -78,14 +162,25 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
         // chunk that claims more than the file holds means a wrong size or a cut file: trusting
         // it would drop every chunk after it without a word, so the pre-scan refuses the file.
         const uint64_t chunkEnd = uint64_t(cursor.position) + bodySize;
-        TARNVEL_CHECK(chunkEnd <= cursor.size, FailureKind::ChunkPastEnd, tag, chunkStart, bodySize,
-                      cursor.size);
+        if (chunkEnd > cursor.size)
+            return NoteChunkPastEnd(cursor, tag, chunkStart, bodySize, last, previous);
+        previous = LastFormatChunk{true, tag, chunkStart, bodySize, chunkEnd};
+        if (IsFormatChunkTag(tag)) last = previous;
+        if (pass == Pass::Scan) repeated.See(tag, chunkStart, bodySize);
         const BodyReader reader = FindReader(tag, pass);
         TARNVEL_CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
                       chunkStart);
         cursor.position = uint32_t(chunkEnd);
-        if (chunkEnd == cursor.size) return 1;
+        if (chunkEnd == cursor.size) break;
     }
+    TARNVEL_CHECK(repeated.start == 0, FailureKind::SecondChunk, repeated.tag, repeated.start,
+                  repeated.first);
+    return 1;
+}
+
+// Whether the word after the magic is the version chunk's tag, as in every model file.
+bool VersionChunkFollows(const ByteCursor& cursor) {
+    return cursor.size >= 8 && LoadU32(cursor.data + 4) == MakeTag("VERS");
 }
 
 void ClampMaterialIds(ParsedModel& model) {
@@ -121,6 +216,12 @@ int ParseChunks(ByteCursor& cursor, ParsedModel& model) {
 
 } // namespace
 
+bool IsFormatChunkTag(ChunkTag tag) {
+    for (ChunkTag known : kFormatChunkTags)
+        if (known == tag) return true;
+    return false;
+}
+
 int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model) {
     return WalkChunks(cursor, model, Pass::Scan);
 }
@@ -138,12 +239,17 @@ int ParseModel(ByteCursor& cursor, ParsedModel& model) {
     TARNVEL_CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
     uint8_t magic[4];
     TARNVEL_CHECK(ReadBytes(cursor, magic, 4));
+    // A model file whose first word alone is wrong is a damaged model, not another kind of file.
+    TARNVEL_CHECK(std::memcmp(magic, "MDLX", 4) == 0 || !VersionChunkFollows(cursor),
+                  FailureKind::MagicDamaged, LoadU32(magic));
     TARNVEL_CHECK(std::memcmp(magic, "MDLX", 4) == 0, KindOfOtherFile(cursor.data, cursor.size));
     TARNVEL_CHECK(ScanVersionChunks(cursor, model));
     if (ParseChunks(cursor, model)) return 1;
-    // A reason met inside a newer file's chunks says which layout it was read in.
-    if (DescriptionOf(kFormatGenerations, model.version).namedInReasons)
-        NoteFailureVersion(model.version);
+    // A reason met inside a newer file's chunks says which layout it was read in, and one met in
+    // a file of a version the format does not have says that too.
+    const bool unknown = !IsFormatVersion(model.version);
+    if (unknown || DescriptionOf(kFormatGenerations, model.version).namedInReasons)
+        NoteFailureVersion(model.version, unknown);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mdx/byte_cursor.h"
+#include "mdx/chunk_tag.h"
 #include "mdx/parsed_model.h"
 
 namespace tarnvel {
@@ -10,6 +11,9 @@ namespace tarnvel {
 // Answers 1 when the whole file was parsed, else 0 with the reason recorded (a file without
 // geosets: FailureKind::NoGeometry); the caller tells whoever needs to know.
 int ParseModel(ByteCursor& cursor, ParsedModel& model);
+
+// Whether tag is one of the format's top-level chunks, read or passed over.
+bool IsFormatChunkTag(ChunkTag tag);
 
 int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model);
 int CountChunks(ByteCursor& cursor, ParsedModel& model);

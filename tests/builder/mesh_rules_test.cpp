@@ -75,23 +75,26 @@ TEST(CheckImportable, RefusesWhatTheImportRefusesWithItsReason) {
         {"no faces at all", {GeosetShape{}}, {1, ""}},
         {"a corner without texture coordinates",
          {Triangle(), fewUvs},
-         {0, "Geoset 1, face 0 uses vertex 2, but the geoset has texture coordinates for 2 "
+         {0, "Geoset 1, face 0 uses vertex 2 (counted from 0), but the geoset has texture "
+             "coordinates for 2 "
              "vertices."}},
         {"faces without texture coordinates",
          {noUvs},
-         {0, "Geoset 0, face 0 uses vertex 0, but the geoset has texture coordinates for 0 "
+         {0, "Geoset 0, face 0 uses vertex 0 (counted from 0), but the geoset has texture "
+             "coordinates for 0 "
              "vertices."}},
         {"a corner past the model's vertices",
          {Triangle(), cornerOut},
-         {0, "Geoset 1, face 1 uses vertex 3, but the geoset has 3 vertices."}},
+         {0, "Geoset 1, face 1 uses vertex 3 (counted from 0), but the geoset has 3 vertices."}},
         {"a corner into the next geoset", {intoTheNext, Triangle()}, {1, ""}},
         {"faces without vertices",
          {noVertices},
-         {0, "Geoset 0, face 0 uses vertex 0, but the geoset has 0 vertices."}},
+         {0, "Geoset 0, face 0 uses vertex 0 (counted from 0), but the geoset has 0 vertices."}},
         // Geoset 0's texture fault comes first, as the import meets it.
         {"the first fault in the import's order",
          {fewUvs, cornerOut},
-         {0, "Geoset 0, face 0 uses vertex 2, but the geoset has texture coordinates for 2 "
+         {0, "Geoset 0, face 0 uses vertex 2 (counted from 0), but the geoset has texture "
+             "coordinates for 2 "
              "vertices."}},
     };
     for (const auto& c : cases) {

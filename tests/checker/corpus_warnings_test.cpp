@@ -87,15 +87,17 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
                                ? 1
                                : 0;
     }
-    // Of the 107, two more are refused besides those without geometry, for faces on vertices
-    // without texture coordinates (test_geoset and test_all).
-    EXPECT_EQ(24, read);
+    // Of the 107, three more are refused besides those without geometry: two for faces on
+    // vertices without texture coordinates (test_geoset and test_all), one for matrix groups
+    // that take more indices than it has (matrix_indices_short_v800).
+    EXPECT_EQ(23, read);
     EXPECT_EQ(80, noGeometry);
     EXPECT_EQ(44, withContents);
     // No texture file of the corpus is in it. The script finds 21 files and 137 paths: one more
-    // of each in the file whose track count overflows, which does not read.
-    EXPECT_EQ(20, withMissingFiles);
-    EXPECT_EQ(136u, missingFiles);
+    // of each in the file whose track count overflows and one more in matrix_indices_short_v800,
+    // which do not read.
+    EXPECT_EQ(19, withMissingFiles);
+    EXPECT_EQ(135u, missingFiles);
     EXPECT_EQ(1, withUnknownNodes);
     EXPECT_EQ(2u, unknownNodeVertices);
     EXPECT_EQ(0, withOtherLosses);

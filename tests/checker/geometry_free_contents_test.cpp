@@ -55,6 +55,16 @@ TEST(GeometryFreeContents, OneSentenceOfWhatTheFileHolds) {
                           CollisionShape("Sphere", 2, 2), CollisionShape("Cylinder", 3, 3)}));
     shapes.Chunk("EVTS", Objects({EventObject("None", 4, {}), EventObject("Many", 5, {1, 2, 3})}));
 
+    // A geoset: its size, then "VRTX" and one vertex.
+    const ByteWriter geoset = ByteWriter().U32(24).Tag("VRTX").U32(1).Zeros(12);
+    MdxWriter damagedTag;
+    damagedTag.Version(800).Chunk("GE\x7FS", geoset);
+    damagedTag.Chunk("LITE", ObjectWithSize("LITE", "Lamp", 0));
+    MdxWriter renamed;
+    renamed.Version(800).Chunk("ABCD", geoset);
+    MdxWriter unknown;
+    unknown.Version(800).Chunk("ABCD", ByteWriter().U32(24).Tag("VRTY").U32(0));
+
     const Case cases[] = {
         {"one of every kind", EveryKind().Bytes(),
          "It holds 2 particle emitters, 1 ribbon, 1 light, 1 attachment, 1 event object, 4 "
@@ -64,6 +74,12 @@ TEST(GeometryFreeContents, OneSentenceOfWhatTheFileHolds) {
         {"every shape type and event objects of any length", shapes.Bytes(),
          "It holds 2 event objects and 4 collision shapes instead."},
         {"nodes and empty chunks only", nothing.Bytes(), ""},
+        {"a geoset chunk whose tag is damaged", damagedTag.Bytes(),
+         "It holds 1 light instead. Chunk 'GE?S' (0x47457F53) at byte 16 is none of the "
+         "format's: it may have been the geosets."},
+        {"a chunk the format does not have that opens as a geoset", renamed.Bytes(),
+         "Chunk 'ABCD' at byte 16 is none of the format's: it may have been the geosets."},
+        {"a chunk the format does not have, of other bytes", unknown.Bytes(), ""},
         {"not a model file", MdxWriter("MDLY").Bytes(), ""},
         {"nothing at all", {}, ""},
     };

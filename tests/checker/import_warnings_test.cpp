@@ -228,6 +228,40 @@ const Case kCases[] = {
      },
      {},
      {}},
+    // Turned about the centre of a box 2^25 units wide, positions round to 2 units; the file's
+    // largest coordinates round to 10^21 units and more.
+    {"a model 2^25 units wide",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Geoset()
+             .Vertices({{0, 0, 0}, {33554432.0f, 0, 0}, {0, 1, 0}})
+             .Triangles({0, 1, 2})
+             .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+     },
+     {},
+     {"The model spans 33,554,432 units: turned upright about the centre of its box, its "
+      "vertices keep their places only to within about 2 units."}},
+    {"a model as wide as the read lets through",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Geoset()
+             .Vertices({{-1e28f, 0, 0}, {1e28f, 0, 0}, {0, 1, 0}})
+             .Triangles({0, 1, 2})
+             .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+     },
+     {},
+     {"The model spans 2.0 x 10^28 units: turned upright about the centre of its box, its "
+      "vertices keep their places only to within about 1.2 x 10^21 units."}},
+    {"a model just below 2^24 units wide",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Geoset()
+             .Vertices({{0, 0, 0}, {16777215.0f, 0, 0}, {0, 1, 0}})
+             .Triangles({0, 1, 2})
+             .TexCoords({{0, 0}, {1, 0}, {0, 1}});
+     },
+     {},
+     {}},
     {"several kinds, in their order",
      [](MdxWriter& w) {
          w.Texture("Gone.blp").Material().Layer(0);

@@ -119,9 +119,13 @@ TEST(FailureFormat, SizesAreBytesBelowAKilobyteThenUnitsWithOneDecimalBelowTen) 
     }
 }
 
-TEST(FailureFormat, ADeclaredSizeKeepsItsSign) {
-    const std::pair<int64_t, const char*> cases[] = {
-        {11, "11"}, {0, "0"}, {-1, "-1"}, {-1000, "-1,000"}, {INT32_MIN, "-2,147,483,648"},
+// A size word of 2 GB or more is a size that passes its container, never a negative one.
+TEST(FailureFormat, ADeclaredSizeIsUnsigned) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {11, "11"},
+        {0, "0"},
+        {0xFFFFFFFFu, "4,294,967,295"},
+        {0x80000000u, "2,147,483,648"},
     };
     for (const auto& [size, written] : cases) {
         EXPECT_EQ(std::string("Material 3: declares ") + written +
@@ -132,19 +136,21 @@ TEST(FailureFormat, ADeclaredSizeKeepsItsSign) {
 }
 
 TEST(FailureFormat, ATagIsItsFourCharactersOnlyWhenAllArePrintable) {
-    // Otherwise its bytes in hexadecimal, in file order as a hex dump shows them (41 42 01 44 is
-    // 0x41420144): no byte of the file reaches the host as it stands, and a quote or a space
-    // would make the quoted tag ambiguous.
+    // Otherwise its printable characters with '?' for the others, beside its bytes in
+    // hexadecimal, in file order as a hex dump shows them (41 42 01 44 is 0x41420144), or the
+    // bytes alone when none is printable: no byte of the file reaches the host as it stands, and
+    // a quote or a space would make the quoted tag ambiguous.
     const std::pair<uint32_t, const char*> cases[] = {
         {TagOf("VRTX"), "'VRTX'"},
-        {TagOf("vrtx"), "'vrtx'"},        // case is the file's
-        {TagOf("!~#}"), "'!~#}'"},        // the first and the last printable characters
-        {TagOf("AB'D"), "0x41422744"},    // a quote
-        {TagOf("AB D"), "0x41422044"},    // a space
-        {TagOf("AB\001D"), "0x41420144"}, // a control byte
-        {TagOf("AB\177D"), "0x41427F44"}, // DEL
-        {TagOf("AB\200D"), "0x41428044"}, // above ASCII
-        {0, "0x00000000"},                // NULs
+        {TagOf("vrtx"), "'vrtx'"},                 // case is the file's
+        {TagOf("!~#}"), "'!~#}'"},                 // the first and the last printable characters
+        {TagOf("AB'D"), "'AB?D' (0x41422744)"},    // a quote
+        {TagOf("AB D"), "'AB?D' (0x41422044)"},    // a space
+        {TagOf("AB\001D"), "'AB?D' (0x41420144)"}, // a control byte
+        {TagOf("AB\177D"), "'AB?D' (0x41427F44)"}, // DEL
+        {TagOf("AB\200D"), "'AB?D' (0x41428044)"}, // above ASCII
+        {0, "0x00000000"},                         // NULs: nothing to show but the bytes
+        {0x544E4300u, "'?CNT' (0x00434E54)"},      // a damaged "PCNT"
         {0xFFFFFFFFu, "0xFFFFFFFF"},
     };
     for (const auto& [tag, written] : cases) {
@@ -526,7 +532,8 @@ TEST(FailureWithoutAFile, AMaterialIdPastTheHostsMaterials) {
     fixture.SetGeosets({geoset, past});
     Recording recording;
     EXPECT_EQ(0, TransferMesh(fixture.parsed(), host.model()));
-    EXPECT_EQ("Geoset 1 uses material 2, but the host holds 2 materials.", Text(recording.note));
+    EXPECT_EQ("Geoset 1 uses material 2 (counted from 0), but the host holds 2 materials.",
+              Text(recording.note));
 }
 
 } // namespace

@@ -96,7 +96,8 @@ TEST(Geosets, RepeatedSubChunksReplaceAndEmptyOnesKeep) {
         .Vertices({{1, 1, 1}, {2, 2, 2}})
         .Vertices({})
         .MatrixGroups({4})
-        .MatrixGroups({5, 6});
+        .MatrixGroups({5, 6})
+        .MatrixIndices(std::vector<uint32_t>(11, 0));
     ParsedFile parsed(w);
     ASSERT_EQ(1, parsed.result);
     const GeosetRecord& g = parsed.model.geosets[0];
@@ -160,22 +161,6 @@ TEST(Geosets, UnknownOrBrokenSubChunksFailTheParse) {
         AddMinimalGeoset(w);
         EXPECT_EQ(0, ParsedFile(w).result) << c.what;
     }
-}
-
-// With two chunks, the last one's count stands; the first chunk's geosets beyond it are
-// dropped, and its geoset 0 is filled again by the second chunk.
-TEST(Geosets, TwoChunksKeepTheLastCountAndDropTheSurplus) {
-    MdxWriter w;
-    w.Geoset().Vertices({{1, 1, 1}}).TexCoords({{1, 1}});
-    w.Geoset().Vertices({{2, 2, 2}});
-    w.NextChunk().Geoset().Vertices({{3, 3, 3}, {4, 4, 4}});
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(1, parsed.model.geosetCount);
-    const GeosetRecord& g = parsed.model.geosets[0];
-    ASSERT_EQ(2, g.vertexCount);
-    EXPECT_EQ(3.0f, g.vertices[0].position.x);
-    EXPECT_EQ(1, g.texCoordCount); // from the first chunk: the second has none
 }
 
 // Entries are walked by their declared size, whatever tracks they hold; a size too small to

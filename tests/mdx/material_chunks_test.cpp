@@ -80,23 +80,6 @@ TEST(Materials, BadSizesFailTheParse) {
     }
 }
 
-// Layers lie inside their material: a layer count beyond what the material holds ends the walk
-// at the material's end, and the next material is read where the size puts it.
-TEST(Materials, LayerCountBeyondTheMaterialStopsAtItsEnd) {
-    MdxWriter w;
-    AddMinimalGeoset(w);
-    MdxMaterial& first = w.Material();
-    first.Layer(1);
-    first.LayerCount(0xFFFFFFFFu);
-    w.Material().Layer(2);
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(2, parsed.model.materialCount);
-    EXPECT_EQ(1, parsed.model.materials[0].textureIds[0]);
-    EXPECT_EQ(-1, parsed.model.materials[0].textureIds[1]);
-    EXPECT_EQ(2, parsed.model.materials[1].textureIds[0]);
-}
-
 // A material that declares more bytes than the file holds reads its layers until one no longer
 // fits, and that read fails.
 TEST(Materials, LayerCountBeyondTheFileFails) {
@@ -109,9 +92,9 @@ TEST(Materials, LayerCountBeyondTheFileFails) {
     EXPECT_EQ(0, ParsedFile(w).result);
 }
 
-// Materials one after the other whose layer counts each reach to the end of the file: every
-// layer is read once, within its own material, and no material takes the next one's bytes for
-// its second layer.
+// Materials one after the other whose layer counts each reach to the end of the file: the
+// first material's count is more layers than it holds, and the walk stops there rather than
+// reading the next materials' layers as its own.
 TEST(Materials, OverlappingLayerListsAreNotWalkedAgain) {
     MdxWriter w;
     AddMinimalGeoset(w);
@@ -132,26 +115,10 @@ TEST(Materials, OverlappingLayerListsAreNotWalkedAgain) {
             .F32(1.0f);
     w.Chunk("MTLS", body);
     ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(int32_t(materials), parsed.model.materialCount);
-    for (uint32_t j : {0u, 1u, materials - 1}) {
-        EXPECT_EQ(int32_t(j), parsed.model.materials[j].textureIds[0]) << j;
-        EXPECT_EQ(-1, parsed.model.materials[j].textureIds[1]) << j;
-    }
-}
-
-// A material whose size reaches past the chunk end is counted, and the chunk ends with it.
-TEST(Materials, MaterialReachingPastTheChunkEndIsTheLastOne) {
-    MdxWriter w;
-    MdxMaterial& m = w.Material();
-    m.Layer(3);
-    m.Size(0x7FFFFFFF);
-    w.Material().Layer(4);
-    AddMinimalGeoset(w);
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(1, parsed.model.materialCount);
-    EXPECT_EQ(3, parsed.model.materials[0].textureIds[0]);
+    EXPECT_EQ(0, parsed.result);
+    EXPECT_NE(std::string::npos,
+              parsed.message().find("material 0: declares 2,000 layers, but the material ends at "))
+        << parsed.message();
 }
 
 TEST(Materials, WithoutMaterialsOneRecordHasNoTextures) {
@@ -164,18 +131,6 @@ TEST(Materials, WithoutMaterialsOneRecordHasNoTextures) {
         ASSERT_EQ(1, parsed.model.materialCount);
         ExpectMaterial(parsed.model.materials[0], {{-1, -1}, 0.0f}, "no materials");
     }
-}
-
-TEST(Materials, TwoChunksKeepTheLastCountAndDropTheSurplus) {
-    MdxWriter w;
-    w.Material().Layer(1);
-    w.Material().Layer(2);
-    w.NextChunk().Material().Layer(3);
-    AddMinimalGeoset(w);
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(1, parsed.model.materialCount);
-    EXPECT_EQ(3, parsed.model.materials[0].textureIds[0]);
 }
 
 TEST(Textures, PathIsKeptAndItsLastComponentNamesTheTexture) {
@@ -202,16 +157,6 @@ TEST(Textures, PathIsKeptAndItsLastComponentNamesTheTexture) {
         EXPECT_EQ(cases[i].path, Text(parsed.model.textures[i].imagePath)) << i;
         EXPECT_EQ(cases[i].imageName, Text(parsed.model.textures[i].imageName)) << i;
     }
-}
-
-TEST(Textures, TwoChunksKeepTheLastCount) {
-    MdxWriter w;
-    w.Texture("a.blp").Texture("b.blp").NextChunk().Texture("c.blp");
-    AddMinimalGeoset(w);
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(1, parsed.model.textureCount);
-    EXPECT_EQ("c.blp", Text(parsed.model.textures[0].imageName));
 }
 
 // How a path splits is the path helper's (its tests); here, what ExtractFileName makes of it.

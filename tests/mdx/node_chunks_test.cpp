@@ -161,24 +161,6 @@ TEST(Nodes, BadTracksFailTheParse) {
     }
 }
 
-TEST(Nodes, TwoChunksKeepTheLastCountAndDropTheSurplus) {
-    MdxWriter w;
-    AddMinimalGeoset(w);
-    w.Bone("a", 1).Translation(0, {{1, {1, 1, 1}}});
-    w.Bone("b", 2).Translation(0, {{2, {2, 2, 2}}}); // surplus: its keys are never allocated
-    w.NextChunk().Bone("c", 3);
-    w.Helper("h", 4);
-    w.Helper("i", 5);
-    w.NextChunk().Helper("j", 6);
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    ASSERT_EQ(1, parsed.model.boneCount);
-    EXPECT_EQ("c", Text(parsed.model.bones[0].name));
-    EXPECT_EQ(1, parsed.model.bones[0].translationKeyCount); // kept from "a": "c" has none
-    ASSERT_EQ(1, parsed.model.helperCount);
-    EXPECT_EQ(6, parsed.model.helpers[0].objectId);
-}
-
 // The track readers on their own: the same steps whether keys are kept or not.
 TEST(Tracks, SkipAndReadTakeTheSameBytes) {
     struct Case {

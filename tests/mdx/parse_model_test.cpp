@@ -98,10 +98,11 @@ TEST(ParseModel, AChunkPastTheEndOfTheFileIsRefused) {
         std::vector<uint8_t> bytes;
         std::string message;
     } cases[] = {
-        {"a huge size", hugeBytes,
-         "The file is cut or damaged: chunk 'JUNK' at byte " + hugeAt +
-             " declares 4,294,967,280 bytes, but the file ends at byte " +
-             std::to_string(hugeBytes.size()) + "."},
+        // No chunk of the format is called "JUNK": the size before it is the likely fault.
+        {"a huge size on a tag the format does not have", hugeBytes,
+         "The file is damaged after chunk 'GEOS' at byte 16, which declares " +
+             std::to_string(whole.size() - 24) + " bytes: the bytes at " + hugeAt +
+             " are not the start of a chunk."},
         {"the last byte cut", std::vector<uint8_t>(whole.begin(), whole.end() - 1),
          "The file is cut or damaged: chunk 'GEOS' at byte 16 declares " +
              std::to_string(whole.size() - 24) + " bytes, but the file ends at byte " +
@@ -113,6 +114,54 @@ TEST(ParseModel, AChunkPastTheEndOfTheFileIsRefused) {
         EXPECT_EQ(c.message, p.message()) << c.what;
     }
     EXPECT_EQ(1, ParsedFile(whole).result) << "the last chunk ends exactly at the end of the file";
+}
+
+// The records of a second chunk of a kind would replace or pass those of the first: such a file
+// is refused, once its chunks are known to lie inside it. A first chunk without records loses
+// nothing, and neither does a second model header.
+TEST(ParseModel, ASecondChunkOfAKindWithRecordsIsRefused) {
+    const struct {
+        const char* tag;
+        void (*add)(MdxWriter&);
+    } kinds[] = {
+        {"SEQS", [](MdxWriter& w) { w.Sequence("a", 1, 2); }},
+        {"PIVT",
+         [](MdxWriter& w) {
+             w.Pivot({1, 2, 3});
+         }},
+        {"MTLS", [](MdxWriter& w) { w.Material().Layer(0); }},
+        {"TEXS", [](MdxWriter& w) { w.Texture("a.blp"); }},
+        {"GEOS", [](MdxWriter& w) { AddMinimalGeoset(w); }},
+        {"BONE", [](MdxWriter& w) { w.Bone("b", 0); }},
+        {"HELP", [](MdxWriter& w) { w.Helper("h", 1); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.tag);
+        MdxWriter w;
+        w.Version(800);
+        kind.add(w);
+        const size_t second = w.Bytes().size();
+        w.NextChunk();
+        kind.add(w);
+        if (std::string(kind.tag) != "GEOS") AddMinimalGeoset(w);
+        ParsedFile parsed(w);
+        EXPECT_EQ(0, parsed.result);
+        EXPECT_EQ("The file is damaged: chunk '" + std::string(kind.tag) + "' at byte " +
+                      std::to_string(second) +
+                      " repeats the one at byte 16, and a model holds one of each.",
+                  parsed.message());
+    }
+
+    MdxWriter emptyFirst;
+    emptyFirst.Chunk("SEQS", ByteWriter());
+    emptyFirst.Sequence("Stand", 1, 2);
+    emptyFirst.Model("a").NextChunk().Model("b");
+    AddMinimalGeoset(emptyFirst);
+    ParsedFile kept(emptyFirst);
+    ASSERT_EQ(1, kept.result);
+    ASSERT_EQ(1, kept.model.sequenceCount);
+    EXPECT_EQ("Stand", Text(kept.model.sequences[0].name));
+    EXPECT_EQ("b", Text(kept.model.modelName));
 }
 
 TEST(ParseModel, CutChunkHeaderFails) {

@@ -64,14 +64,14 @@ TEST(SizeWrap, CountsWhoseByteSizeWrapsIn32BitsFail) {
 
 // A geoset's end is computed as a chunk's is, in 64 bits: a size that would wrap to a point before
 // the geoset in 32 bits does not make it an empty geoset after which its own sub-chunks are taken
-// for the next geosets; they are read as its own, and the parse fails where they run out.
+// for the next geosets: it is a size past the chunk, and the reason names it.
 TEST(SizeWrap, AGeosetSizeThatWouldWrapIn32BitsIsNoEmptyGeoset) {
     MdxWriter w;
     w.Version(800);
     w.Geoset().Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Triangles({0, 1, 2}).Size(0xFFFFFFF8u);
     ParsedFile parsed(w);
     EXPECT_EQ(0, parsed.result);
-    EXPECT_EQ("Chunk 'GEOS' at byte 16, geoset 0: the file ends at byte 86, but this needs bytes "
-              "up to 90.",
+    EXPECT_EQ("Chunk 'GEOS' at byte 16, geoset 0: declares 4,294,967,288 bytes, up to byte "
+              "4,294,967,312, past the end of its chunk at byte 86.",
               parsed.message());
 }

@@ -68,28 +68,8 @@ TEST(VertexInfluences, GroupsAsTheGeosetLaysThemOut) {
         {"first group", {1, 2, 3}, {10, 11, 12, 13, 14, 15}, true, 0, {{0, 1.0f}}},
         {"group equal to the group count", {1, 2, 3}, {10, 11, 12, 13, 14, 15}, true, 3, {}},
         {"group of size 0", {0, 2}, {10, 11}, true, 0, {}},
-        {"no matrix indices", {2}, {}, false, 0, {}},
-        // Only the entries that indices back; each still weighs 1/n of the whole group.
-        {"group reaching past the indices",
-         {2, 5},
-         {10, 11, 12, 13},
-         true,
-         1,
-         {{2, 0.2f}, {3, 0.2f}}},
-        {"group starting past the indices", {4, 1}, {10, 11}, true, 1, {}},
-        {"huge group size",
-         {0x7FFFFFFFu},
-         {10, 11},
-         true,
-         0,
-         {{0, 1.0f / 2147483647.0f}, {1, 1.0f / 2147483647.0f}}},
-        {"size above 2^31 - 1 counts as negative", {0x80000001u, 1}, {10, 11}, true, 0, {}},
-        {"size above 2^31 - 1 pushes later groups past the indices",
-         {0x80000001u, 1},
-         {10, 11},
-         true,
-         1,
-         {}},
+        {"no matrix indices and no groups", {}, {}, false, 0, {}},
+        {"groups that take every index", {2, 2}, {10, 11, 12, 13}, true, 1, {{2, 0.5f}, {3, 0.5f}}},
         {"unknown object id", {2}, {10, 99}, true, 0, {{0, 0.5f}, {-1, 0.5f}}},
     };
     for (const Case& c : cases) {
@@ -100,6 +80,38 @@ TEST(VertexInfluences, GroupsAsTheGeosetLaysThemOut) {
         ParsedFile parsed(w);
         ASSERT_EQ(1, parsed.result) << c.what;
         EXPECT_EQ(c.expected, InfluencesOf(parsed.model.geosets[0].vertices[0])) << c.what;
+    }
+}
+
+// Groups whose sizes add up to more than the matrix indices would leave vertices without some
+// or all of their influences: the file is damaged. The sum is taken in 64 bits, so that sizes
+// of 2^31 and more neither wrap nor count as negative.
+TEST(VertexInfluences, GroupsThatTakeMoreIndicesThanThereAreAreDamage) {
+    const struct {
+        const char* what;
+        std::vector<uint32_t> sizes;
+        std::vector<uint32_t> ids;
+        bool mats;
+        const char* taken;
+    } cases[] = {
+        {"no matrix indices", {2}, {}, false, "2"},
+        {"the last group reaching past the indices", {2, 5}, {10, 11, 12, 13}, true, "7"},
+        {"a group starting past the indices", {4, 1}, {10, 11}, true, "5"},
+        {"a huge group size", {0x7FFFFFFFu}, {10, 11}, true, "2,147,483,647"},
+        {"sizes that wrap in 32 bits", {0x80000001u, 0x7FFFFFFFu}, {10, 11}, true, "4,294,967,296"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MdxWriter w = WithBones(10, 6);
+        MdxGeoset& g = w.Geoset().Vertices({{0, 0, 0}}).VertexGroups({0}).MatrixGroups(c.sizes);
+        if (c.mats) g.MatrixIndices(c.ids);
+        ParsedFile parsed(w);
+        EXPECT_EQ(0, parsed.result);
+        const std::string message = parsed.message();
+        EXPECT_NE(std::string::npos, message.find(std::string("geoset 0: its matrix groups take ") +
+                                                  c.taken + " matrix indices, but it declares " +
+                                                  std::to_string(c.ids.size()) + "."))
+            << message;
     }
 }
 
@@ -190,11 +202,11 @@ TEST(VertexInfluences, VerticesOfAGroupShareItsListInOneBlock) {
         std::vector<uint8_t> groups;
         for (int v = 0; v < vertices; ++v)
             groups.push_back(uint8_t(v % 6)); // group 5 is past the last
-        // Sizes 1, 0, 2, 3, 4: the second group gives none, the last only the two ids it has.
+        // Sizes 1, 0, 2, 3, 2: the second group gives none.
         w.Geoset()
             .Vertices(std::vector<Vec3>(size_t(vertices), Vec3{0, 0, 0}))
             .VertexGroups(groups)
-            .MatrixGroups({1, 0, 2, 3, 4})
+            .MatrixGroups({1, 0, 2, 3, 2})
             .MatrixIndices({12, 10, 11, 10, 11, 12, 11, 10});
         w.Geoset().Vertices({{0, 0, 0}}).VertexGroups({0}).MatrixGroups({1}).MatrixIndices({11});
         return w.Bytes();
@@ -215,7 +227,7 @@ TEST(VertexInfluences, VerticesOfAGroupShareItsListInOneBlock) {
                                                 {},
                                                 {{0, 0.5f}, {1, 0.5f}},
                                                 {{0, third}, {1, third}, {2, third}},
-                                                {{1, 0.25f}, {0, 0.25f}},
+                                                {{1, 0.5f}, {0, 0.5f}},
                                                 {}};
     for (int vertices : {12, 4000}) {
         SCOPED_TRACE(vertices);

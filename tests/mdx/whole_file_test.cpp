@@ -126,11 +126,13 @@ TEST(WholeFile, AnyFailedAllocationFailsTheParseCleanly) {
 }
 
 // A file cut short anywhere inside a chunk whose bytes the reader takes fails; cut right
-// before the chunk it parses. Each case puts that chunk after a geoset.
+// before the chunk it parses. Each case puts that chunk after a geoset; the geosets go on in
+// the same chunk, since a model holds one.
 TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
     struct Case {
         const char* what;
         std::function<void(MdxWriter&)> build;
+        bool sameChunk = false;
     } cases[] = {
         {"MODL", [](MdxWriter& w) { w.Model("m"); }},
         {"SEQS", [](MdxWriter& w) { w.Sequence("a", 1, 2).Sequence("b", 3, 4); }},
@@ -147,7 +149,6 @@ TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
         {"TEXS", [](MdxWriter& w) { w.Texture("a.blp").Texture("b.blp"); }},
         {"GEOS",
          [](MdxWriter& w) {
-             w.NextChunk();
              w.Geoset()
                  .Vertices({{1, 1, 1}})
                  .Normals({{0, 0, 1}})
@@ -159,7 +160,8 @@ TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
                  .MatrixIndices({0}, 0, {{}})
                  .TexCoordSets(1)
                  .TexCoords({{0, 0}});
-         }},
+         },
+         true},
         {"BONE",
          [](MdxWriter& w) {
              w.Bone("a", 0).Translation(2, {{0, {1, 1, 1}}}).Rotation(0, {{0, {0, 0, 0, 1}}});
@@ -177,9 +179,11 @@ TEST(WholeFile, CutShortAnywhereInsideAChunkFails) {
         c.build(w);
         const std::vector<uint8_t> whole = w.Bytes();
         ASSERT_EQ(1, ParsedFile(whole).result) << c.what;
-        ASSERT_EQ(
-            1,
-            ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + long(before))).result);
+        if (!c.sameChunk) {
+            ASSERT_EQ(1,
+                      ParsedFile(std::vector<uint8_t>(whole.begin(), whole.begin() + long(before)))
+                          .result);
+        }
         for (size_t length = before + 1; length < whole.size(); ++length) {
             ParsedFile parsed(std::vector<uint8_t>(whole.begin(), whole.begin() + long(length)));
             EXPECT_EQ(0, parsed.result) << c.what << " cut at " << length << " of " << whole.size();
@@ -223,7 +227,7 @@ TEST(WholeFile, HostileCountsAllocateNoMoreThanTheFileBacks) {
                  .MatrixGroups({0x7FFFFFFF})
                  .MatrixIndices({0, 0, 0, 0});
          },
-         1},
+         0},
         {"key count 0xffffffff",
          [](MdxWriter& w) {
              AddMinimalGeoset(w);
@@ -245,7 +249,7 @@ TEST(WholeFile, HostileCountsAllocateNoMoreThanTheFileBacks) {
              m.Layer(0);
              m.LayerCount(0xFFFFFFFFu);
          },
-         1},
+         0},
         {"extent count 0xffffffff",
          [](MdxWriter& w) {
              w.Geoset()

@@ -5,9 +5,11 @@
 // whole size is checked, so that the offsets worked out from it hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,7 +126,12 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          "The file is only 1 byte long: too short for a model file."},
         {"three bytes", Bytes("MDL"), kReadFails,
          "The file is only 3 bytes long: too short for a model file."},
-        {"another magic", MdxWriter("MDLY").Version(800).Bytes(), kReadFails,
+        // A model's chunks after a wrong first word: the file is a damaged model.
+        {"another magic before the version chunk", MdxWriter("MDLY").Version(800).Bytes(),
+         kReadFails,
+         "The file is damaged: it starts with 'MDLY' instead of MDLX, though a model's chunks "
+         "follow."},
+        {"another magic and no version chunk", MdxWriter("MDLY").Model("m").Bytes(), kReadFails,
          "Not a model file: it does not start with MDLX."},
         {"magic and version only", File(16, AddNothing), kReadFails, "No geometry found."},
         // Five bytes of a header after "VERS".
@@ -150,7 +157,9 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          kReadFails,
          "The file is cut or damaged: chunk 'LITE' at byte 16 declares 4,294,967,040 bytes, but "
          "the file ends at byte 98."},
-        {"a tag that is not printable",
+        // The walk lands on bytes that are no chunk of the format: the size that led it there is
+        // the likely fault, not a chunk that is not there.
+        {"a tag the format does not have, after the version chunk",
          File(28,
               [](MdxWriter& w) {
                   w.Chunk("\x01\x02"
@@ -159,8 +168,29 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
                       .ChunkSize(9);
               }),
          kReadFails,
-         "The file is cut or damaged: chunk 0x01026162 at byte 16 declares 9 bytes, but the file "
-         "ends at byte 28."},
+         "The file is damaged after chunk 'VERS' at byte 4, which declares 4 bytes: the bytes at "
+         "16 are not the start of a chunk."},
+        // The version chunk's size is wrong: the walk lands in the model header's name.
+        {"a version chunk size that lands in the next chunk",
+         [] {
+             std::vector<uint8_t> bytes = MdxWriter().Version(800).Model("Merchant").Bytes();
+             bytes[8] = 12; // the "MODL" header at 16 is passed over, the name at 24 is next
+             return bytes;
+         }(),
+         kReadFails,
+         "The file is damaged after chunk 'VERS' at byte 4, which declares 12 bytes: the bytes "
+         "at 24 are not the start of a chunk."},
+        // Nothing before it to blame: the chunk itself is named, with its printable letters.
+        {"a first chunk whose tag is not printable",
+         MdxWriter()
+             .Chunk("\x01\x02"
+                    "ab",
+                    ByteWriter().U32(0))
+             .ChunkSize(9)
+             .Bytes(),
+         kReadFails,
+         "The file is cut or damaged: chunk '??ab' (0x01026162) at byte 4 declares 9 bytes, but "
+         "the file ends at byte 16."},
     });
 }
 
@@ -316,8 +346,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              90),
          kReadFails,
-         "Chunk 'MTLS' at byte 16, material 0, layer 1: the file ends at byte 90, but this needs "
-         "bytes up to 100."},
+         "Chunk 'MTLS' at byte 16, material 0: declares 76 bytes, up to byte 100, past the end of "
+         "its chunk at byte 90."},
         {"GEOS: the second geoset's size word at 86 to 90",
          EndsInside(
              148,
@@ -331,8 +361,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
          "to 90."},
         {"GEOS: \"PVTX\" at 72, its three indices at 80 to 86", EndsInside(86, AddTriangle, 84),
          kReadFails,
-         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'PVTX' at byte 72: declares 3 vertex "
-         "indices, up to byte 86, but the file ends at byte 84."},
+         "Chunk 'GEOS' at byte 16, geoset 0: declares 62 bytes, up to byte 86, past the end of its "
+         "chunk at byte 84."},
         {"GEOA: two entries of 28 bytes, the second's size word at 52 to 56",
          EndsInside(
              80,
@@ -358,8 +388,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              160),
          kReadFails,
-         "Chunk 'BONE' at byte 16, bone 0 'Root', track 'KGTR' at byte 120: claims 2 keys, up to "
-         "byte 168, but the file ends at byte 160."},
+         "Chunk 'BONE' at byte 16, bone 0 'Root': declares 144 bytes, up to byte 168, past the end "
+         "of its chunk at byte 160."},
         {"HELP: two nodes of 96 bytes, the second at 120 to 216",
          EndsInside(
              216,
@@ -380,8 +410,8 @@ TEST(FailureReasons, TheFileEndsInsideEachKindOfChunk) {
              },
              150),
          kReadFails,
-         "Chunk 'HELP' at byte 16, helper 0 'Spin', track 'KGRT' at byte 120: claims 1 key, up "
-         "to byte 188, but the file ends at byte 150."},
+         "Chunk 'HELP' at byte 16, helper 0 'Spin': declares 164 bytes, up to byte 188, past the "
+         "end of its chunk at byte 150."},
     });
 }
 
@@ -403,8 +433,8 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
                   w.Geoset().Vertices(kThree).SubChunk("AB\001D", ByteWriter().U32(0));
               }),
          kReadFails,
-         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 0x41420144 at byte 72: not a sub-chunk "
-         "that a geoset holds."},
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'AB?D' (0x41420144) at byte 72: not a "
+         "sub-chunk that a geoset holds."},
         // The node's 96 bytes at 24 to 120, then the track.
         {"an unknown track",
          File(144,
@@ -428,16 +458,159 @@ TEST(FailureReasons, WhatAChunkHoldsIsNotWhatItShould) {
         {"a material of 11 bytes",
          File(36, [](MdxWriter& w) { w.Material().NoLayerList().Size(11); }), kReadFails,
          "Chunk 'MTLS' at byte 16, material 0: declares 11 bytes; a material has at least 12."},
-        // The first material is a good one of 12 bytes.
-        {"a material of a negative size",
+        // The first material is a good one of 12 bytes; a size word of 2^31 or more is no
+        // negative size but one past the chunk.
+        {"a material of a size past 2^31",
          File(48,
               [](MdxWriter& w) {
                   w.Material().NoLayerList();
                   w.Material().NoLayerList().Size(uint32_t(-4));
               }),
          kReadFails,
-         "Chunk 'MTLS' at byte 16, material 1: declares -4 bytes; a material has at least 12."},
+         "Chunk 'MTLS' at byte 16, material 1: declares 4,294,967,292 bytes, up to byte "
+         "4,294,967,328, past the end of its chunk at byte 48."},
     });
+}
+
+// A record whose size passes its container would hide what follows it (the next materials,
+// the layers after it, a node's tracks): the file is damaged, and the reason names the record,
+// its size and the container's end.
+TEST(FailureReasons, ARecordThatOverrunsItsContainer) {
+    // Materials of one layer take 48 bytes each: the first at 24, the chunk ends at 168.
+    const auto threeMaterials = [](MdxWriter& w) {
+        w.Material().Size(65535).Layer(0);
+        w.Material().Layer(1);
+        w.Material().Layer(2);
+        AddTriangle(w);
+    };
+    ExpectReasons({
+        {"a material past its chunk", File(238, threeMaterials), kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 65,535 bytes, up to byte 65,559, past the "
+         "end of its chunk at byte 168."},
+        // The layer at 44 declares 100 bytes, to 144; its material ends at 72.
+        {"a layer past its material",
+         File(142,
+              [](MdxWriter& w) {
+                  w.Material().Layer(0).Size(100);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0, layer 0: declares 100 bytes, past the end of its "
+         "material at byte 72."},
+        {"more layers than the material holds",
+         File(142,
+              [](MdxWriter& w) {
+                  w.Material().LayerCount(3).Layer(0);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 3 layers, but the material ends at byte 72 "
+         "after 1 of them."},
+        {"a material shorter than its layer list's count",
+         File(142,
+              [](MdxWriter& w) {
+                  w.Material().Size(16).Layer(0);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'MTLS' at byte 16, material 0: declares 16 bytes, but its fields before the layers "
+         "take 20."},
+        // The geoset at 24 ends with its chunk at 64, but its 3 vertices run on to 72, into the
+        // "PIVT" chunk after it.
+        {"a sub-chunk past its chunk",
+         File(76,
+              [](MdxWriter& w) {
+                  w.Chunk("GEOS", ByteWriter().U32(40).Tag("VRTX").U32(3).Zeros(28));
+                  w.Chunk("PIVT", ByteWriter().U32(0));
+              }),
+         kReadFails,
+         "Chunk 'GEOS' at byte 16, geoset 0, sub-chunk 'VRTX' at byte 28: reaches byte 72, past "
+         "the end of its chunk at byte 64."},
+        {"a node past its chunk",
+         File(198,
+              [](MdxWriter& w) {
+                  w.Bone("Root", 0).Size(1000);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0 'Root': declares 1,000 bytes, up to byte 1,024, past "
+         "the end of its chunk at byte 128."},
+        // The chunk declares the bone's 96 bytes, not the two words after them, which the
+        // chain then takes for an empty chunk at 120.
+        {"a bone's two last words past its chunk",
+         File(198,
+              [](MdxWriter& w) {
+                  w.Bone("Root", 0).Trailer(0, 0);
+                  w.ChunkSize(96);
+                  AddTriangle(w);
+              }),
+         kReadFails,
+         "Chunk 'BONE' at byte 16, bone 0 'Root': reaches byte 128, past the end of its chunk at "
+         "byte 120."},
+    });
+}
+
+// Geoset 0's vertex 1 of 3 (or its texture coordinate 2), or pivot point 1 of 2, holds what the
+// case says, in a textured triangle after two pivot points (PIVT at 16 to 48, GEOS from 48).
+std::vector<uint8_t> WithNumber(int where, float value) {
+    MdxWriter w;
+    w.Version(800);
+    w.Pivot({0, 0, 0}).Pivot({1, where == 2 ? value : 1.0f, 1});
+    std::vector<Vec3> vertices = kThree;
+    if (where == 0) vertices[1].y = value;
+    std::vector<TexCoord> uvs = kThreeUvs;
+    if (where == 1) uvs[2].v = value;
+    w.Geoset().Vertices(vertices).Triangles({0, 1, 2}).TexCoords(uvs);
+    return w.Bytes();
+}
+
+// Numbers that are no numbers, and coordinates so far out that turning the model upright about
+// the centre of its vertices would overflow, are damage: the import would hold NaN.
+TEST(FailureReasons, NumbersThatAreNoNumbers) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string vertex =
+        "Chunk 'GEOS' at byte 48, geoset 0, sub-chunk 'VRTX' at byte 60: vertex 1 (of 3, "
+        "counted from 0) has a coordinate ";
+    const std::string pivot = "Chunk 'PIVT' at byte 16: pivot point 1 (of 2, counted from 0) "
+                              "has a coordinate ";
+    ExpectReasons({
+        {"an infinite vertex", WithNumber(0, inf), kReadFails,
+         vertex + "that is not a finite number."},
+        {"a NaN vertex", WithNumber(0, -nan), kReadFails, vertex + "that is not a finite number."},
+        {"a vertex past 10^28", WithNumber(0, -3e38f), kReadFails,
+         vertex + "beyond 10^28 or -10^28, too far out to turn the model upright."},
+        {"a NaN texture coordinate", WithNumber(1, nan), kReadFails,
+         "Chunk 'GEOS' at byte 48, geoset 0, sub-chunk 'UVBS' at byte 118: texture coordinate 2 "
+         "(of 3, counted from 0) is not a finite number."},
+        {"an infinite pivot point", WithNumber(2, -inf), kReadFails,
+         pivot + "that is not a finite number."},
+        {"a pivot point past 10^28", WithNumber(2, 2e28f), kReadFails,
+         pivot + "beyond 10^28 or -10^28, too far out to turn the model upright."},
+        {"a vertex and a pivot at 10^28", WithNumber(0, 1e28f), {1, 1}, ""},
+    });
+    const ImportRecord far = ImportBytes(WithNumber(2, -1e28f));
+    EXPECT_EQ(1, far.outcome.import);
+    EXPECT_EQ("", far.nonFinite);
+}
+
+// A version word that is none of the format's is as likely the damage as what the read then
+// meets: the reason says so.
+TEST(FailureReasons, AnUnknownVersionIsNamedAsSuch) {
+    MdxWriter w;
+    w.Version(800);
+    w.Material().Layer(0);
+    AddTriangle(w);
+    std::vector<uint8_t> bytes = w.Bytes();
+    const uint32_t version = 1546992303u;
+    std::memcpy(bytes.data() + 12, &version, 4);
+    const ImportRecord run = ImportBytes(bytes);
+    EXPECT_EQ(0, run.outcome.read);
+    EXPECT_EQ(0u, run.outcome.message.rfind(
+                      "Unknown version 1546992303 (the version word may be damaged), chunk "
+                      "'MTLS' at byte 16, material 0, layer 0: ",
+                      0))
+        << run.outcome.message;
 }
 
 // Two materials; geoset 0 a textured triangle (3 vertices), geoset 1 a textured quad of two
@@ -488,15 +661,16 @@ TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords(kThreeUvs);
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2, 0, 3, 1}).TexCoords(kThreeUvs);
               }),
-         kReadFails, "Geoset 1, face 1 uses vertex 3, but the geoset has 3 vertices."},
+         kReadFails,
+         "Geoset 1, face 1 uses vertex 3 (counted from 0), but the geoset has 3 vertices."},
         {"without texture coordinates",
          File(110,
               [](MdxWriter& w) {
                   w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords({{0, 0}, {1, 0}});
               }),
          kReadFails,
-         "Geoset 0, face 0 uses vertex 2, but the geoset has texture coordinates for 2 "
-         "vertices."},
+         "Geoset 0, face 0 uses vertex 2 (counted from 0), but the geoset has texture "
+         "coordinates for 2 vertices."},
     });
 }
 

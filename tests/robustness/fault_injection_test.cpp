@@ -42,7 +42,7 @@ TEST(FaultInjection, FixturesImportCleanlyAndReachEveryHostOperation) {
         SCOPED_TRACE(fixture.name);
         ASSERT_FALSE(fixture.bytes.empty());
         const ImportRecord clean = ImportBytes(fixture.bytes);
-        EXPECT_EQ(1, clean.outcome.read);
+        EXPECT_EQ(1, clean.outcome.read) << clean.outcome.message;
         EXPECT_EQ(1, clean.outcome.import);
         ExpectNothingHeld(clean);
     }

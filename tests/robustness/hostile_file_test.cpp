@@ -1,10 +1,11 @@
 // Damaged copies of the sample model: cut at every byte, and every count and size field (of the
 // sample and two fixtures, one in the layout of 1100) with each of its bits flipped in turn.
 // Whatever the damage, the read command answers 0 or 1; it reads only a file whose chunks all lie
-// inside it, and the import that follows then succeeds; the plug-in stays within its memory bound
-// and holds nothing afterwards, and a failure says why in the host's message text, naming the
-// place in the file where reading stopped. Run under the
-// sanitizers, this is also the test that nothing is read out of bounds.
+// inside it, and the import that follows then succeeds with every material of the file and no
+// number that is not finite; the plug-in stays within its memory bound and holds nothing
+// afterwards, and a failure says why in the host's message text, naming the place in the file
+// where reading stopped, and never a chunk where the file holds none. Run under the sanitizers,
+// this is also the test that nothing is read out of bounds.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +13,7 @@
 #include "fuzz/chunk_mutator.h"
 #include "tests/robustness/import_harness.h"
 #include "tests/support/chunk_chain.h"
+#include "tests/support/import_checks.h"
 #include "tests/support/robustness_fixtures.h"
 
 using namespace tarnvel;
@@ -33,17 +35,20 @@ bool IsAboutTheWholeFile(const std::string& message) {
     for (const char* reason :
          {"No geometry found.", "The vertex influences would need ",
           "Reading the model would take ", "Not a model file: ", "This is ", "The file is empty.",
-          "The file is only ", "Geoset ", "The model has "})
+          "The file is only ", "Geoset ", "The model has ", "The file is damaged: "})
         if (message.rfind(reason, 0) == 0) return true;
     return false;
 }
 
 // What is wrong with the message the run left, or empty.
-std::string BrokenMessage(const ImportRecord& run, size_t fileSize) {
+std::string BrokenMessage(const ImportRecord& run, const std::vector<uint8_t>& bytes) {
+    const size_t fileSize = bytes.size();
     const std::string& message = run.outcome.message;
     const bool failed = run.outcome.read == 0 || run.outcome.import == 0;
     if (!failed) return message.empty() ? "" : "a success wrote \"" + message + "\"";
     if (message.empty()) return "a failure without a reason";
+    if (NamesAChunkThatIsNot(message, bytes.data(), bytes.size()))
+        return "\"" + message + "\" names a chunk where the file holds none";
     if (run.outcome.read != 0 || IsAboutTheWholeFile(message)) return "";
     const int64_t offset = NamedOffset(message);
     if (offset < 0 || uint64_t(offset) >= fileSize)
@@ -62,6 +67,11 @@ std::string Broken(const std::vector<uint8_t>& bytes) {
     const bool whole = ChunkChainIsWhole(bytes.data(), bytes.size());
     if (read == 1 && !whole) return "a file whose chunks pass its end was read";
     if (read == 1 && imported != 1) return "import answered " + std::to_string(imported);
+    if (!run.nonFinite.empty()) return run.nonFinite + " is not a finite number";
+    const uint64_t materials = MaterialsBySize(bytes.data(), bytes.size());
+    if (read == 1 && run.hostMaterials != (materials > 0 ? materials : 1))
+        return std::to_string(run.hostMaterials) + " materials imported of " +
+               std::to_string(materials);
     if (run.outcome.message == "No geometry found." && !whole)
         return "no geometry said of a file whose chunks pass its end";
     if (read == 0 && imported != kNotRun) return "import ran after a failed read";
@@ -69,7 +79,7 @@ std::string Broken(const std::vector<uint8_t>& bytes) {
     if (run.liveBytesAfter != 0) return std::to_string(run.liveBytesAfter) + " bytes still held";
     if (run.peakBytes > MemoryBoundOfFile(bytes.size()))
         return "held " + std::to_string(run.peakBytes) + " bytes at once";
-    return BrokenMessage(run, bytes.size());
+    return BrokenMessage(run, bytes);
 }
 
 TEST(HostileFiles, EveryPrefixOfTheSample) {

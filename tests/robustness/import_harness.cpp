@@ -12,6 +12,7 @@
 #include "reference_host/plugin_loader.h"
 #include "shell/import_state.h"
 #include "shell/plugin_entry.h"
+#include "tests/support/import_checks.h"
 #include "tests/support/import_state_checks.h"
 #include "tests/support/test_files.h"
 
@@ -58,6 +59,8 @@ ImportRecord ImportBytes(const std::vector<uint8_t>& bytes, const Fault& fault, 
     record.liveBytesAfter = GetAllocationStats().liveBytes;
     record.stateEmpty = ImportStateIsEmpty();
     record.calls = host.calls();
+    record.nonFinite = NonFiniteInHost(host);
+    record.hostMaterials = host.counts().materials;
     GetAllocationStats().failAtCall = 0;
 
     fs::current_path(workingDirectory);

@@ -24,6 +24,8 @@ struct ImportRecord {
     uint64_t peakBytes = 0;      // the most the plug-in held at once
     uint64_t liveBytesAfter = 0; // what it still held after the last command
     bool stateEmpty = false;     // the import state as the library loaded it
+    std::string nonFinite;       // what in the host model is no finite number; empty for none
+    uint64_t hostMaterials = 0;  // the materials the host model holds afterwards
 };
 
 // 64 times the file's size plus 1 MiB: the most the plug-in may hold at once for a file.

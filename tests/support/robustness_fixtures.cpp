@@ -60,25 +60,29 @@ MdxWriter TriangleModel() {
 MdxWriter RepeatedChunksModel() {
     MdxWriter w;
     w.Version(700).Version(800);
-    w.Sequence("A", 0, 1).Sequence("B", 1, 2).NextChunk().Sequence("C", 2, 3);
+    w.Model("First").NextChunk().Model("Second");
+    for (const char* tag : {"SEQS", "MTLS", "TEXS", "GEOS", "BONE", "HELP", "PIVT"})
+        w.Chunk(tag, ByteWriter());
+    w.Sequence("A", 0, 1).Sequence("B", 1, 2).Sequence("C", 2, 3);
     w.Material().Layer(0);
     w.Material().Layer(0);
-    w.NextChunk().Material().Layer(0);
-    w.Texture("a.blp").Texture("b.blp").NextChunk().Texture("c.blp");
-    w.Geoset().Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Triangles({0, 1, 2});
+    w.Texture("a.blp").Texture("b.blp").Texture("c.blp");
+    w.Geoset()
+        .Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        .Triangles({0, 1, 2})
+        .TexCoords({{0, 0}, {1, 0}, {0, 1}});
     w.Geoset().Vertices({{0, 0, 1}}).VertexGroups({0}).MatrixGroups({1}).MatrixIndices({1});
-    w.NextChunk()
-        .Geoset()
+    w.Geoset()
         .Vertices({{2, 2, 2}, {3, 2, 2}, {2, 3, 2}})
         .Triangles({2, 1, 0})
         .TexCoords({{0, 0}, {1, 0}, {0, 1}});
     w.Bone("A", 0).Translation(0, {{0, {1, 1, 1}}}).Trailer(0, 0);
     w.Bone("B", 1, 0).Trailer(0, 0);
-    w.NextChunk().Bone("C", 2).Rotation(0, {{0, {0, 0, 0, 1}}}).Trailer(0, 0);
+    w.Bone("C", 2).Rotation(0, {{0, {0, 0, 0, 1}}}).Trailer(0, 0);
     w.Helper("H1", 3).Scaling(0, {{0, {1, 1, 1}}});
     w.Helper("H2", 4);
-    w.NextChunk().Helper("H3", 5);
-    w.Pivot({0, 0, 0}).Pivot({1, 1, 1}).NextChunk().Pivot({2, 2, 2});
+    w.Helper("H3", 5);
+    w.Pivot({0, 0, 0}).Pivot({1, 1, 1}).Pivot({2, 2, 2});
     return w;
 }
 

@@ -21,7 +21,8 @@ MdxWriter SkinnedModel();
 // One triangle, one bone.
 MdxWriter TriangleModel();
 
-// Chunk kinds that occur twice, the earlier chunk with more entries than the later one.
+// Chunk kinds that occur twice and lose nothing: two version and model header chunks, and an
+// empty chunk before each kind that holds records.
 MdxWriter RepeatedChunksModel();
 
 // Repeated sub-chunks and tracks inside one geoset and one node, which replace earlier arrays.
