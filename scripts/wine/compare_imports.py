@@ -2,6 +2,10 @@
 """Imports each model file twice, through the native tarnvel-host and through tarnvel-host.exe
 with tarnvel.dll under Wine, and checks that both JSON outcomes are the same, floats to the last
 digit. The model's folder is the only thing allowed to differ: it is a Windows path under Wine.
+Natively each model is opened through a link to its folder whose path is exactly as long as the
+folder's Windows spelling, so that the texture paths the plug-in composes have the same length on
+both sides: a path past the host's 255 characters is left out, and the model's folder must not
+decide that differently under Wine.
 
 Expects WINEPREFIX and DISPLAY to be set up already (wine-env.sh). Writes "<passed> <failed>"
 to WORK/summary."""
@@ -12,6 +16,8 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
+import threading
 
 
 def model_files(paths):
@@ -32,6 +38,38 @@ def model_files(paths):
 
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
+
+
+_links = {}
+_links_lock = threading.Lock()
+_links_root = None
+
+
+def native_folder(folder):
+    """A link to folder whose path is as long as windows_path(folder), or folder itself when no
+    such path can be made (a folder too short for the links' own folder)."""
+    global _links_root
+    target = len(windows_path(folder))
+    with _links_lock:
+        if folder in _links:
+            return _links[folder]
+        if _links_root is None:
+            _links_root = tempfile.mkdtemp(prefix="tl", dir="/tmp")
+        base = os.path.join(_links_root, f"{len(_links)}")
+        link = folder
+        if len(base) < target:
+            link = base + "x" * (target - len(base))
+            os.symlink(folder, link)
+        _links[folder] = link
+        return link
+
+
+def remove_links():
+    if _links_root is not None:
+        for link in _links.values():
+            if os.path.islink(link):
+                os.unlink(link)
+        os.rmdir(_links_root)
 
 
 def load(path):
@@ -88,8 +126,10 @@ def run(command, timeout):
 def compare(index, model, args):
     native_json = os.path.join(args.work, f"{index:04d}-native.json")
     windows_json = os.path.join(args.work, f"{index:04d}-windows.json")
+    folder = os.path.dirname(model)
+    linked = os.path.join(native_folder(folder), os.path.basename(model))
     native_code, native_err = run(
-        [args.native, "import", model, "--quiet", "--json", native_json], 60
+        [args.native, "import", linked, "--quiet", "--json", native_json], 60
     )
     windows_code, windows_err = run(
         ["timeout", "--kill-after=10", "90", "wine", args.windows, "import",
@@ -104,12 +144,11 @@ def compare(index, model, args):
         )
     if not (os.path.exists(native_json) and os.path.exists(windows_json)):
         return name, False, None, f"no JSON written (exit {native_code}): {windows_err}"
-    folder = os.path.dirname(model)
-    folders = [folder, windows_path(folder)]
+    folders = [os.path.dirname(linked), windows_path(folder)]
     native = load(native_json)
     windows = load(windows_json)
     # Each host names the file its own way; anything else with the folder in it is the plug-in's.
-    if native.get("file") != model or windows.get("file") != windows_path(model):
+    if native.get("file") != linked or windows.get("file") != windows_path(model):
         return name, False, None, f"file {native.get('file')!r} vs {windows.get('file')!r}"
     native["file"] = windows["file"] = "<model>"
     native = neutral(native, folders)
@@ -134,8 +173,11 @@ def main():
     if not files:
         print("compare: no model files", file=sys.stderr)
         return 1
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = list(pool.map(lambda item: compare(*item, args), enumerate(files)))
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            results = list(pool.map(lambda item: compare(*item, args), enumerate(files)))
+    finally:
+        remove_links()
 
     same = [r for r in results if r[1]]
     for name, equal, _, difference in results:
