@@ -91,12 +91,13 @@ class Search {
             Say(NoModelFilesNote(Utf8Of(folder), contents, recursive_));
     }
 
-    // False when the folder was walked before.
+    // False when the folder was walked before or cannot be listed (which is said).
     bool Walk(const fs::path& folder, FolderContents& contents) {
         if (!FirstTime(folder, folders_)) return false;
         std::vector<FolderEntry> entries;
         std::string why;
-        if (!ListFolder(folder, &entries, &why)) {
+        const bool listed = ListFolder(folder, &entries, &why);
+        if (!listed) {
             Say(CannotListNote(Utf8Of(folder), why));
             found.problem = true;
         }
@@ -126,7 +127,7 @@ class Search {
                 break;
             }
         }
-        return true;
+        return listed;
     }
 
     bool recursive_;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "checker/check_command.h"
 #include "checker/file_system.h"
 #include "checker/plugin_path.h"
@@ -415,6 +419,21 @@ TEST_F(Check, AFolderWithoutModelFilesSaysWhatItHolds) {
     EXPECT_EQ(0, beside.status);
     EXPECT_EQ("tarnvel-check: " + Utf8Of(dir_ / "case0") + " is empty.\n", beside.err);
 }
+
+#if !defined(_WIN32)
+// A folder that cannot be listed is said once, with the system's reason, and answers 2.
+TEST_F(Check, AFolderThatCannotBeListedIsSaidOnce) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which lists any folder";
+    const fs::path closed = Write("closed/a.mdx", TriangleFile()).parent_path();
+    fs::permissions(closed, fs::perms::none);
+    const Checked checked = Run({Utf8Of(closed)});
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_EQ(2, checked.status);
+    EXPECT_TRUE(checked.out.empty());
+    EXPECT_EQ("tarnvel-check: Cannot list the folder " + Utf8Of(closed) + ": Permission denied.\n",
+              checked.err);
+}
+#endif
 
 // A folder deeper than 260 characters is walked like any other and its file counted: natively
 // its path is too long for the plug-in, on Windows the plug-in is handed its short form.
