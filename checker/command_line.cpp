@@ -1,33 +1,16 @@
 #include "checker/command_line.h"
 
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The program's name ends at the first blank outside quotes; its quotes only group.
-size_t AfterProgramName(const std::string& line) {
-    bool quoted = false;
-    size_t at = 0;
-    for (; at < line.size() && (quoted || !IsBlank(line[at])); ++at) {
-        if (line[at] == '"') quoted = !quoted;
-    }
-    return at;
-}
-
-} // namespace
-
 std::vector<std::string> SplitCommandLine(const std::string& line) {
-    std::vector<std::string> arguments;
-    size_t at = AfterProgramName(line);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::vector<std::string> words;
+    size_t at = 0;
     while (true) {
-        while (at < line.size() && IsBlank(line[at]))
+        while (at < line.size() && blank(line[at]))
             ++at;
         if (at == line.size()) break;
-        std::string argument;
+        std::string word;
         bool quoted = false;
-        for (; at < line.size() && (quoted || !IsBlank(line[at])); ++at) {
+        for (; at < line.size() && (quoted || !blank(line[at])); ++at) {
             if (line[at] == '\\') {
                 size_t run = 0;
                 while (at + run < line.size() && line[at + run] == '\\')
@@ -35,15 +18,17 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
                 const bool beforeQuote = at + run < line.size() && line[at + run] == '"';
                 // Before a quote, pairs are halved and an odd one left over is a folder's
                 // trailing backslash, kept.
-                argument.append(beforeQuote ? (run + 1) / 2 : run, '\\');
+                word.append(beforeQuote ? (run + 1) / 2 : run, '\\');
                 at += run - 1;
             } else if (line[at] == '"') {
                 quoted = !quoted;
             } else {
-                argument += line[at];
+                word += line[at];
             }
         }
-        arguments.push_back(argument);
+        words.push_back(word);
     }
-    return arguments;
+    // The program's name goes by the same rules: none holds a quote, nor a backslash before one.
+    if (!words.empty()) words.erase(words.begin());
+    return words;
 }
