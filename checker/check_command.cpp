@@ -55,13 +55,8 @@ Verdict VerdictOn(const FoundFile& file) {
     const PluginPath path = PluginPathOf(file.path);
     Verdict verdict = path.problem.empty() ? ReadVerdict(path.path)
                                            : Verdict{Category::CouldNotBeRead, path.problem};
-    if (file.folder) {
-        // The plug-in's own words for a folder, where it has more to say than that it cannot
-        // open it.
-        if (!path.problem.empty() || verdict.kind == tarnvel::FailureKind::CannotOpen)
-            verdict.text = "This is a folder, not a model file.";
-        verdict.category = Category::NotModelFile;
-    }
+    // The plug-in says that it is a folder; given by a model file's name, it counts as not one.
+    if (file.folder) verdict.category = Category::NotModelFile;
     return verdict;
 }
 

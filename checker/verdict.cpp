@@ -56,7 +56,7 @@ Verdict OkVerdict(const std::vector<std::string>& warnings) {
 }
 
 Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::string& contents) {
-    Verdict verdict{CategoryOfFailure(kind), reason, kind};
+    Verdict verdict{CategoryOfFailure(kind), reason};
     if (kind == FailureKind::NoGeometry && !contents.empty()) verdict.text += " " + contents;
     return verdict;
 }

@@ -11,7 +11,6 @@
 struct Verdict {
     Category category;
     std::string text; // what follows "PATH: " on the file's line
-    tarnvel::FailureKind kind = tarnvel::FailureKind::None; // the read command's, when it failed
 };
 
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all

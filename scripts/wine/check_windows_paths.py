@@ -42,8 +42,6 @@ bone Root id 0 parent -1 pivot 0 0 0
 WINE_SAYS = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")
 NOT_FOLLOWED = (": it is a link to another folder, which -r does not follow; name it on the "
                 "command line to check its files.")
-FOLDER = "This is a folder, not a model file."
-GENERIC_OPEN = "Cannot open the file."
 
 
 def run(args, launch, cwd, hold=None, own_console=None):
@@ -138,8 +136,7 @@ def cases(args, work, long):
     trap = "\\\\" + "\\".join([server, share] + rest + ["models", "plain.mdx"])
     missing = "\\\\localhost\\share\\missing.mdx"
     locked = "held\\locked.mdx"
-    folder_reason = dll_reason(args, work, "models\\folder.mdx")
-    folder_text = FOLDER if folder_reason == GENERIC_OPEN else folder_reason
+    folder_text = dll_reason(args, work, "models\\folder.mdx")
     deep = long + "\\deep.mdx"
     yield ("a network path", ["\\\\localhost\\share\\plain.mdx"], 0,
            ["\\\\localhost\\share\\plain.mdx: ok", "1 file: 1 ok"], [], {})

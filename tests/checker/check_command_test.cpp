@@ -352,8 +352,7 @@ TEST_F(Check, WildcardsStandForWhatTheyMatch) {
     } cases[] = {
         {"*.mdx",
          {Line(models / "B.MDX", "ok"), Line(models / "a.mdx", "ok"),
-          Line(models / "ab.mdx", "No geometry found."),
-          Line(models / "units.mdx", "This is a folder, not a model file."),
+          Line(models / "ab.mdx", "No geometry found."), Line(models / "units.mdx", kFolderReason),
           Line(inner / "c.mdx", "ok"), "5 files: 3 ok, 1 without geometry, 1 not a model file"}},
         {"?.MDX", {Line(models / "B.MDX", "ok"), Line(models / "a.mdx", "ok"), "2 files: 2 ok"}},
         {"a*",
