@@ -18,11 +18,16 @@ struct CheckOptions {
     std::string mistake; // empty when the command line is good
 };
 
-CheckOptions ParseOptions(const std::vector<std::string>& arguments) {
+CheckOptions ParseOptions(const std::vector<std::string>& arguments, bool windowsOptions) {
     CheckOptions options;
     bool onlyPaths = false;
     for (const std::string& argument : arguments) {
-        if (onlyPaths || argument.size() < 2 || argument[0] != '-') {
+        // A Windows path may start with a slash: only these two are options.
+        if (!onlyPaths && windowsOptions && argument == "/?") {
+            options.help = true;
+        } else if (!onlyPaths && windowsOptions && (argument == "/r" || argument == "/R")) {
+            options.recursive = true;
+        } else if (onlyPaths || argument.size() < 2 || argument[0] != '-') {
             options.paths.push_back(PathFromUtf8(argument));
         } else if (argument == "--") {
             onlyPaths = true;
@@ -42,41 +47,50 @@ CheckOptions ParseOptions(const std::vector<std::string>& arguments) {
 }
 
 int Mistake(const CheckProgram& program, const std::string& what, bool withUsage) {
-    program.err(program.name + ": " + what + "\n" + (withUsage ? CheckUsage(program.name) : ""));
+    program.err(program.name + ": " + what + "\n" + (withUsage ? CheckUsage(program) : ""));
     return kCheckCannotRun;
 }
 
-Verdict VerdictOn(const std::filesystem::path& file) {
-    const PluginPath path = PluginPathOf(file);
-    if (!path.problem.empty()) return {Category::CouldNotBeRead, path.problem};
-    return ReadVerdict(path.path);
+Verdict VerdictOn(const FoundFile& file) {
+    const PluginPath path = PluginPathOf(file.path);
+    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path)
+                                           : Verdict{Category::CouldNotBeRead, path.problem};
+    // The plug-in says that it is a folder; given by a model file's name, it counts as not one.
+    if (file.folder) verdict.category = Category::NotModelFile;
+    return verdict;
 }
 
 } // namespace
 
-std::string CheckUsage(const std::string& name) {
+std::string CheckUsage(const CheckProgram& program) {
+    const bool windows = program.windowsOptions;
     std::string usage =
-        "usage: " + name +
+        "usage: " + program.name +
         " [-r] FILE|FOLDER...\n"
-        "Says of each model file whether the tarnvel plug-in can read it, and what an import "
-        "would\n"
-        "lose: one line per file, \"ok\" or why not, then how many were of each kind. A folder\n"
-        "stands for its .mdx files.\n"
-        "  -r, --recursive  the .mdx files of sub-folders too\n"
-        "  -h, --help       this text\n"
-        "      --version    the version of the plug-in that gives the verdict\n"
-        "Exit status: 0 when every file reads, 2 when one does not, 1 for a mistake on the\n"
-        "command line.\n";
-#if defined(_WIN32)
-    usage += "Files or a folder can also be dropped onto the program in the file manager.\n";
-#endif
+        "Says of each model file whether the tarnvel plug-in can read it, and what an\n"
+        "import would lose: one line per file, \"ok\" or why not, then how many were of\n"
+        "each kind. A file named is checked whatever its name; a folder stands for its\n"
+        ".mdx files. Wildcards (* and ?) in the last part of FILE are expanded.\n";
+    usage += windows ? "  -r, /r, --recursive  also the .mdx files of sub-folders (links and\n"
+                       "                       junctions to folders are passed over)\n"
+                       "  -h, /?, --help       this text\n"
+                       "      --version        the version of the plug-in that gives the verdict\n"
+                     : "  -r, --recursive  also the .mdx files of sub-folders (links to folders\n"
+                       "                   are passed over)\n"
+                       "  -h, --help       this text\n"
+                       "      --version    the version of the plug-in that gives the verdict\n";
+    usage += "Exit status: 0 when every file reads, 2 when one does not, 1 for a mistake on\n"
+             "the command line.\n";
+    if (windows)
+        usage += "Files or folders can also be dropped onto the program in the file manager;\n"
+                 "a folder dropped is searched with its sub-folders.\n";
     return usage;
 }
 
 int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& program) {
-    const CheckOptions options = ParseOptions(arguments);
+    const CheckOptions options = ParseOptions(arguments, program.windowsOptions);
     if (options.help) {
-        program.out(CheckUsage(program.name));
+        program.out(CheckUsage(program));
         return kCheckAllRead;
     }
     if (options.version) {
@@ -85,25 +99,24 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
     }
     if (!options.mistake.empty()) return Mistake(program, options.mistake, true);
 
-    const ModelFiles found = FindModelFiles(options.paths, options.recursive);
-    for (const std::string& problem : found.problems)
-        program.err(program.name + ": " + problem + "\n");
+    const ModelFiles found = FindModelFiles(options.paths, options.recursive || program.dropped);
+    for (const std::string& sentence : found.said)
+        program.err(program.name + ": " + sentence + "\n");
     if (found.files.empty()) {
-        if (!found.problems.empty()) return kCheckNotAllRead;
-        return Mistake(program,
-                       options.recursive ? "no model files to check"
-                                         : "no model files to check (-r looks into sub-folders)",
-                       false);
+        if (found.problem) return kCheckNotAllRead;
+        // What the folders hold instead has been said.
+        if (!found.said.empty()) return kCheckCannotRun;
+        return Mistake(program, "no model files to check", false);
     }
 
     CategoryCounts counts{};
-    for (const std::filesystem::path& file : found.files) {
+    for (const FoundFile& file : found.files) {
         const Verdict verdict = VerdictOn(file);
         ++counts[size_t(verdict.category)];
-        program.out(Utf8Of(file) + ": " + verdict.text + "\n");
+        program.out(Utf8Of(file.path) + ": " + verdict.text + "\n");
     }
     program.out(SummaryLine(counts) + "\n");
     const bool allRead = counts[size_t(Category::Ok)] + counts[size_t(Category::OkWithWarnings)] ==
                          found.files.size();
-    return allRead && found.problems.empty() ? kCheckAllRead : kCheckNotAllRead;
+    return allRead && !found.problem ? kCheckAllRead : kCheckNotAllRead;
 }

@@ -1,6 +1,7 @@
 // tarnvel-check.exe: says of model files whether tarnvel.dll can read them, with the DLL's own
 // reader linked in. A console program; dropping files or a folder onto it in the file manager
-// runs it in a window of its own, which then stays open until a key is pressed.
+// runs it in a window of its own, which then stays open until a key is pressed, and a folder
+// dropped is searched with its sub-folders.
 //   tarnvel-check [-r] FILE|FOLDER...
 // Exit status: 0 when every file reads, 2 when one does not, 1 for a mistake on the command line
 // or an error of the program itself.
@@ -13,7 +14,7 @@
 namespace {
 
 int Check(const std::vector<std::string>& arguments) {
-    const CheckProgram program{"tarnvel-check", WriteOut, WriteErr};
+    const CheckProgram program{"tarnvel-check", WriteOut, WriteErr, true, HasOwnConsoleWindow()};
     try {
         return RunCheck(arguments, program);
     } catch (const std::exception& error) {
@@ -26,8 +27,8 @@ int Check(const std::vector<std::string>& arguments) {
 
 } // namespace
 
-int wmain(int argc, wchar_t** argv) {
-    const int status = Check(Utf8Arguments(argc, argv));
+int wmain(int, wchar_t**) {
+    const int status = Check(CommandLineArguments());
     WaitForKeyIfOwnWindow();
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "checker/command_line.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -63,20 +65,21 @@ void WriteErr(const std::string& text) {
     Write(STD_ERROR_HANDLE, stderr, text);
 }
 
-std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(Utf8(argv[i]));
-    return arguments;
+std::vector<std::string> CommandLineArguments() {
+    return SplitCommandLine(Utf8(GetCommandLineW()));
+}
+
+bool HasOwnConsoleWindow() {
+    // The console is the program's own when no other process shares it, a command prompt
+    // among them.
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
 }
 
 void WaitForKeyIfOwnWindow() {
-    // The console is the program's own when no other process shares it, a command prompt
-    // among them; and only a person at a console can press a key.
-    DWORD processes[2];
+    // Only a person at a console can press a key.
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (GetConsoleProcessList(processes, 2) != 1 || !IsConsole(input) ||
-        !IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+    if (!HasOwnConsoleWindow() || !IsConsole(input) || !IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
         return;
     WriteOut("\nPress any key to close this window.\n");
     FlushConsoleInputBuffer(input);
@@ -95,6 +98,10 @@ void WriteOut(const std::string& text) {
 
 void WriteErr(const std::string& text) {
     Put(stderr, text);
+}
+
+bool HasOwnConsoleWindow() {
+    return false;
 }
 
 void WaitForKeyIfOwnWindow() {}

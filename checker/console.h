@@ -10,11 +10,16 @@ void WriteOut(const std::string& text);
 void WriteErr(const std::string& text);
 
 #if defined(_WIN32)
-// The arguments of wmain in UTF-8, the program's name left out.
-std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
+// The program's arguments in UTF-8, its name left out, split from the command line as Windows
+// gave it (SplitCommandLine), so that a quoted folder keeps its trailing backslash.
+std::vector<std::string> CommandLineArguments();
 #endif
 
-// When the program has a console window of its own, one that closes when it ends (it was started
-// by double-click or by dropping files onto it), waits for a key first so that what it said can
-// be read. Does nothing anywhere else.
+// Whether the program has a console window of its own, one that closes when it ends: it was
+// started by double-click or by dropping files or folders onto it in the file manager. False
+// anywhere but Windows.
+bool HasOwnConsoleWindow();
+
+// In a console window of its own, waits for a key first so that what the program said can be
+// read. Does nothing anywhere else, nor when there is no person at the console to press one.
 void WaitForKeyIfOwnWindow();

@@ -1,5 +1,5 @@
 // The pieces the checker's sentences are made of: counts with their nouns, lists, and text from
-// a file or a path made plain ASCII.
+// a file or a path made printable.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,11 @@ std::string Counted(uint64_t n, const char* singular, const char* plural);
 // The items joined as a sentence lists them: "a", "a and b", "a, b and c".
 std::string ListOf(const std::vector<std::string>& items);
 
-// The text with every byte outside printable ASCII written as '?': names and paths come from
-// files and hosts in any code page, and a sentence is plain ASCII.
-std::string PrintableAscii(const std::string& text);
+// The length of the whole UTF-8 character at text[at], at < text.size(), and the character; 0
+// when the byte there starts none.
+size_t Utf8CharacterAt(const std::string& text, size_t at, char32_t* character);
+
+// The text (UTF-8) with each byte that starts no whole character, and each control character,
+// written as '?': names and paths come from files and hosts in any code page, and a line is
+// printable UTF-8.
+std::string PrintableText(const std::string& text);

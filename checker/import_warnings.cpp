@@ -2,6 +2,7 @@
 
 #include "checker/counted_text.h"
 #include "checker/import_losses.h"
+#include "checker/plugin_path.h"
 
 using namespace tarnvel;
 
@@ -14,8 +15,8 @@ const char* Verb(uint64_t n, const char* singular, const char* plural) {
 
 std::string UnknownNodes(uint64_t vertices) {
     return Counted(vertices, "vertex", "vertices") + " " + Verb(vertices, "has", "have") +
-           " influences naming a node the file does not hold: the import gives those "
-           "influences node -1.";
+           " influences naming a node the file does not hold: in the host those influences "
+           "follow no joint.";
 }
 
 // The bones and helpers without a pivot point, and where each ends up.
@@ -42,11 +43,11 @@ std::string MissingPivots(const ImportLosses& losses) {
 }
 
 std::string MissingTextureFiles(const std::vector<std::string>& paths) {
-    std::vector<std::string> plain;
+    std::vector<std::string> named;
     for (const std::string& path : paths)
-        plain.push_back(PrintableAscii(path));
+        named.push_back(UserFormOf(path));
     return Counted(paths.size(), "texture file", "texture files") + " " +
-           Verb(paths.size(), "is", "are") + " not beside the model: " + ListOf(plain) + ".";
+           Verb(paths.size(), "is", "are") + " not beside the model: " + ListOf(named) + ".";
 }
 
 std::string LongTexturePaths(uint64_t textures) {

@@ -1,66 +1,149 @@
 #include "checker/model_files.h"
 
 #include <algorithm>
-#include <system_error>
+#include <set>
 
+#include "checker/file_system.h"
+#include "checker/folder_notes.h"
 #include "checker/plugin_path.h"
+#include "checker/wildcards.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Entry {
-    fs::path path;
-    bool folder;
-};
-
-// The folder's entries in the order of their names; a problem when it cannot be listed.
-std::vector<Entry> ListFolder(const fs::path& folder, std::vector<std::string>* problems) {
-    std::vector<Entry> entries;
-    std::error_code failure;
-    fs::directory_iterator it(folder, failure);
-    for (; !failure && it != fs::directory_iterator(); it.increment(failure)) {
-        std::error_code ignored;
-        const bool isFolder = it->is_directory(ignored);
-        // A link to a folder is not followed: one to a folder above would never end.
-        if (isFolder && it->is_symlink(ignored)) continue;
-        entries.push_back({it->path(), isFolder});
-    }
-    if (failure)
-        problems->push_back("Cannot list the folder " + Utf8Of(folder) + ": " + failure.message() +
-                            ".");
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.path.filename() < b.path.filename(); });
-    return entries;
+bool HasExtension(const fs::path& path, const char* wanted) {
+    std::string extension = Utf8Of(path.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return extension == wanted;
 }
 
-void AddFolder(const fs::path& folder, bool recursive, ModelFiles* found) {
-    for (const Entry& entry : ListFolder(folder, &found->problems)) {
-        if (entry.folder) {
-            if (recursive) AddFolder(entry.path, recursive, found);
-        } else if (HasModelExtension(entry.path)) {
-            found->files.push_back(entry.path);
+// The entries in the order of their names.
+void SortByName(std::vector<FolderEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return a.name.native() < b.name.native();
+    });
+}
+
+class Search {
+  public:
+    explicit Search(bool recursive) : recursive_(recursive) {}
+
+    void AddArgument(const fs::path& argument) {
+        const EntryKind kind = KindOf(argument);
+        if (kind == EntryKind::Missing && HasWildcards(Utf8Of(argument.filename()))) {
+            AddMatches(argument);
+        } else if (kind == EntryKind::Folder) {
+            // Named as a model file, it is told as not one; what it holds is checked all the
+            // same.
+            if (HasModelExtension(argument)) AddFile(argument, true);
+            AddFolder(argument);
+        } else {
+            AddFile(argument, false);
         }
     }
-}
+
+    ModelFiles found;
+
+  private:
+    // What was met: by identity where the system tells it, else by the full path.
+    struct Met {
+        std::set<FileIdentity> identities;
+        std::set<std::string> paths;
+    };
+
+    static bool FirstTime(const fs::path& path, Met& met) {
+        FileIdentity identity;
+        if (IdentityOf(path, &identity)) return met.identities.insert(identity).second;
+        return met.paths.insert(Utf8Of(FullPathOf(path))).second;
+    }
+
+    void AddFile(const fs::path& path, bool folder) {
+        if (FirstTime(path, files_)) found.files.push_back({path, folder});
+    }
+
+    void Say(const std::string& sentence) { found.said.push_back(sentence); }
+
+    void AddMatches(const fs::path& pattern) {
+        const fs::path folder = pattern.parent_path();
+        const std::string wanted = Utf8Of(pattern.filename());
+        std::vector<FolderEntry> entries;
+        std::string why;
+        ListFolder(folder.empty() ? fs::path(".") : folder, &entries, &why);
+        SortByName(entries);
+        bool any = false;
+        for (const FolderEntry& entry : entries) {
+            if (!MatchesWildcards(wanted, Utf8Of(entry.name))) continue;
+            any = true;
+            AddArgument(folder / entry.name);
+        }
+        if (!any) {
+            Say(NothingMatchesNote(Utf8Of(pattern)));
+            found.problem = true;
+        }
+    }
+
+    // A folder given: its model files, and when it holds none, what it holds instead.
+    void AddFolder(const fs::path& folder) {
+        FolderContents contents;
+        if (Walk(folder, contents) && contents.modelFiles == 0)
+            Say(NoModelFilesNote(Utf8Of(folder), contents, recursive_));
+    }
+
+    // False when the folder was walked before or cannot be listed (which is said).
+    bool Walk(const fs::path& folder, FolderContents& contents) {
+        if (!FirstTime(folder, folders_)) return false;
+        std::vector<FolderEntry> entries;
+        std::string why;
+        const bool listed = ListFolder(folder, &entries, &why);
+        if (!listed) {
+            Say(CannotListNote(Utf8Of(folder), why));
+            found.problem = true;
+        }
+        SortByName(entries);
+        for (const FolderEntry& entry : entries) {
+            const fs::path path = folder / entry.name;
+            switch (entry.kind) {
+            case EntryKind::LinkToFolder:
+                // Followed, a link to a folder above would never end, and one to a folder
+                // walked anyway would count its files twice.
+                ++contents.subFolders;
+                ++contents.links;
+                if (recursive_) Say(LinkPassedOverNote(Utf8Of(path)));
+                break;
+            case EntryKind::Folder:
+                ++contents.subFolders;
+                if (recursive_) Walk(path, contents);
+                break;
+            case EntryKind::File:
+            case EntryKind::Missing:
+                if (HasModelExtension(path)) {
+                    ++contents.modelFiles;
+                    AddFile(path, false);
+                } else {
+                    ++(HasExtension(path, ".mdl") ? contents.textModels : contents.otherFiles);
+                }
+                break;
+            }
+        }
+        return listed;
+    }
+
+    bool recursive_;
+    Met files_;
+    Met folders_;
+};
 
 } // namespace
 
 bool HasModelExtension(const fs::path& path) {
-    std::string extension = Utf8Of(path.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return extension == ".mdx";
+    return HasExtension(path, ".mdx");
 }
 
 ModelFiles FindModelFiles(const std::vector<fs::path>& arguments, bool recursive) {
-    ModelFiles found;
-    for (const fs::path& argument : arguments) {
-        std::error_code failure;
-        if (fs::is_directory(argument, failure))
-            AddFolder(argument, recursive, &found);
-        else
-            found.files.push_back(argument);
-    }
-    return found;
+    Search search(recursive);
+    for (const fs::path& argument : arguments)
+        search.AddArgument(argument);
+    return search.found;
 }

@@ -12,7 +12,7 @@
 // and after every failed read, and the plug-in's live allocations never pass 64 times the file's
 // size plus 1 MiB. The checker's sentences on the input are made too, as the checker makes them:
 // what a file without geometry holds, from its bytes, and the warnings of a read that succeeded;
-// each is plain ASCII.
+// each is printable text.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "checker/counted_text.h"
 #include "checker/import_warnings.h"
 #include "common/failure.h"
 #include "fuzz/chunk_mutator.h"
@@ -97,9 +98,11 @@ void CheckMessage(ReferenceHostModel& host, bool failed) {
     if (message != recorded) Fail("a message that is not the recorded reason's text", 0);
 }
 
+// A checker sentence is printable text: names from the file stay as they are where they are
+// whole UTF-8 characters, and every other byte is a question mark.
 void CheckSentence(const std::string& sentence) {
-    for (char c : sentence)
-        if (c < 0x20 || c > 0x7E) Fail("a checker sentence that is not plain ASCII", c);
+    if (PrintableText(sentence) != sentence)
+        Fail("a checker sentence that is not printable text", int64_t(sentence.size()));
 }
 
 void RunOneImport(const FuzzInput& input) {

@@ -18,6 +18,7 @@
 
 #include "checker/check_command.h"
 #include "checker/console.h"
+#include "checker/file_system.h"
 #include "checker/plugin_path.h"
 #include "reference_host/cli_summary.h"
 #include "reference_host/import_run.h"
@@ -69,7 +70,7 @@ void Say(const std::string& text) {
 }
 
 fs::path FullPath(const std::string& argument) {
-    return fs::absolute(PathFromUtf8(argument)).lexically_normal();
+    return FullPathOf(PathFromUtf8(argument));
 }
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* line,
@@ -193,7 +194,12 @@ int Import(const CommandLine& line) {
 int Run(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && arguments[0] == "check") {
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-        return RunCheck(rest, CheckProgram{"tarnvel-host check", WriteOut, WriteErr});
+#if defined(_WIN32)
+        const bool windows = true;
+#else
+        const bool windows = false;
+#endif
+        return RunCheck(rest, CheckProgram{"tarnvel-host check", WriteOut, WriteErr, windows});
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
         WriteOut(std::string("tarnvel-host ") + TARNVEL_VERSION_TEXT + "\n");
@@ -255,8 +261,8 @@ int RunCatching(Arguments arguments) {
 } // namespace
 
 #if defined(_WIN32)
-int wmain(int argc, wchar_t** argv) {
-    return RunCatching([&] { return Utf8Arguments(argc, argv); });
+int wmain(int, wchar_t**) {
+    return RunCatching([] { return CommandLineArguments(); });
 }
 #else
 int main(int argc, char** argv) {

@@ -131,7 +131,8 @@ def main():
             continue
         # The unqualified name, as a call writes it: "Name(" after the last "::" of the part
         # before the parameters.
-        simple = re.sub(r"\[abi:[^\]]*\]", "", name.split("(")[0]).split("::")[-1].split()[-1]
+        unnamed = name.replace("(anonymous namespace)::", "")
+        simple = re.sub(r"\[abi:[^\]]*\]", "", unnamed.split("(")[0]).split("::")[-1].split()[-1]
         if re.search(r"\b" + re.escape(simple) + r"\s*\(", windows_text):
             continue
         dead.append(f"{defined[symbol]}: {name}")

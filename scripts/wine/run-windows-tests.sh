@@ -6,7 +6,8 @@
 #   3. tarnvel-check.exe on a folder of model files (the samples, ../shared/corpus, copies with
 #      names outside ASCII, a sub-folder), compared with the native tarnvel-host check -r;
 #   4. the BLP-to-TGA converter on its fixtures and ../shared/corpus/textures, each TGA held to an
-#      independent decoder (tests/textures/blp_oracle.py), as the native build's is.
+#      independent decoder (tests/textures/blp_oracle.py), as the native build's is;
+#   5. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
 # Without model arguments the set is the two sample models, copies of the sample with names
 # outside ASCII, every file of ../shared/corpus and ../shared/corpus/reforged and the committed
@@ -143,6 +144,19 @@ set -e
 tail -n 1 "$wine_owned_dir/blp.log" >&2
 echo "== BLP converter took $((SECONDS - started)) s (exit $code)" >&2
 add_summary "$wine_owned_dir/blp-summary"
+[ $code -eq 0 ] || status=1
+
+echo "== tarnvel-check.exe on a Windows user's paths and habits" >&2
+started=$SECONDS
+set +e
+python3 "$here/check_windows_paths.py" --checker "$windows_build/tarnvel-check.exe" \
+  --host "$windows_build/tarnvel-host.exe" \
+  --launcher "$windows_build/tests/tarnvel-test-launcher.exe" \
+  --make-sample "$native_build/examples/tarnvel-make-sample" --work "$wine_owned_dir/paths"
+code=$?
+set -e
+echo "== Windows paths took $((SECONDS - started)) s (exit $code)" >&2
+add_summary "$wine_owned_dir/paths/summary"
 [ $code -eq 0 ] || status=1
 
 echo "wine: $passed passed, $failed failed"

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "checker/check_command.h"
+#include "checker/file_system.h"
 #include "checker/plugin_path.h"
 #include "tarnvel_build.h"
 #include "tests/support/open_reasons.h"
@@ -33,6 +38,16 @@ std::string TriangleFile() {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The triangle with a material whose texture is not beside it.
+std::string FileWithATexture(const char* texture) {
+    MdxWriter writer;
+    writer.Version(800);
+    writer.Texture(texture).Material().Layer(0);
+    AddTexturedTriangleAndItsBone(writer);
+    const std::vector<uint8_t> bytes = writer.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 class Check : public ::testing::Test {
   protected:
     fs::path Write(const fs::path& relative, const std::string& bytes) {
@@ -42,11 +57,13 @@ class Check : public ::testing::Test {
         return path;
     }
 
-    static Checked Run(const std::vector<std::string>& arguments) {
+    // windows: the options a Windows program takes; dropped: started by the file manager.
+    static Checked Run(const std::vector<std::string>& arguments, bool windows = false,
+                       bool dropped = false) {
         std::string out;
         std::string err;
         const CheckProgram program{"tarnvel-check", [&](const std::string& text) { out += text; },
-                                   [&](const std::string& text) { err += text; }};
+                                   [&](const std::string& text) { err += text; }, windows, dropped};
         const int status = RunCheck(arguments, program);
         return {status, Lines(out), err};
     }
@@ -124,12 +141,15 @@ TEST_F(Check, SubFoldersOnlyWithRTheirFilesWhereTheirNamesFall) {
             << option;
     }
 
-    // Nothing in the folder itself: a mistake, and the way out is named.
+    // Nothing in the folder itself: nothing to check, and the way out is named.
     const fs::path outer = Write("outer/inner/model.mdx", good).parent_path().parent_path();
     const Checked none = Run({Utf8Of(outer)});
     EXPECT_EQ(1, none.status);
     EXPECT_TRUE(none.out.empty());
-    EXPECT_EQ("tarnvel-check: no model files to check (-r looks into sub-folders)\n", none.err);
+    EXPECT_EQ("tarnvel-check: " + Utf8Of(outer) +
+                  " holds no .mdx files, only 1 sub-folder: -r checks the .mdx files in "
+                  "sub-folders too.\n",
+              none.err);
 }
 
 TEST_F(Check, FilesNamedOneByOneAreCheckedAsNamedInThatOrder) {
@@ -228,6 +248,229 @@ TEST_F(Check, NamesOutsideAsciiReadAndShowAsTheyAre) {
                   "2 files: 1 ok, 1 without geometry",
               }),
               checked.out);
+}
+
+// Windows' own ways: "/?" and "/r" are options there, and a folder dropped onto the program is
+// searched with its sub-folders. Elsewhere "/r" is a path.
+TEST_F(Check, WindowsOptionsAndADroppedFolderWalkSubFolders) {
+    const fs::path top = Write("top/a.mdx", TriangleFile()).parent_path();
+    Write("top/sub/b.mdx", TriangleFile());
+    const std::vector<std::string> deep{Line(top / "a.mdx", "ok"),
+                                        Line(top / "sub" / "b.mdx", "ok"), "2 files: 2 ok"};
+
+    const Checked help = Run({"/?"}, true);
+    EXPECT_EQ(0, help.status);
+    ASSERT_FALSE(help.out.empty());
+    EXPECT_EQ("usage: tarnvel-check [-r] FILE|FOLDER...", help.out[0]);
+    for (const char* option : {"/r", "/R"})
+        EXPECT_EQ(deep, Run({Utf8Of(top), option}, true).out) << option;
+    EXPECT_EQ(deep, Run({Utf8Of(top)}, true, true).out);
+    EXPECT_EQ(Line(top / "a.mdx", "ok"), Run({Utf8Of(top)}, true).out[0]);
+    EXPECT_EQ(2u, Run({Utf8Of(top)}, true).out.size());
+
+    const Checked native = Run({Utf8Of(top), "/r"});
+    EXPECT_EQ(2, native.status);
+    ASSERT_EQ(3u, native.out.size());
+    EXPECT_EQ("/r: ", native.out[1].substr(0, 4));
+}
+
+// The usage fits an 80-column console without wrapping, in both programs' forms.
+TEST_F(Check, UsageLinesFitSeventyNineColumns) {
+    for (const bool windows : {false, true}) {
+        for (const char* name : {"tarnvel-check", "tarnvel-host check"}) {
+            const CheckProgram program{name, nullptr, nullptr, windows};
+            for (const std::string& line : Lines(CheckUsage(program)))
+                EXPECT_LE(line.size(), 79u) << line;
+        }
+    }
+}
+
+// One file is checked once, however it is named: given twice, by another spelling of its path,
+// by a link, or given and also found in a folder given. A folder is walked once too.
+TEST_F(Check, EachFileOnceHoweverItIsNamed) {
+    const fs::path a = Write("models/a.mdx", TriangleFile());
+    Write("models/b.mdx", "MDLX");
+    fs::create_directories(dir_ / "models" / "sub");
+    const fs::path models = a.parent_path();
+    std::vector<std::string> spellings{Utf8Of(a), Utf8Of(a), Utf8Of(models / "." / "a.mdx"),
+                                       Utf8Of(models / "sub" / ".." / "a.mdx")};
+#if defined(_WIN32)
+    spellings.push_back(Utf8Of(models / "A.MDX"));
+#else
+    fs::create_symlink(a, models / "link.mdx");
+    spellings.push_back(Utf8Of(models / "link.mdx"));
+#endif
+    spellings.push_back(Utf8Of(models));
+    spellings.push_back(Utf8Of(models));
+
+    const Checked checked = Run(spellings);
+    EXPECT_EQ((std::vector<std::string>{Line(a, "ok"), Line(models / "b.mdx", "No geometry found."),
+                                        "2 files: 1 ok, 1 without geometry"}),
+              checked.out);
+    EXPECT_EQ("", checked.err);
+}
+
+// With -r a link to a folder is passed over, and said so; a loop back up ends. A link given by
+// name is followed: the user asked for it.
+TEST_F(Check, LinksToFoldersArePassedOverAndSaid) {
+    const fs::path top = Write("top/a.mdx", TriangleFile()).parent_path();
+    const fs::path other = Write("other/b.mdx", TriangleFile()).parent_path();
+    std::error_code failure;
+    fs::create_directory_symlink(top, top / "loop", failure);
+    if (failure || KindOf(top / "loop") != EntryKind::Folder)
+        GTEST_SKIP() << "no links to folders here: " << failure.message();
+    fs::create_directory_symlink(other, top / "elsewhere");
+
+    const Checked checked = Run({"-r", Utf8Of(top)});
+    EXPECT_EQ(0, checked.status);
+    EXPECT_EQ((std::vector<std::string>{Line(top / "a.mdx", "ok"), "1 file: 1 ok"}), checked.out);
+    const std::string said = "tarnvel-check: passed over ";
+    const std::string why = ": it is a link to another folder, which -r does not follow; name it "
+                            "on the command line to check its files.\n";
+    EXPECT_EQ(said + Utf8Of(top / "elsewhere") + why + said + Utf8Of(top / "loop") + why,
+              checked.err);
+
+    const Checked named = Run({"-r", Utf8Of(top / "elsewhere")});
+    EXPECT_EQ((std::vector<std::string>{Line(top / "elsewhere" / "b.mdx", "ok"), "1 file: 1 ok"}),
+              named.out);
+}
+
+// The checker expands "*" and "?" in the last part of a name that names nothing, matching long
+// names in any case; a pattern that matches nothing is said and answers 2.
+TEST_F(Check, WildcardsStandForWhatTheyMatch) {
+    const fs::path models = Write("models/a.mdx", TriangleFile()).parent_path();
+    Write("models/B.MDX", TriangleFile());
+    Write("models/a.mdxold", TriangleFile());
+    Write("models/ab.mdx", "MDLX");
+    Write("models/notes.txt", "");
+    Write("models/units.mdx/c.mdx", TriangleFile());
+    const fs::path inner = models / "units.mdx";
+
+    const struct {
+        const char* pattern;
+        std::vector<std::string> out;
+    } cases[] = {
+        {"*.mdx",
+         {Line(models / "B.MDX", "ok"), Line(models / "a.mdx", "ok"),
+          Line(models / "ab.mdx", "No geometry found."), Line(models / "units.mdx", kFolderReason),
+          Line(inner / "c.mdx", "ok"), "5 files: 3 ok, 1 without geometry, 1 not a model file"}},
+        {"?.MDX", {Line(models / "B.MDX", "ok"), Line(models / "a.mdx", "ok"), "2 files: 2 ok"}},
+        {"a*",
+         {Line(models / "a.mdx", "ok"), Line(models / "a.mdxold", "ok"),
+          Line(models / "ab.mdx", "No geometry found."), "3 files: 2 ok, 1 without geometry"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, Run({Utf8Of(models / c.pattern)}).out) << c.pattern;
+
+    const Checked none = Run({Utf8Of(models / "*.mdl"), Utf8Of(models / "a.mdx")});
+    EXPECT_EQ(2, none.status);
+    EXPECT_EQ((std::vector<std::string>{Line(models / "a.mdx", "ok"), "1 file: 1 ok"}), none.out);
+    EXPECT_EQ("tarnvel-check: no file or folder matches " + Utf8Of(models / "*.mdl") + ".\n",
+              none.err);
+#if !defined(_WIN32)
+    // Here a name may hold a star: a file of that name is the file.
+    const fs::path starred = Write("models/st*r.mdx", "MDLX");
+    EXPECT_EQ(Line(starred, "No geometry found."), Run({Utf8Of(starred)}).out[0]);
+#endif
+}
+
+// A folder without model files says what it holds and what to do about it.
+TEST_F(Check, AFolderWithoutModelFilesSaysWhatItHolds) {
+    const struct {
+        std::vector<const char*> files; // a name ending in "/" is a folder
+        bool recursive;
+        const char* says; // after "tarnvel-check: FOLDER"
+    } cases[] = {
+        {{}, false, " is empty."},
+        {{"a.mdl", "b.MDL", "c.mdl", "read me.txt"},
+         false,
+         " holds no .mdx files, only 3 text models (.mdl) and 1 other file: the plug-in reads "
+         "binary MDX files, so convert the text models to .mdx to check them."},
+        {{"a.mdl", "units/", "props/"},
+         false,
+         " holds no .mdx files, only 1 text model (.mdl) and 2 sub-folders: the plug-in reads "
+         "binary MDX files, so convert the text models to .mdx to check them; -r checks the .mdx "
+         "files in sub-folders too."},
+        {{"units/a.png", "units/b.png", "props/"},
+         true,
+         " and its sub-folders hold no .mdx files, only 2 other files."},
+        {{"units/", "props/"}, true, " and its sub-folders hold no files."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path folder = dir_ / ("case" + std::to_string(n++));
+        fs::create_directories(folder);
+        for (const std::string name : c.files) {
+            if (name.back() == '/')
+                fs::create_directories(folder / name);
+            else
+                Write(folder.filename() / name, "");
+        }
+        const Checked checked = Run({c.recursive ? "-r" : "--", Utf8Of(folder)});
+        EXPECT_EQ(1, checked.status) << c.says;
+        EXPECT_TRUE(checked.out.empty());
+        EXPECT_EQ("tarnvel-check: " + Utf8Of(folder) + c.says + "\n", checked.err);
+    }
+
+    // Beside files that are checked, the note is said and the answer is theirs.
+    const fs::path good = Write("good.mdx", TriangleFile());
+    const Checked beside = Run({Utf8Of(good), Utf8Of(dir_ / "case0")});
+    EXPECT_EQ(0, beside.status);
+    EXPECT_EQ("tarnvel-check: " + Utf8Of(dir_ / "case0") + " is empty.\n", beside.err);
+}
+
+#if !defined(_WIN32)
+// A folder that cannot be listed is said once, with the system's reason, and answers 2.
+TEST_F(Check, AFolderThatCannotBeListedIsSaidOnce) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which lists any folder";
+    const fs::path closed = Write("closed/a.mdx", TriangleFile()).parent_path();
+    fs::permissions(closed, fs::perms::none);
+    const Checked checked = Run({Utf8Of(closed)});
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_EQ(2, checked.status);
+    EXPECT_TRUE(checked.out.empty());
+    EXPECT_EQ("tarnvel-check: Cannot list the folder " + Utf8Of(closed) + ": Permission denied.\n",
+              checked.err);
+}
+#endif
+
+// A folder deeper than 260 characters is walked like any other and its file counted: natively
+// its path is too long for the plug-in, on Windows the plug-in is handed its short form.
+TEST_F(Check, AFolderPastTwoHundredAndSixtyCharactersIsWalked) {
+    fs::path deep = dir_;
+    for (const char letter : {'k', 'l', 'm'})
+        deep /= std::string(90, letter);
+    const fs::path file = Write(deep.lexically_relative(dir_) / "deep.mdx", TriangleFile());
+    ASSERT_GT(Utf8Of(FullPathOf(file)).size(), 270u);
+
+    const Checked checked = Run({"-r", Utf8Of(dir_)});
+    ASSERT_EQ(2u, checked.out.size()) << checked.err;
+    EXPECT_EQ("", checked.err);
+#if defined(_WIN32)
+    EXPECT_EQ(Line(file, "ok"), checked.out[0]);
+#else
+    EXPECT_EQ(Line(file, "The full path takes " + std::to_string(Utf8Of(file).size()) +
+                             " bytes, and the plug-in takes paths of at most 255: move the file "
+                             "into a folder with a shorter path, or give it a shorter name."),
+              checked.out[0]);
+#endif
+}
+
+// A warning names a file by the user's own names: on Windows the plug-in is handed the short
+// 8.3 name of a folder outside the code page, and composes its texture paths from it, but the
+// line shows the folder's own name.
+TEST_F(Check, WarningsNameFilesAsTheUserDoes) {
+    for (const char* folder :
+         {"Mod\xC3\xA8les", "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8"}) {
+        const fs::path model =
+            Write(PathFromUtf8(folder) / "unit.mdx", FileWithATexture("Textures\\Skin.blp"));
+        const std::string full = Utf8Of(FullPathOf(model.parent_path()));
+        const Checked checked = Run({Utf8Of(model)});
+        ASSERT_EQ(2u, checked.out.size()) << checked.err;
+        EXPECT_EQ(
+            Line(model, "ok; 1 texture file is not beside the model: " + full + "\\Skin.blp."),
+            checked.out[0]);
+    }
 }
 
 } // namespace

@@ -76,8 +76,8 @@ const Case kCases[] = {
          AddTriangleMovedBy(w, 7);
      },
      {},
-     {"4 vertices have influences naming a node the file does not hold: the import gives those "
-      "influences node -1."}},
+     {"4 vertices have influences naming a node the file does not hold: in the host those "
+      "influences follow no joint."}},
     {"one vertex, without a bone in the file",
      [](MdxWriter& w) {
          w.Geoset()
@@ -89,8 +89,8 @@ const Case kCases[] = {
              .TexCoords({{0, 0}});
      },
      {},
-     {"1 vertex has influences naming a node the file does not hold: the import gives those "
-      "influences node -1."}},
+     {"1 vertex has influences naming a node the file does not hold: in the host those "
+      "influences follow no joint."}},
     {"bones and a helper without pivot points",
      [](MdxWriter& w) {
          w.Pivot({0, 0, 0}).Bone("Root", 0);
@@ -270,8 +270,8 @@ const Case kCases[] = {
          AddTriangleMovedBy(w, 8);
      },
      {},
-     {"3 vertices have influences naming a node the file does not hold: the import gives those "
-      "influences node -1.",
+     {"3 vertices have influences naming a node the file does not hold: in the host those "
+      "influences follow no joint.",
       "1 bone has no pivot point: it stays where the host puts a new joint.",
       "1 texture file is not beside the model: DIR\\Gone.blp.",
       "1 geoset has no faces: it becomes an empty mesh."}},

@@ -1,6 +1,6 @@
 // The checker on damaged files: what a file without geometry holds, told for every prefix of a
 // file of every kind of object and with every bit of it flipped in turn, and the warnings after
-// every read of a damaged model that still reads. Whatever the damage, each is plain ASCII and
+// every read of a damaged model that still reads. Whatever the damage, each is printable text and
 // the walk claims no more objects than the bytes can hold. Run under the sanitizers, this is
 // also the test that the checker reads nothing out of bounds.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "checker/counted_text.h"
 #include "checker/import_warnings.h"
 #include "checker/object_chunks.h"
 #include "fuzz/chunk_mutator.h"
@@ -26,9 +27,7 @@ namespace {
 
 // What is wrong with a sentence, or empty.
 std::string BrokenSentence(const std::string& sentence) {
-    for (char c : sentence)
-        if (c < 0x20 || c > 0x7E) return "\"" + sentence + "\" is not plain ASCII";
-    return "";
+    return PrintableText(sentence) == sentence ? "" : "\"" + sentence + "\" is not printable text";
 }
 
 // What is wrong with the walk over bytes, or empty. Every object takes at least 96 bytes;
