@@ -70,14 +70,18 @@ size_t RootLength(const char* path, size_t length) {
     return 0;
 }
 
-// The folder above one, as the text a name is appended to, or false at the root.
+// The folder above one, as the text a name is appended to, or false at the root. A folder
+// named "." or ".." is no name to cut: the text tells nothing of what lies above it.
 bool FolderAbove(const char* folder, size_t root, size_t* length) {
     size_t end = *length;
     if (end <= root) return false;
     if (IsPathSeparator(folder[end - 1])) --end;
+    const size_t last = end;
     while (end > root && !IsPathSeparator(folder[end - 1]))
         --end;
-    if (end < root || end == *length) return false;
+    const bool dots = (last - end == 1 && folder[end] == '.') ||
+                      (last - end == 2 && folder[end] == '.' && folder[end + 1] == '.');
+    if (end < root || end == *length || dots) return false;
     *length = end;
     return true;
 }
