@@ -30,7 +30,9 @@ bool StartsWithDrive(Span text) {
 }
 
 bool Holds(Span text, char c) {
-    return std::memchr(text.text, c, text.length) != nullptr;
+    for (size_t i = 0; i < text.length; ++i)
+        if (text.text[i] == c) return true;
+    return false;
 }
 
 // Windows opens a device for these names, whatever follows the first dot and however the name
