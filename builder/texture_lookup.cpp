@@ -101,7 +101,8 @@ bool IsTrustedStoredPath(Span stored) {
     return true;
 }
 
-// The folder components of a stored path: all but the last, empty ones left out.
+// The folder components of a stored path: all but the last, empty ones left out. A text of 511
+// characters has at most 256 components.
 size_t FolderComponents(Span stored, Span (&components)[kPathCapacity]) {
     size_t count = 0;
     size_t start = 0;
@@ -118,7 +119,7 @@ struct Wanted {
     Span name; // the file name, a drive in front of it left out
     Span stem; // the name up to its last dot
     bool trusted;
-    Span folders[kPathCapacity];
+    Span folders[kPathCapacity]; // enough for any text of the 512-byte field
     size_t folderCount;
 };
 
@@ -203,8 +204,9 @@ bool WantedOf(const TextureRecord& texture, Wanted* wanted, bool* drive) {
     return true;
 }
 
-TextureSource Found(TextureSource source, char (&path)[kPathCapacity], const char* found) {
-    if (found != path) std::memcpy(path, found, kPathCapacity);
+TextureSource Given(TextureSource source, const char (&found)[kPathCapacity],
+                    char (&path)[kPathCapacity]) {
+    std::memcpy(path, found, sizeof path);
     return source;
 }
 
@@ -214,8 +216,8 @@ TextureSource LookUpTexture(const char* modelPath, const TextureRecord& texture,
                             FolderListings& listings, char (&path)[kPathCapacity]) {
     char directory[kPathCapacity];
     ComposeModelDirectory(modelPath, directory);
-    char designed[kPathCapacity];
-    const bool fits = ComposeTexturePath(directory, texture, designed);
+    char composed[kPathCapacity];
+    const bool fits = ComposeTexturePath(directory, texture, composed);
     const Span folder{directory, std::strlen(directory)};
 
     // Only a folder whose names are known tells whether the path of rule 1 names a file.
@@ -227,17 +229,17 @@ TextureSource LookUpTexture(const char* modelPath, const TextureRecord& texture,
         // The path of rule 1 stays as it is composed when it names a file, whatever the case
         // of its letters.
         if (FileIn(listings, folder, wanted.name, found))
-            return Found(TextureSource::ModelFolder, path, drive ? found : designed);
+            return Given(TextureSource::ModelFolder, drive ? found : composed, path);
         if (OtherExtensionIn(listings, folder, wanted.stem, found))
-            return Found(TextureSource::OtherExtension, path, found);
+            return Given(TextureSource::OtherExtension, found, path);
         if (wanted.trusted && StoredPathFrom(listings, folder, wanted, found))
-            return Found(TextureSource::StoredPath, path, found);
+            return Given(TextureSource::StoredPath, found, path);
     }
     if (!fits) {
         std::memset(path, 0, sizeof path);
         return TextureSource::LeftOut;
     }
-    return Found(TextureSource::NotFound, path, designed);
+    return Given(TextureSource::NotFound, composed, path);
 }
 
 } // namespace tarnvel
