@@ -2,7 +2,8 @@
 //
 // For every model file, in one run on the same bytes: the two physical baselines (reading the
 // file into a fresh buffer, one memcpy of its bytes), the read command (file to parsed model),
-// the builder into the reference host on a freshly parsed model, and both together. Afterwards
+// the builder into the reference host on a freshly parsed model, the builder's texture lookup
+// alone (the folders listed afresh, as every import lists them), and both together. Afterwards
 // it prints one table row per file with throughput, ratios to the baselines, cost per vertex and
 // the read command's peak memory, then the goals the import is held to.
 //
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 #include "builder/build_host_model.h"
+#include "builder/texture_lookup.h"
 #include "mdx/model_memory.h"
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
@@ -168,6 +170,38 @@ void Builder(benchmark::State& state, const ModelFile* model) {
         state.SetIterationTime(Seconds(start, end));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model->bytes.size()));
+}
+
+// What the builder's time owes to looking for the textures: every texture the materials attach,
+// each round with listings of its own, as each import has them.
+void TextureLookup(benchmark::State& state, const ModelFile* model) {
+    auto host = std::make_unique<ReferenceHostModel>();
+    host->SetPath(model->path.c_str());
+    if (ReadModelFile(host->model()) != 1) {
+        state.SkipWithError("the read command failed");
+        return;
+    }
+    const ImportState& import = TheImportState();
+    const ParsedModel& parsed = import.parsed;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        {
+            FolderListings listings;
+            for (int32_t i = 0; i < parsed.materialCount; ++i) {
+                for (int32_t textureId : parsed.materials[i].textureIds) {
+                    const TextureRecord* texture = AttachedTexture(parsed, textureId);
+                    char path[kPathCapacity];
+                    if (texture != nullptr && LookUpTexture(import.filePath, *texture, listings,
+                                                            path) != TextureSource::NotFound)
+                        ++found;
+                }
+            }
+        }
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    benchmark::DoNotOptimize(found);
+    ReleaseAll();
 }
 
 // What the builder's time owes to the host alone: the bulk of the host calls that the builder
@@ -376,11 +410,11 @@ double Ratio(double a, double b) {
 
 void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table) {
     std::printf(
-        "\n%-12s %9s %9s | %9s %9s %9s | %9s %9s %9s | %9s %9s | %9s %9s %9s | %9s | %8s %8s %8s "
-        "| %7s %7s\n",
+        "\n%-12s %9s %9s | %9s %9s %9s | %9s %9s %9s | %9s %9s | %9s %9s %9s %9s | %9s | %8s %8s "
+        "%8s | %7s %7s\n",
         "model", "size", "vertices", "file ms", "memcpy ms", "newmem ms", "read ms", "read GB/s",
-        "cpy GB/s", "read/file", "read/cpy", "build ms", "build/rd", "host ms", "both ms",
-        "rd ns/v", "bd ns/v", "all ns/v", "peak/sz", "allocs");
+        "cpy GB/s", "read/file", "read/cpy", "build ms", "build/rd", "host ms", "lookup ms",
+        "both ms", "rd ns/v", "bd ns/v", "all ns/v", "peak/sz", "allocs");
     for (const ModelFile& m : models) {
         const double size = double(m.bytes.size());
         const double file = table.Get(m.label, "FileRead");
@@ -389,15 +423,15 @@ void PrintTable(const std::vector<ModelFile>& models, const TableReporter& table
         const double build = table.Get(m.label, "Build");
         const double both = table.Get(m.label, "ReadAndBuild");
         const double v = double(std::max<int64_t>(m.vertices, 1));
-        std::printf("%-12s %9s %9lld | %9.3f %9.3f %9.3f | %9.3f %9.2f %9.2f | %9.2f %9.2f | %9.3f "
-                    "%9.2f %9.3f | %9.3f | %8.1f %8.1f %8.1f | %7.2f %7llu\n",
-                    m.label.c_str(), SizeText(m.bytes.size()).c_str(), (long long)m.vertices,
-                    file * 1e3, copy * 1e3, table.Get(m.label, "FreshMemory") * 1e3, read * 1e3,
-                    Ratio(size, read) / 1e9, Ratio(size, copy) / 1e9, Ratio(read, file),
-                    Ratio(read, copy), build * 1e3, Ratio(build, read),
-                    table.Get(m.label, "HostCalls") * 1e3, both * 1e3, read * 1e9 / v,
-                    build * 1e9 / v, both * 1e9 / v, Ratio(double(m.peakBytes), size),
-                    (unsigned long long)m.allocations);
+        std::printf(
+            "%-12s %9s %9lld | %9.3f %9.3f %9.3f | %9.3f %9.2f %9.2f | %9.2f %9.2f | %9.3f "
+            "%9.2f %9.3f %9.3f | %9.3f | %8.1f %8.1f %8.1f | %7.2f %7llu\n",
+            m.label.c_str(), SizeText(m.bytes.size()).c_str(), (long long)m.vertices, file * 1e3,
+            copy * 1e3, table.Get(m.label, "FreshMemory") * 1e3, read * 1e3,
+            Ratio(size, read) / 1e9, Ratio(size, copy) / 1e9, Ratio(read, file), Ratio(read, copy),
+            build * 1e3, Ratio(build, read), table.Get(m.label, "HostCalls") * 1e3,
+            table.Get(m.label, "TextureLookup") * 1e3, both * 1e3, read * 1e9 / v, build * 1e9 / v,
+            both * 1e9 / v, Ratio(double(m.peakBytes), size), (unsigned long long)m.allocations);
     }
 }
 
@@ -527,6 +561,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("Build/" + m->label).c_str(), Builder, m)
                 ->UseManualTime(),
             benchmark::RegisterBenchmark(("HostCalls/" + m->label).c_str(), HostCalls, m)
+                ->UseManualTime(),
+            benchmark::RegisterBenchmark(("TextureLookup/" + m->label).c_str(), TextureLookup, m)
                 ->UseManualTime(),
             benchmark::RegisterBenchmark(("ReadAndBuild/" + m->label).c_str(), ReadAndBuild, m)
                 ->UseManualTime(),

@@ -2,6 +2,8 @@ set(TARNVEL_BUILDER_SOURCES
   ${TARNVEL_ROOT}/builder/transform_math.cpp
   ${TARNVEL_ROOT}/builder/build_host_model.cpp
   ${TARNVEL_ROOT}/builder/texture_paths.cpp
+  ${TARNVEL_ROOT}/builder/folder_listings.cpp
+  ${TARNVEL_ROOT}/builder/texture_lookup.cpp
   ${TARNVEL_ROOT}/builder/transfer_materials.cpp
   ${TARNVEL_ROOT}/builder/mesh_rules.cpp
   ${TARNVEL_ROOT}/builder/transfer_mesh.cpp

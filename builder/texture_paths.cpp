@@ -8,14 +8,6 @@ namespace tarnvel {
 
 namespace {
 
-// Length of a text in a fixed field, never reading past the field.
-size_t BoundedLength(const char* text, size_t capacity) {
-    size_t length = 0;
-    while (length < capacity && text[length] != '\0')
-        ++length;
-    return length;
-}
-
 bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
         char ca = *a;
@@ -29,14 +21,27 @@ bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
 
 } // namespace
 
+size_t TextLength(const char* text, size_t capacity) {
+    size_t length = 0;
+    while (length < capacity && text[length] != '\0')
+        ++length;
+    return length;
+}
+
 void ComposeModelDirectory(const char* filePath, char (&directory)[kPathCapacity]) {
     std::memset(directory, 0, sizeof directory);
-    const size_t pathLength = BoundedLength(filePath, kPathCapacity - 1);
+    const size_t pathLength = TextLength(filePath, kPathCapacity - 1);
     std::memcpy(directory, filePath, pathLength);
     // Cutting at the separator in front of the file name removes both, and everything from the
     // cut on is cleared so that the separator appended below ends the text; a path without any
     // folder is left whole.
     const size_t nameStart = FileNameStart(directory, pathLength);
+    if (nameStart > 0 && !IsPathSeparator(directory[nameStart - 1])) {
+        // After "C:" comes the file name itself: the folder is the drive's current one, and a
+        // backslash would make it the drive's root.
+        std::memset(directory + nameStart, 0, sizeof directory - nameStart);
+        return;
+    }
     if (nameStart > 0) std::memset(directory + nameStart - 1, 0, sizeof directory - nameStart + 1);
     const size_t length = std::strlen(directory);
     if (length > 0 && length < kPathCapacity - 1 && directory[length - 1] != '\\')
@@ -47,7 +52,7 @@ bool ComposeTexturePath(const char* directory, const TextureRecord& texture,
                         char (&path)[kPathCapacity]) {
     std::memset(path, 0, sizeof path);
     const size_t directoryLength = std::strlen(directory);
-    const size_t nameLength = BoundedLength(texture.imageName, sizeof texture.imageName);
+    const size_t nameLength = TextLength(texture.imageName, sizeof texture.imageName);
     if (directoryLength + nameLength > kPathCapacity - 1) return false;
     std::memcpy(path, directory, directoryLength);
     std::memcpy(path + directoryLength, texture.imageName, nameLength);

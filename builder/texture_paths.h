@@ -12,7 +12,11 @@ namespace tarnvel {
 // Directory and composed texture path: 255 characters and the terminator, as the host's field.
 constexpr size_t kPathCapacity = 256;
 
-// The model file's path without its file name, ending in a backslash.
+// The length of a text in a fixed field, never reading past the field.
+size_t TextLength(const char* text, size_t capacity);
+
+// The model file's path without its file name, ending in a backslash; for a path on a drive's
+// current folder ("C:unit.mdx"), that drive ("C:"), to which names are appended as they are.
 void ComposeModelDirectory(const char* filePath, char (&directory)[kPathCapacity]);
 
 // The texture's file path in the model's directory, or false when it would not fit: a cut path

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "builder/build_host_model.h"
+#include "builder/texture_lookup.h"
 #include "builder/texture_paths.h"
 #include "common/failure.h"
 #include "host/host_interface.h"
@@ -12,12 +13,12 @@ namespace tarnvel {
 
 namespace {
 
-void AttachTexture(const ParsedModel& parsed, const char* directory, int32_t textureId,
-                   HostMaterial* material) {
+void AttachTexture(const ParsedModel& parsed, const char* modelPath, FolderListings& listings,
+                   int32_t textureId, HostMaterial* material) {
     const TextureRecord* texture = AttachedTexture(parsed, textureId);
     if (texture == nullptr) return;
     char path[kPathCapacity];
-    if (!ComposeTexturePath(directory, *texture, path)) return;
+    if (LookUpTexture(modelPath, *texture, listings, path) == TextureSource::LeftOut) return;
     HostTexture* hostTexture = material->ops->AddTexture(material, 0, 1);
     if (hostTexture == nullptr) return;
     static_assert(sizeof hostTexture->path >= kPathCapacity, "texture path field too small");
@@ -36,6 +37,7 @@ int TransferMaterials(const ParsedModel& parsed, const char* filePath, HostModel
     // nothing the host receives.
     SetCurrentDirectoryA(directory);
 
+    FolderListings listings; // each folder listed once for the whole import
     for (int32_t i = 0; i < parsed.materialCount; ++i) {
         const MaterialRecord& record = parsed.materials[i];
         char name[sizeof record.name];
@@ -43,7 +45,7 @@ int TransferMaterials(const ParsedModel& parsed, const char* filePath, HostModel
         HostMaterial* material = host->ops->AddMaterial(host, name);
         TARNVEL_CHECK(material != nullptr, FailureKind::HostRefusedMaterial, uint32_t(i));
         for (int32_t layer = 0; layer < 2; ++layer)
-            AttachTexture(parsed, directory, record.textureIds[layer], material);
+            AttachTexture(parsed, filePath, listings, record.textureIds[layer], material);
     }
     return 1;
 }

@@ -5,30 +5,20 @@
 
 #include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
+#include "builder/texture_lookup.h"
 #include "builder/texture_paths.h"
 #include "shell/import_state.h"
-
-#if defined(_WIN32)
-#include "platform/win32.h"
-#else
-#include <sys/stat.h>
-#endif
 
 using namespace tarnvel;
 
 namespace {
 
-bool RegularFileAt(const std::string& path) {
-#if defined(_WIN32)
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-#else
-    // The plug-in writes Windows paths; here a backslash is a separator too.
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    struct stat status;
-    return stat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-#endif
+bool IsBlpFile(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return extension == ".blp";
 }
 
 // The largest side of the box the upright turn is made about, in doubles, so that it cannot
@@ -96,13 +86,35 @@ void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
         if (!HasOwnPivot(parsed, helper.objectId)) ++losses.helpersWithoutPivot;
 }
 
-// Each texture that the first two layers of a material attach, as the material transfer
-// composes its path; every texture and every path is looked at once.
-void CountTextures(const ImportState& state, ImportLosses& losses) {
+void CountTexture(TextureSource source, const std::string& path, const TextureRecord& texture,
+                  ImportLosses& losses) {
+    switch (source) {
+    case TextureSource::ModelFolder:
+        ++losses.texturesBesideModel;
+        if (IsBlpFile(path)) losses.blpFilesGivenThemselves.push_back(path);
+        break;
+    case TextureSource::OtherExtension:
+        ++losses.texturesUnderOtherExtension;
+        break;
+    case TextureSource::StoredPath:
+        ++losses.texturesByStoredPath;
+        if (IsBlpFile(path)) losses.blpFilesACopyWouldReplace.push_back(path);
+        break;
+    case TextureSource::NotFound:
+        losses.texturesFoundNowhere.push_back(std::string(
+            texture.imagePath, TextLength(texture.imagePath, sizeof texture.imagePath)));
+        break;
+    case TextureSource::LeftOut:
+        ++losses.texturesWithLongPaths;
+        break;
+    }
+}
+
+// Each texture that the first two layers of a material attach, looked for as the material
+// transfer looks for it; every texture and every path the host is given counts once.
+void CountTextures(const ImportState& state, FolderListings& listings, ImportLosses& losses) {
     const ParsedModel& parsed = state.parsed;
     if (parsed.materials == nullptr || parsed.textures == nullptr) return;
-    char directory[kPathCapacity];
-    ComposeModelDirectory(state.filePath, directory);
     std::vector<bool> seen(size_t(parsed.textureCount), false);
     std::set<std::string> paths;
     for (int32_t i = 0; i < parsed.materialCount; ++i) {
@@ -111,22 +123,21 @@ void CountTextures(const ImportState& state, ImportLosses& losses) {
             if (texture == nullptr || seen[size_t(textureId)]) continue;
             seen[size_t(textureId)] = true;
             char path[kPathCapacity];
-            if (!ComposeTexturePath(directory, *texture, path))
-                ++losses.texturesWithLongPaths;
-            else if (paths.insert(path).second && !RegularFileAt(path))
-                losses.missingTextureFiles.push_back(path);
+            const TextureSource source = LookUpTexture(state.filePath, *texture, listings, path);
+            if (source == TextureSource::LeftOut || paths.insert(path).second)
+                CountTexture(source, path, *texture, losses);
         }
     }
 }
 
 } // namespace
 
-ImportLosses CountImportLosses(const ImportState& state) {
+ImportLosses CountImportLosses(const ImportState& state, FolderListings& listings) {
     const ParsedModel& parsed = state.parsed;
     ImportLosses losses;
     CountGeosets(parsed, losses);
     CountPivots(parsed, losses);
-    CountTextures(state, losses);
+    CountTextures(state, listings, losses);
     losses.coarserGeosets = uint64_t(std::max(parsed.coarserGeosetCount, 0));
     losses.hdTexturesLeftOut = uint64_t(std::max(parsed.hdTexturesLeftOut, 0));
     return losses;

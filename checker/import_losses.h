@@ -8,7 +8,8 @@
 
 namespace tarnvel {
 struct ImportState;
-}
+class FolderListings;
+} // namespace tarnvel
 
 struct ImportLosses {
     // Vertices with an influence whose node the influence step could not find (node -1).
@@ -19,10 +20,23 @@ struct ImportLosses {
     uint64_t bonesWithoutPivot = 0;
     uint64_t bonesAtCentroid = 0;
     uint64_t helpersWithoutPivot = 0;
-    // The texture paths the host will be given where no file is, each once, in the order the
-    // import attaches them.
-    std::vector<std::string> missingTextureFiles;
-    // Textures left out because the model's folder and their file name pass the host's field.
+    // The texture files the host will be given, each path once: found in the model's folder
+    // under their own names, beside the model under another extension, or where their stored
+    // paths lead from the model's folder or one above it.
+    uint64_t texturesBesideModel = 0;
+    uint64_t texturesUnderOtherExtension = 0;
+    uint64_t texturesByStoredPath = 0;
+    // The stored paths of the textures found nowhere (the host is given a path where no file
+    // is), each once, in the order the import attaches them.
+    std::vector<std::string> texturesFoundNowhere;
+    // The BLP files the host will be given, as their paths: those in the model's folder under
+    // their own names, which it is given whatever lies beside them, and those found by their
+    // stored paths, which a TGA of the same stem beside them would replace. What a converter
+    // takes.
+    std::vector<std::string> blpFilesGivenThemselves;
+    std::vector<std::string> blpFilesACopyWouldReplace;
+    // Textures left out because nothing is found and the model's folder and their file name
+    // pass the host's field.
     uint64_t texturesWithLongPaths = 0;
     // Geosets the reader left out as coarser levels of detail.
     uint64_t coarserGeosets = 0;
@@ -34,7 +48,8 @@ struct ImportLosses {
     double extent = 0;
 };
 
-// The losses of importing the model that the state holds after a successful read command. A
-// texture file counts as there when a regular file is at its path (on Linux with each backslash
-// taken as a slash).
-ImportLosses CountImportLosses(const tarnvel::ImportState& state);
+// The losses of importing the model that the state holds after a successful read command. Its
+// textures are looked for as the import looks for them, through listings: one run's, so that
+// each folder is listed once however many models lie in it.
+ImportLosses CountImportLosses(const tarnvel::ImportState& state,
+                               tarnvel::FolderListings& listings);

@@ -42,12 +42,32 @@ std::string MissingPivots(const ImportLosses& losses) {
            Verb(staying, " stays", " stay") + stay;
 }
 
-std::string MissingTextureFiles(const std::vector<std::string>& paths) {
-    std::vector<std::string> named;
-    for (const std::string& path : paths)
-        named.push_back(UserFormOf(path));
-    return Counted(paths.size(), "texture file", "texture files") + " " +
-           Verb(paths.size(), "is", "are") + " not beside the model: " + ListOf(named) + ".";
+std::string TexturesFoundNowhere(const std::vector<std::string>& storedPaths) {
+    std::vector<std::string> plain;
+    for (const std::string& path : storedPaths)
+        plain.push_back(PrintableText(path));
+    return Counted(storedPaths.size(), "texture file", "texture files") + " " +
+           Verb(storedPaths.size(), "is", "are") +
+           " found nowhere the import looks: " + ListOf(plain) + ".";
+}
+
+// BLP files in the model's folder under their own names: the first place looked at, so a copy
+// beside them is never reached.
+std::string BlpFilesGivenThemselves(uint64_t files) {
+    return Counted(files, "texture", "textures") + " " +
+           Verb(files, "is a BLP file", "are BLP files") + " beside the model under " +
+           Verb(files,
+                "its own name: the host is given that file itself, whatever copies lie "
+                "beside it.",
+                "their own names: the host is given those files themselves, whatever copies "
+                "lie beside them.");
+}
+
+std::string BlpFilesACopyWouldReplace(uint64_t files) {
+    return Counted(files, "texture", "textures") + " " +
+           Verb(files, "is a BLP file; tarnvel-check --tga writes a TGA copy",
+                "are BLP files; tarnvel-check --tga writes TGA copies") +
+           " the import then takes.";
 }
 
 std::string LongTexturePaths(uint64_t textures) {
@@ -106,15 +126,43 @@ std::string TurnPrecision(double extent) {
 
 } // namespace
 
-std::vector<std::string> ImportWarnings(const ImportState& state) {
-    const ImportLosses losses = CountImportLosses(state);
+std::string TexturesFound(const ImportLosses& losses) {
+    const struct {
+        uint64_t count;
+        const char* where;
+    } places[] = {
+        {losses.texturesBesideModel, "beside the model"},
+        {losses.texturesUnderOtherExtension, "beside the model under another extension"},
+        {losses.texturesByStoredPath, "by stored path from the model's folder or one above it"},
+    };
+    uint64_t found = 0;
+    std::vector<std::string> parts;
+    const char* onlyPlace = nullptr;
+    for (const auto& place : places) {
+        if (place.count == 0) continue;
+        found += place.count;
+        parts.push_back(WithSeparators(place.count) + " " + place.where);
+        onlyPlace = place.where;
+    }
+    if (found == 0) return "";
+    const std::string text =
+        Counted(found, "texture", "textures") + " " + Verb(found, "is", "are") + " found";
+    if (parts.size() == 1) return text + " " + onlyPlace + ".";
+    return text + ": " + ListOf(parts) + ".";
+}
+
+std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
     std::vector<std::string> warnings;
     if (losses.verticesWithUnknownNodes > 0)
         warnings.push_back(UnknownNodes(losses.verticesWithUnknownNodes));
     if (losses.bonesWithoutPivot + losses.helpersWithoutPivot > 0)
         warnings.push_back(MissingPivots(losses));
-    if (!losses.missingTextureFiles.empty())
-        warnings.push_back(MissingTextureFiles(losses.missingTextureFiles));
+    if (!losses.texturesFoundNowhere.empty())
+        warnings.push_back(TexturesFoundNowhere(losses.texturesFoundNowhere));
+    if (!losses.blpFilesGivenThemselves.empty())
+        warnings.push_back(BlpFilesGivenThemselves(losses.blpFilesGivenThemselves.size()));
+    if (!losses.blpFilesACopyWouldReplace.empty())
+        warnings.push_back(BlpFilesACopyWouldReplace(losses.blpFilesACopyWouldReplace.size()));
     if (losses.texturesWithLongPaths > 0)
         warnings.push_back(LongTexturePaths(losses.texturesWithLongPaths));
     if (losses.coarserGeosets > 0) warnings.push_back(CoarserGeosets(losses.coarserGeosets));

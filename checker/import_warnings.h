@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace tarnvel {
-struct ImportState;
-}
+struct ImportLosses;
 
-// One sentence per kind of loss, in a fixed order; empty when the import loses nothing. state is
-// the plug-in's import state right after a successful read command (the parsed model and the
-// model's path).
-std::vector<std::string> ImportWarnings(const tarnvel::ImportState& state);
+// Where the import finds the model's textures, as one sentence; empty when it finds none.
+std::string TexturesFound(const ImportLosses& losses);
+
+// One sentence per kind of loss, in a fixed order; empty when the import loses nothing.
+std::vector<std::string> ImportWarnings(const ImportLosses& losses);
 
 // What a file that the read command refused with "No geometry found." holds instead (particle
 // emitters, ribbons, lights, attachments, event objects, collision shapes, counted), as one

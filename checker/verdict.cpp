@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "builder/folder_listings.h"
+#include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "host/host_interface.h"
 #include "shell/import_state.h"
@@ -43,14 +45,16 @@ struct ReleasedAfterwards {
 
 } // namespace
 
-Verdict OkVerdict(const std::vector<std::string>& warnings) {
+Verdict OkVerdict(const std::string& texturesFound, const std::vector<std::string>& warnings) {
     Verdict verdict{warnings.empty() ? Category::Ok : Category::OkWithWarnings, "ok"};
-    // One line: the warnings as clauses, the sentence ending only after the last.
-    for (size_t i = 0; i < warnings.size(); ++i) {
-        std::string warning = warnings[i];
-        if (i + 1 < warnings.size() && !warning.empty() && warning.back() == '.')
-            warning.pop_back();
-        verdict.text += "; " + warning;
+    std::vector<std::string> clauses;
+    if (!texturesFound.empty()) clauses.push_back(texturesFound);
+    clauses.insert(clauses.end(), warnings.begin(), warnings.end());
+    // One line: the clauses, the sentence ending only after the last.
+    for (size_t i = 0; i < clauses.size(); ++i) {
+        std::string clause = clauses[i];
+        if (i + 1 < clauses.size() && !clause.empty() && clause.back() == '.') clause.pop_back();
+        verdict.text += "; " + clause;
     }
     return verdict;
 }
@@ -62,6 +66,11 @@ Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::s
 }
 
 Verdict ReadVerdict(const std::string& path) {
+    static FolderListings run;
+    return ReadVerdict(path, run);
+}
+
+Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
     // The read command uses the path and the message text and nothing else of the host model.
     HostModel model{};
     if (path.size() >= sizeof model.filePath)
@@ -71,7 +80,10 @@ Verdict ReadVerdict(const std::string& path) {
     const ReleasedAfterwards released;
     const int read = ReadModelFile(&model);
     const ImportState& state = TheImportState();
-    if (read == 1) return OkVerdict(ImportWarnings(state));
+    if (read == 1) {
+        const ImportLosses losses = CountImportLosses(state, listings);
+        return OkVerdict(TexturesFound(losses), ImportWarnings(losses));
+    }
     const FailureKind kind = state.failure.kind;
     std::string reason = FieldText(model.message);
     if (reason.empty()) {

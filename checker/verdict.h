@@ -8,17 +8,25 @@
 #include "checker/categories.h"
 #include "common/failure.h"
 
+namespace tarnvel {
+class FolderListings;
+}
+
 struct Verdict {
     Category category;
     std::string text; // what follows "PATH: " on the file's line
 };
 
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all
-// that the plug-in holds.
+// that the plug-in holds. The model's textures are looked for through listings, by default the
+// run's own: each folder is listed once, however many models lie in it.
 Verdict ReadVerdict(const std::string& path);
+Verdict ReadVerdict(const std::string& path, tarnvel::FolderListings& listings);
 
-// A file that reads: "ok", then what an import of it would lose, "ok; WARNING; WARNING".
-Verdict OkVerdict(const std::vector<std::string>& warnings);
+// A file that reads: "ok", then where the import finds its textures, when it finds any, and what
+// an import of it would lose: "ok; TEXTURES; WARNING; WARNING". Only a warning makes it a file
+// with warnings.
+Verdict OkVerdict(const std::string& texturesFound, const std::vector<std::string>& warnings);
 
 // A file the read command refused: the plug-in's reason, and for a file without geometry what it
 // holds instead, when that is anything.

@@ -20,7 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "builder/folder_listings.h"
 #include "checker/counted_text.h"
+#include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "common/failure.h"
 #include "fuzz/chunk_mutator.h"
@@ -141,7 +143,10 @@ void RunOneImport(const FuzzInput& input) {
         CheckSentence(
             ContentsWithoutGeometry(std::vector<uint8_t>(input.file, input.file + input.fileSize)));
     } else {
-        for (const std::string& warning : ImportWarnings(TheImportState()))
+        FolderListings listings;
+        const ImportLosses losses = CountImportLosses(TheImportState(), listings);
+        CheckSentence(TexturesFound(losses));
+        for (const std::string& warning : ImportWarnings(losses))
             CheckSentence(warning);
         DialogChoice choice{input.fault == FaultKind::CancelDialog, false};
         InstallDialogHook(DriveDialog, &choice);

@@ -192,6 +192,7 @@ void Reset() {
     SetScreenSize(1024, 768);
     for (HWND window : TestWindows())
         DestroyWindow(window);
+    ForgetListedFolders();
 }
 
 } // namespace standin

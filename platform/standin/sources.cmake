@@ -6,4 +6,5 @@ set(TARNVEL_STANDIN_SOURCES
   ${TARNVEL_ROOT}/platform/standin/device_context.cpp
   ${TARNVEL_ROOT}/platform/standin/directory.cpp
   ${TARNVEL_ROOT}/platform/standin/files.cpp
+  ${TARNVEL_ROOT}/platform/standin/folder_listing.cpp
   ${TARNVEL_ROOT}/platform/standin/module.cpp)

@@ -1,9 +1,11 @@
 // What only the stand-in has: registering dialog templates (Windows takes them from a module's
 // resources), driving an open modal dialog (Windows runs a message loop and a person), and the
-// few knobs a test needs (screen size, a dialog that cannot be created).
+// few knobs a test needs (screen size, a dialog that cannot be created), and a record of the
+// folders listed.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/standin/win32_standin.h"
 
@@ -63,8 +65,13 @@ void SetDialogCreationFails(bool fails);
 void SetScreenSize(int width, int height);
 
 // Back to the defaults: no driver, dialogs can be created, 1024 x 768; windows made with
-// CreateTopLevelWindow are destroyed.
+// CreateTopLevelWindow are destroyed; the record of listed folders is emptied.
 void Reset();
+
+// Every folder FindFirstFileA was asked to list, as it was asked (the pattern without its "*"),
+// in order, since the last ForgetListedFolders or Reset.
+std::vector<std::string> ListedFolders();
+void ForgetListedFolders();
 
 // The keyboard as the dialog manager treats it: Escape sends IDCANCEL, Enter the default push
 // button's id (IDOK when there is none). Answers FALSE for any other key.

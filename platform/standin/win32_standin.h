@@ -17,6 +17,7 @@ using LRESULT = intptr_t;
 using INT_PTR = intptr_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
+using CHAR = char;
 using LPVOID = void*;
 using LPDWORD = DWORD*;
 using HANDLE = void*;
@@ -132,6 +133,29 @@ constexpr DWORD FILE_TYPE_DISK = 1;
 constexpr DWORD FILE_TYPE_CHAR = 2;
 constexpr DWORD FILE_TYPE_PIPE = 3;
 
+// Folder listings.
+constexpr DWORD MAX_PATH = 260;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x00000040;
+
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+// Only the attributes and the name are filled: the rest is zero.
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+};
+
 // System error codes, as GetLastError answers them.
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
@@ -179,4 +203,9 @@ BOOL CloseHandle(HANDLE handle);
 DWORD GetFileAttributesA(LPCSTR path);
 DWORD GetLastError();
 void SetLastError(DWORD error);
+// Only the pattern "FOLDER\*" (every name in a folder) is modelled; the entries come in the
+// order the file system gives them, "." and ".." among them, as on Windows.
+HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found);
+BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found);
+BOOL FindClose(HANDLE search);
 }

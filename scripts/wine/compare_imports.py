@@ -5,7 +5,8 @@ digit. The model's folder is the only thing allowed to differ: it is a Windows p
 Natively each model is opened through a link to its folder whose path is exactly as long as the
 folder's Windows spelling, so that the texture paths the plug-in composes have the same length on
 both sides: a path past the host's 255 characters is left out, and the model's folder must not
-decide that differently under Wine.
+decide that differently under Wine. With --root, the link is to that folder above the models, so
+that the texture lookup finds the same folders above a model on both sides.
 
 Expects WINEPREFIX and DISPLAY to be set up already (wine-env.sh). Writes "<passed> <failed>"
 to WORK/summary."""
@@ -78,16 +79,22 @@ def load(path):
         return json.loads(f.read().decode("utf-8"), parse_float=str, parse_int=str)
 
 
-def neutral(value, folders):
-    """The outcome with the model's folder, in either spelling, replaced by one token."""
+def neutral(value, folders, roots=()):
+    """The outcome with the model's folder, in either spelling, replaced by one token; and with
+    a folder above it (roots, in either spelling) replaced by another, the separators below it
+    taken alike: the plug-in joins names with a backslash to the model's path as the host gave
+    it, which natively has slashes."""
     if isinstance(value, dict):
-        return {k: neutral(v, folders) for k, v in value.items()}
+        return {k: neutral(v, folders, roots) for k, v in value.items()}
     if isinstance(value, list):
-        return [neutral(v, folders) for v in value]
+        return [neutral(v, folders, roots) for v in value]
     if isinstance(value, str):
         for folder in folders:
             if value.startswith(folder):
                 return "<model folder>" + value[len(folder) :]
+        for root in roots:
+            if value.startswith(root):
+                return "<root>" + value[len(root) :].replace("/", "\\")
     return value
 
 
@@ -127,7 +134,11 @@ def compare(index, model, args):
     native_json = os.path.join(args.work, f"{index:04d}-native.json")
     windows_json = os.path.join(args.work, f"{index:04d}-windows.json")
     folder = os.path.dirname(model)
-    linked = os.path.join(native_folder(folder), os.path.basename(model))
+    if args.root:
+        # The folders above the model up to the root must be the same folders on both sides.
+        linked = native_folder(args.root) + model[len(args.root):]
+    else:
+        linked = os.path.join(native_folder(folder), os.path.basename(model))
     native_code, native_err = run(
         [args.native, "import", linked, "--quiet", "--json", native_json], 60
     )
@@ -145,14 +156,15 @@ def compare(index, model, args):
     if not (os.path.exists(native_json) and os.path.exists(windows_json)):
         return name, False, None, f"no JSON written (exit {native_code}): {windows_err}"
     folders = [os.path.dirname(linked), windows_path(folder)]
+    roots = [native_folder(args.root), windows_path(args.root)] if args.root else []
     native = load(native_json)
     windows = load(windows_json)
     # Each host names the file its own way; anything else with the folder in it is the plug-in's.
     if native.get("file") != linked or windows.get("file") != windows_path(model):
         return name, False, None, f"file {native.get('file')!r} vs {windows.get('file')!r}"
     native["file"] = windows["file"] = "<model>"
-    native = neutral(native, folders)
-    windows = neutral(windows, folders)
+    native = neutral(native, folders, roots)
+    windows = neutral(windows, folders, roots)
     imported = native.get("import") == "1"
     difference = first_difference(native, windows)
     return name, difference is None, imported, difference
@@ -164,10 +176,12 @@ def main():
     parser.add_argument("--windows", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--root", help="a folder above the models whose paths may name files in it")
     parser.add_argument("models", nargs="+")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     args.windows = windows_path(os.path.abspath(args.windows))
+    args.root = os.path.abspath(args.root) if args.root else None
 
     files = model_files(args.models)
     if not files:

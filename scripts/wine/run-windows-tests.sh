@@ -3,11 +3,13 @@
 #   1. the unit tests (tarnvel_tests.exe), the real dialog and the shipped DLL's resources among them;
 #   2. tarnvel-host.exe with tarnvel.dll on every model file of the comparison set, each JSON
 #      compared with what the native build's tarnvel-host writes for the same file;
-#   3. tarnvel-check.exe on a folder of model files (the samples, ../shared/corpus, copies with
-#      names outside ASCII, a sub-folder), compared with the native tarnvel-host check -r;
-#   4. the BLP-to-TGA converter on its fixtures and ../shared/corpus/textures, each TGA held to an
+#   3. the same on the texture lookup's tree (tests/support/lookup_tree.h), written natively;
+#   4. tarnvel-check.exe on a folder of model files (the samples, ../shared/corpus, copies with
+#      names outside ASCII, a sub-folder) and on the lookup tree's model, compared with the
+#      native tarnvel-host check -r;
+#   5. the BLP-to-TGA converter on its fixtures and ../shared/corpus/textures, each TGA held to an
 #      independent decoder (tests/textures/blp_oracle.py), as the native build's is;
-#   5. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
+#   6. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
 # Without model arguments the set is the two sample models, copies of the sample with names
 # outside ASCII, every file of ../shared/corpus and ../shared/corpus/reforged and the committed
@@ -114,6 +116,23 @@ echo "== comparison took $((SECONDS - started)) s (exit $code)" >&2
 add_summary "$wine_owned_dir/json/summary"
 [ $code -eq 0 ] || status=1
 
+echo "== the texture lookup of tarnvel.dll under Wine against the native build" >&2
+# Written natively, so that it holds what Windows cannot make: names differing only in case,
+# device names.
+tree="$wine_owned_dir/lookup"
+rm -rf "$tree"
+"$native_build/tests/tarnvel-lookup-tree" "$tree" >/dev/null
+started=$SECONDS
+set +e
+python3 "$here/compare_imports.py" --jobs 1 --root "$tree" \
+  --native "$native_build/tarnvel-host" --windows "$windows_build/tarnvel-host.exe" \
+  --work "$wine_owned_dir/lookup-json" "$tree/Units/Footman/Footman.mdx"
+code=$?
+set -e
+echo "== lookup comparison took $((SECONDS - started)) s (exit $code)" >&2
+add_summary "$wine_owned_dir/lookup-json/summary"
+[ $code -eq 0 ] || status=1
+
 echo "== tarnvel-check.exe under Wine against the native checker" >&2
 checked="$wine_owned_dir/check"
 mkdir -p "$checked/sub"
@@ -126,7 +145,8 @@ printf 'MDLX' >"$checked/sub/magic-only.mdx"
 started=$SECONDS
 set +e
 python3 "$here/compare_checks.py" --native "$native_build/tarnvel-host" \
-  --windows "$windows_build/tarnvel-check.exe" --work "$wine_owned_dir/check-work" "$checked"
+  --windows "$windows_build/tarnvel-check.exe" --work "$wine_owned_dir/check-work" "$checked" \
+  "$tree/Units/Footman"
 code=$?
 set -e
 echo "== checker comparison took $((SECONDS - started)) s (exit $code)" >&2

@@ -38,6 +38,7 @@ TEST_F(TransferMaterialsTest, DirectoryOfTheModelPrefixesEveryTexturePath) {
         {"a.mdx", "a.mdx\\skin.blp"},
         {"", "skin.blp"},
         {"D:\\art\\", "D:\\art\\skin.blp"},
+        {"C:unit.mdx", "C:skin.blp"}, // the current folder of drive C, not C's root
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filePath);

@@ -38,11 +38,14 @@ std::string TriangleFile() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The triangle with a material whose texture is not beside it.
-std::string FileWithATexture(const char* texture) {
+// The triangle with one material for each texture.
+std::string FileWithTextures(const std::vector<std::string>& textures) {
     MdxWriter writer;
     writer.Version(800);
-    writer.Texture(texture).Material().Layer(0);
+    for (const std::string& texture : textures)
+        writer.Texture(texture);
+    for (size_t i = 0; i < textures.size(); ++i)
+        writer.Material().Layer(int32_t(i));
     AddTexturedTriangleAndItsBone(writer);
     const std::vector<uint8_t> bytes = writer.Bytes();
     return std::string(bytes.begin(), bytes.end());
@@ -456,20 +459,21 @@ TEST_F(Check, AFolderPastTwoHundredAndSixtyCharactersIsWalked) {
 #endif
 }
 
-// A warning names a file by the user's own names: on Windows the plug-in is handed the short
-// 8.3 name of a folder outside the code page, and composes its texture paths from it, but the
-// line shows the folder's own name.
-TEST_F(Check, WarningsNameFilesAsTheUserDoes) {
+// On Windows the plug-in is handed the short 8.3 name of a folder outside the code page and looks
+// for the textures from there: a copy beside the model is found all the same, and a texture found
+// nowhere is named as the model stores it, whatever the folder's name.
+TEST_F(Check, TexturesAreLookedForFromAFolderNamedOutsideTheCodePage) {
+    const std::string file = FileWithTextures({"Textures\\Skin.blp", "Textures\\Gone.blp"});
     for (const char* folder :
          {"Mod\xC3\xA8les", "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8"}) {
-        const fs::path model =
-            Write(PathFromUtf8(folder) / "unit.mdx", FileWithATexture("Textures\\Skin.blp"));
-        const std::string full = Utf8Of(FullPathOf(model.parent_path()));
+        const fs::path model = Write(PathFromUtf8(folder) / "unit.mdx", file);
+        Write(PathFromUtf8(folder) / "Skin.tga", "texture");
         const Checked checked = Run({Utf8Of(model)});
         ASSERT_EQ(2u, checked.out.size()) << checked.err;
-        EXPECT_EQ(
-            Line(model, "ok; 1 texture file is not beside the model: " + full + "\\Skin.blp."),
-            checked.out[0]);
+        EXPECT_EQ(Line(model, "ok; 1 texture is found beside the model under another extension; "
+                              "1 texture file is found nowhere the import looks: "
+                              "Textures\\Gone.blp."),
+                  checked.out[0]);
     }
 }
 

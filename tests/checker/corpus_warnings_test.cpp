@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/folder_listings.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "checker/object_chunks.h"
@@ -44,14 +45,14 @@ struct Verdict {
     std::string contents;
 };
 
-Verdict Check(const fs::path& path) {
+Verdict Check(const fs::path& path, FolderListings& listings) {
     Verdict verdict;
     ReferenceHostModel host;
     EXPECT_TRUE(host.SetPath(path.string().c_str()));
     verdict.read = ReadModelFile(host.model()) == 1;
     if (verdict.read) {
-        verdict.losses = CountImportLosses(TheImportState());
-        verdict.warnings = ImportWarnings(TheImportState());
+        verdict.losses = CountImportLosses(TheImportState(), listings);
+        verdict.warnings = ImportWarnings(verdict.losses);
     } else if (host.message() == "No geometry found.") {
         verdict.noGeometry = true;
         verdict.contents = ContentsWithoutGeometry(ReadFileBytes(path));
@@ -64,20 +65,22 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
     const std::vector<fs::path> files = CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;
     std::map<std::string, Verdict> verdicts;
+    FolderListings listings; // one run's
     for (const fs::path& path : files)
-        verdicts[path.filename().string()] = Check(path);
+        verdicts[path.filename().string()] = Check(path, listings);
 
     // Files per kind of loss, and what they add up to.
     int read = 0, noGeometry = 0, withContents = 0;
     int withMissingFiles = 0, withUnknownNodes = 0, withOtherLosses = 0;
-    uint64_t missingFiles = 0, unknownNodeVertices = 0;
+    uint64_t missingFiles = 0, unknownNodeVertices = 0, found = 0;
     for (const auto& [name, v] : verdicts) {
         read += v.read ? 1 : 0;
         noGeometry += v.noGeometry ? 1 : 0;
         withContents += v.contents.empty() ? 0 : 1;
         const ImportLosses& l = v.losses;
-        withMissingFiles += l.missingTextureFiles.empty() ? 0 : 1;
-        missingFiles += l.missingTextureFiles.size();
+        withMissingFiles += l.texturesFoundNowhere.empty() ? 0 : 1;
+        missingFiles += l.texturesFoundNowhere.size();
+        found += l.texturesBesideModel + l.texturesUnderOtherExtension + l.texturesByStoredPath;
         withUnknownNodes += l.verticesWithUnknownNodes > 0 ? 1 : 0;
         unknownNodeVertices += l.verticesWithUnknownNodes;
         withOtherLosses += l.bonesWithoutPivot + l.helpersWithoutPivot + l.texturesWithLongPaths +
@@ -93,9 +96,10 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
     EXPECT_EQ(23, read);
     EXPECT_EQ(80, noGeometry);
     EXPECT_EQ(44, withContents);
-    // No texture file of the corpus is in it. The script finds 21 files and 137 paths: one more
-    // of each in the file whose track count overflows and one more in matrix_indices_short_v800,
-    // which do not read.
+    // No texture file of the corpus is in it, nor anywhere the import looks. The script finds 21
+    // files and 137 paths: one more of each in the file whose track count overflows and one more
+    // in matrix_indices_short_v800, which do not read.
+    EXPECT_EQ(0u, found);
     EXPECT_EQ(19, withMissingFiles);
     EXPECT_EQ(135u, missingFiles);
     EXPECT_EQ(1, withUnknownNodes);
@@ -106,7 +110,7 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
     EXPECT_FALSE(verdicts["zengfanfan__war3mdlx__test_geoset.mdx"].read);
     EXPECT_EQ(
         23u,
-        verdicts["tdauth__wc3lib__src_json_test_Orc_Exp.mdx"].losses.missingTextureFiles.size());
+        verdicts["tdauth__wc3lib__src_json_test_Orc_Exp.mdx"].losses.texturesFoundNowhere.size());
     EXPECT_EQ("It holds 2 particle emitters instead.",
               verdicts["Retera__ReterasModelStudio__matrixeater_res_stock_particles_"
                        "WeaponMagicFlatEmitter.mdx"]
@@ -129,7 +133,8 @@ TEST(CorpusWarnings, ObjectsOfEveryRealFile) {
     for (const fs::path& path : files) {
         const std::vector<uint8_t> bytes = ReadFileBytes(path);
         const ObjectTally tally = CountObjects(bytes.data(), bytes.size());
-        const bool noGeometry = Check(path).noGeometry;
+        FolderListings listings;
+        const bool noGeometry = Check(path, listings).noGeometry;
         for (int k = 0; k < kObjectKinds; ++k) {
             EXPECT_FALSE(tally.unwalked[k]) << path.filename() << " kind " << k;
             all[k] += tally.walked[k];

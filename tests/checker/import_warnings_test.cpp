@@ -1,6 +1,6 @@
 // The checker's warnings on files that read: one small file per kind of loss, read by the
 // plug-in's own read command from a folder of the test's own, with the texture files the case
-// puts beside it.
+// puts beside it; and where the checker says the textures are found.
 #include "checker/import_warnings.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builder/build_host_model.h"
+#include "builder/folder_listings.h"
 #include "builder/texture_paths.h"
 #include "checker/import_losses.h"
 #include "reference_host/reference_host.h"
@@ -47,21 +48,23 @@ void AddRoot(MdxWriter& w) {
 struct Case {
     const char* what;
     void (*build)(MdxWriter& w);
-    std::vector<std::string> filesBeside; // texture files the case puts beside the model
-    // "DIR\" stands for the model's folder as the plug-in composes it.
+    // Texture files the case puts in the model's folder, or in folders below it.
+    std::vector<std::string> filesBeside;
     std::vector<std::string> warnings;
+    std::string found = ""; // where the textures are found
 };
 
 const Case kCases[] = {
     {"nothing lost",
      [](MdxWriter& w) {
-         w.Texture("Textures\\Skin.blp").Texture("").Material().Layer(0);
+         w.Texture("Textures\\Skin.tga").Texture("").Material().Layer(0);
          w.Material().Layer(1); // "blank" names no file
          AddRoot(w);
          AddTexturedTriangle(w);
      },
-     {"Skin.blp"},
-     {}},
+     {"Skin.tga"},
+     {},
+     "1 texture is found beside the model."},
     {"a node the file does not hold",
      [](MdxWriter& w) {
          w.Pivot({0, 0, 0}).Bone("Root", 0);
@@ -129,7 +132,7 @@ const Case kCases[] = {
      },
      {},
      {"2 helpers have no pivot point: they stay where the host puts a new joint."}},
-    {"texture files not beside the model",
+    {"texture files found nowhere, and a BLP file beside the model",
      [](MdxWriter& w) {
          AddRoot(w);
          w.Texture("Textures\\Skin.blp");   // 0: there
@@ -148,7 +151,29 @@ const Case kCases[] = {
          AddTexturedTriangle(w);
      },
      {"Skin.blp"},
-     {"2 texture files are not beside the model: DIR\\Gone.blp and DIR\\Cape.blp."}},
+     {"2 texture files are found nowhere the import looks: Textures\\Gone.blp and Units/Cape.blp.",
+      "1 texture is a BLP file beside the model under its own name: the host is given that file "
+      "itself, whatever copies lie beside it."},
+     "1 texture is found beside the model."},
+    {"textures found elsewhere, and BLP files a copy would replace",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Texture("Textures\\Skin.blp"); // 0: by its stored path
+         w.Texture("Textures\\Cape.blp"); // 1: as TGA beside the model, before its stored path
+         w.Texture("Textures\\Eyes.blp"); // 2: as TGA by its stored path
+         w.Texture("textures\\HAIR.BLP"); // 3: by its stored path, in another case
+         for (int32_t first : {0, 2}) {
+             MdxMaterial& m = w.Material();
+             m.Layer(first);
+             m.Layer(first + 1);
+         }
+         AddTexturedTriangle(w);
+     },
+     {"Textures/Skin.blp", "Cape.tga", "Textures/Cape.blp", "Textures/Eyes.tga",
+      "Textures/Eyes.blp", "Textures/hair.blp"},
+     {"2 textures are BLP files; tarnvel-check --tga writes TGA copies the import then takes."},
+     "4 textures are found: 1 beside the model under another extension and 3 by stored path from "
+     "the model's folder or one above it."},
     {"a texture path past the host's field",
      [](MdxWriter& w) {
          AddRoot(w);
@@ -273,7 +298,7 @@ const Case kCases[] = {
      {"3 vertices have influences naming a node the file does not hold: in the host those "
       "influences follow no joint.",
       "1 bone has no pivot point: it stays where the host puts a new joint.",
-      "1 texture file is not beside the model: DIR\\Gone.blp.",
+      "1 texture file is found nowhere the import looks: Gone.blp.",
       "1 geoset has no faces: it becomes an empty mesh."}},
 };
 
@@ -292,18 +317,22 @@ void ExpectTheImportAgrees(const std::string& what) {
     SCOPED_TRACE(what);
     ImportState& state = TheImportState();
     const ParsedModel& parsed = state.parsed;
-    const ImportLosses losses = CountImportLosses(state);
+    FolderListings listings;
+    const ImportLosses losses = CountImportLosses(state, listings);
     ReferenceHostModel host;
     ASSERT_EQ(1, TransferMaterials(parsed, state.filePath, host.model()));
-    std::vector<std::string> missing;
+    std::vector<std::string> paths;
+    size_t there = 0;
     for (const RefMaterial& material : host.materials()) {
         for (const RefTexture& texture : material.textures) {
-            if (!FileAt(texture.path) &&
-                std::find(missing.begin(), missing.end(), texture.path) == missing.end())
-                missing.push_back(texture.path);
+            if (std::find(paths.begin(), paths.end(), texture.path) != paths.end()) continue;
+            paths.push_back(texture.path);
+            there += FileAt(texture.path) ? 1u : 0u;
         }
     }
-    EXPECT_EQ(missing, losses.missingTextureFiles);
+    EXPECT_EQ(paths.size() - there, losses.texturesFoundNowhere.size());
+    EXPECT_EQ(there, losses.texturesBesideModel + losses.texturesUnderOtherExtension +
+                         losses.texturesByStoredPath);
     // Textures are dropped, as many times as layers attach them, only for their long paths.
     size_t attached = 0;
     for (int32_t i = 0; parsed.materials != nullptr && i < parsed.materialCount; ++i)
@@ -348,12 +377,15 @@ class ImportWarningsTest : public ::testing::Test {
     void SetUp() override { ReleaseAll(); }
     void TearDown() override { ReleaseAll(); }
 
-    // The warnings for the file built as the case says, in a folder of its own.
-    std::vector<std::string> WarningsFor(const Case& c, size_t index) {
+    // What the checker says of the file built as the case says, in a folder of its own: where
+    // the textures are found, and the warnings.
+    std::pair<std::string, std::vector<std::string>> Said(const Case& c, size_t index) {
         const fs::path folder = dir_ / std::to_string(index);
         fs::create_directories(folder);
-        for (const std::string& name : c.filesBeside)
+        for (const std::string& name : c.filesBeside) {
+            fs::create_directories((folder / name).parent_path());
             std::ofstream(folder / name) << "texture";
+        }
         MdxWriter w;
         c.build(w);
         const std::vector<uint8_t> bytes = w.Bytes();
@@ -363,16 +395,11 @@ class ImportWarningsTest : public ::testing::Test {
         ReferenceHostModel host;
         EXPECT_TRUE(host.SetPath(model.string().c_str()));
         EXPECT_EQ(1, ReadModelFile(host.model())) << host.message();
-        std::vector<std::string> warnings = ImportWarnings(TheImportState());
+        FolderListings listings;
+        const ImportLosses losses = CountImportLosses(TheImportState(), listings);
         ExpectTheImportAgrees(c.what);
         ReleaseAll();
-        // The plug-in's composition: the model's folder and a backslash.
-        for (std::string& warning : warnings) {
-            const std::string directory = folder.string() + "\\";
-            for (size_t at; (at = warning.find(directory)) != std::string::npos;)
-                warning.replace(at, directory.size(), "DIR\\");
-        }
-        return warnings;
+        return {TexturesFound(losses), ImportWarnings(losses)};
     }
 
     TestFolder folder_{"tarnvel-warnings"};
@@ -382,7 +409,9 @@ class ImportWarningsTest : public ::testing::Test {
 TEST_F(ImportWarningsTest, EachKindOfLoss) {
     for (size_t i = 0; i < std::size(kCases); ++i) {
         SCOPED_TRACE(kCases[i].what);
-        EXPECT_EQ(kCases[i].warnings, WarningsFor(kCases[i], i));
+        const auto [found, warnings] = Said(kCases[i], i);
+        EXPECT_EQ(kCases[i].warnings, warnings);
+        EXPECT_EQ(kCases[i].found, found);
     }
 }
 

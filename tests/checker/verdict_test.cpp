@@ -14,17 +14,26 @@ using namespace tarnvel;
 namespace {
 
 TEST(Verdict, WarningsFollowOkInTheirOrder) {
-    const Verdict clean = OkVerdict({});
+    const Verdict clean = OkVerdict("", {});
     EXPECT_EQ(Category::Ok, clean.category);
     EXPECT_EQ("ok", clean.text);
 
     // One sentence: the warnings as its clauses, a full stop only at the end.
-    const Verdict lossy = OkVerdict({"1 geoset has no faces: it becomes an empty mesh.",
-                                     "2 textures are left out: their paths are too long."});
+    const Verdict lossy = OkVerdict("", {"1 geoset has no faces: it becomes an empty mesh.",
+                                         "2 textures are left out: their paths are too long."});
     EXPECT_EQ(Category::OkWithWarnings, lossy.category);
     EXPECT_EQ("ok; 1 geoset has no faces: it becomes an empty mesh; 2 textures are left out: "
               "their paths are too long.",
               lossy.text);
+
+    // Where the textures are found comes first, and is no warning.
+    const std::string found = "2 textures are found beside the model.";
+    const Verdict textured = OkVerdict(found, {});
+    EXPECT_EQ(Category::Ok, textured.category);
+    EXPECT_EQ("ok; 2 textures are found beside the model.", textured.text);
+    EXPECT_EQ("ok; 2 textures are found beside the model; 1 geoset has no faces: it becomes an "
+              "empty mesh.",
+              OkVerdict(found, {"1 geoset has no faces: it becomes an empty mesh."}).text);
 }
 
 TEST(Verdict, AFileWithoutGeometrySaysWhatItHoldsInstead) {

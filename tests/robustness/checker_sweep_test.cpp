@@ -9,7 +9,9 @@
 #include <fstream>
 #include <random>
 
+#include "builder/folder_listings.h"
 #include "checker/counted_text.h"
+#include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "checker/object_chunks.h"
 #include "fuzz/chunk_mutator.h"
@@ -90,8 +92,11 @@ class WarningsOnDamagedFiles : public ::testing::Test {
         host.SetPath(path_.c_str());
         std::string what;
         if (ReadModelFile(host.model()) == 1) {
-            const std::vector<std::string> warnings = ImportWarnings(TheImportState());
+            FolderListings listings;
+            const ImportLosses losses = CountImportLosses(TheImportState(), listings);
+            std::vector<std::string> warnings = ImportWarnings(losses);
             if (warnings.size() > 8) what = std::to_string(warnings.size()) + " warnings";
+            warnings.push_back(TexturesFound(losses));
             for (const std::string& warning : warnings)
                 if (what.empty()) what = BrokenSentence(warning);
         }

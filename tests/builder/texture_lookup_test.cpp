@@ -1,0 +1,139 @@
+// Where the import finds textures, on the lookup tree (tests/support/lookup_tree.h): what the host
+// is given for each texture, that nothing in the tree changes, and which folders are listed.
+#include "builder/texture_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "builder/build_host_model.h"
+#include "reference_host/reference_host.h"
+#include "shell/import_state.h"
+#include "tests/support/lookup_tree.h"
+#include "tests/support/test_folder.h"
+
+#if !defined(_WIN32)
+#include "platform/standin/standin_control.h"
+#endif
+
+using namespace tarnvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool OnWindows() {
+#if defined(_WIN32)
+    return true;
+#else
+    return false;
+#endif
+}
+
+// A given path from the tree's root, with backslashes: the plug-in joins names with a backslash
+// to the model's path as the host gave it, which natively has slashes.
+std::string FromRoot(const fs::path& root, std::string path) {
+    const std::string prefix = root.string();
+    if (path.compare(0, prefix.size(), prefix) != 0) return "outside the tree: " + path;
+    path.erase(0, prefix.size());
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path.empty() || path[0] != '\\' ? path : path.substr(1);
+}
+
+// Every file and folder of the tree with its size and time: what an import must leave as it is.
+std::map<std::string, std::tuple<bool, uintmax_t, fs::file_time_type>>
+Snapshot(const fs::path& root) {
+    std::map<std::string, std::tuple<bool, uintmax_t, fs::file_time_type>> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const bool folder = entry.is_directory();
+        entries[entry.path().string()] = {folder, folder ? 0 : entry.file_size(),
+                                          entry.last_write_time()};
+    }
+    return entries;
+}
+
+class TextureLookupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ReleaseAll();
+#if !defined(_WIN32)
+        standin::ForgetListedFolders();
+#endif
+    }
+    void TearDown() override {
+        ReleaseAll();
+    }
+
+    // Reads the tree's model with the plug-in's read command.
+    void ReadModel(ReferenceHostModel& host) {
+        ASSERT_TRUE(host.SetPath(tree_.model.string().c_str()));
+        ASSERT_EQ(1, ReadModelFile(host.model())) << host.message();
+        ASSERT_EQ(int32_t(tree_.cases.size()), TheImportState().parsed.textureCount);
+    }
+
+    TestFolder folder_{"tarnvel-lookup"};
+    const LookupTree tree_ = WriteLookupTree(folder_.path());
+};
+
+TEST_F(TextureLookupTest, TheImportGivesEveryTextureAsTheRulesSayAndWritesNothing) {
+    const auto before = Snapshot(tree_.root);
+    ReferenceHostModel host;
+    ASSERT_NO_FATAL_FAILURE(ReadModel(host));
+    ASSERT_EQ(1, BuildHostModel(TheImportState().parsed, TheImportState().filePath, host.model()));
+
+    const std::vector<RefMaterial> materials = host.materials();
+    ASSERT_EQ(tree_.cases.size(), materials.size());
+    for (size_t i = 0; i < tree_.cases.size(); ++i) {
+        const LookupCase& c = tree_.cases[i];
+        SCOPED_TRACE(c.stored);
+        if (OnWindows() && !c.onWindows) continue;
+        ASSERT_EQ(1u, materials[i].textures.size());
+        EXPECT_EQ(c.given, FromRoot(tree_.root, materials[i].textures[0].path));
+    }
+    EXPECT_EQ(before, Snapshot(tree_.root));
+
+#if !defined(_WIN32)
+    // The system was asked for each folder once, and never for one that a stored path leading
+    // out of the tree names.
+    std::vector<std::string> listed = standin::ListedFolders();
+    for (std::string& folder : listed) {
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        EXPECT_EQ(std::string::npos, folder.find("Secret")) << folder;
+        EXPECT_EQ(std::string::npos, folder.find("server")) << folder;
+        EXPECT_EQ(std::string::npos, folder.find(':')) << folder;
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed.end(), std::adjacent_find(listed.begin(), listed.end()));
+    EXPECT_FALSE(listed.empty());
+#endif
+}
+
+TEST_F(TextureLookupTest, EachTextureIsFoundByItsRuleAndEachFolderListedOnce) {
+    ReferenceHostModel host;
+    ASSERT_NO_FATAL_FAILURE(ReadModel(host));
+    const ImportState& state = TheImportState();
+    FolderListings listings;
+    uint32_t listingsOfOnePass = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < tree_.cases.size(); ++i) {
+            const LookupCase& c = tree_.cases[i];
+            SCOPED_TRACE(c.stored);
+            if (OnWindows() && !c.onWindows) continue;
+            char path[kPathCapacity];
+            EXPECT_EQ(int(c.source),
+                      int(LookUpTexture(state.filePath, state.parsed.textures[i], listings, path)));
+            EXPECT_EQ(c.given, FromRoot(tree_.root, path));
+        }
+        // A second pass, as the checker makes for the next model of a folder, lists nothing.
+        if (pass == 0) listingsOfOnePass = listings.ListingsMade();
+    }
+    EXPECT_GT(listingsOfOnePass, 0u);
+    EXPECT_EQ(listingsOfOnePass, listings.ListingsMade());
+}
+
+} // namespace
