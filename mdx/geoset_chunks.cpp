@@ -259,6 +259,8 @@ bool IsKept(const GeosetWalk& walk) {
     return walk.levelOfDetail < 1;
 }
 
+} // namespace
+
 // k counts the geosets kept, which are the records; index counts every geoset of the chunk, and
 // coarser those left out.
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
@@ -291,21 +293,11 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
     return 1;
 }
 
-} // namespace
-
-int CountGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkGeosets(cursor, chunkEnd, model, Pass::Count);
-}
-
-int ReadGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkGeosets(cursor, chunkEnd, model, Pass::Read);
-}
-
 // An entry holds alpha, flags, colour and geoset id and, when it declares more than 28 bytes,
 // alpha and colour tracks of any interpolation. Since nothing of it is kept, each entry is
 // passed over by its declared size; a size too small to move on, or one that ends past the
 // chunk, ends the walk.
-int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&) {
+int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&, Pass) {
     for (uint32_t k = 0; cursor.position < chunkEnd; ++k) {
         const uint32_t entryStart = cursor.position;
         uint32_t size = 0;
