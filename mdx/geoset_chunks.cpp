@@ -48,9 +48,7 @@ constexpr bool FieldsInside(const GeosetLayout& layout) {
     return layout.levelOfDetailOffset + 4 <= layout.trailerSize &&
            layout.extentCountOffset + 4 == layout.trailerSize && kMaterialIdOffset == 0;
 }
-static_assert(FieldsInside(kGeosetLayouts[0]) && FieldsInside(kGeosetLayouts[1]) &&
-                  FieldsInside(kGeosetLayouts[2]) && FieldsInside(kGeosetLayouts[3]),
-              "a layout's fields lie inside its trailer");
+static_assert(EveryRow(kGeosetLayouts, FieldsInside), "a layout's fields lie inside its trailer");
 
 bool HasLevelOfDetail(const GeosetLayout& layout) {
     return layout.levelOfDetailOffset != 0;

@@ -55,8 +55,7 @@ constexpr bool FieldsInside(const MaterialLayout& layout) {
            layout.shaderTypeOffset + 4 <= layout.layerFixedSize &&
            layout.textureCountOffset + 4 <= layout.layerFixedSize;
 }
-static_assert(FieldsInside(kMaterialLayouts[0]) && FieldsInside(kMaterialLayouts[1]) &&
-                  FieldsInside(kMaterialLayouts[2]) && FieldsInside(kMaterialLayouts[3]),
+static_assert(EveryRow(kMaterialLayouts, FieldsInside),
               "a layout's fields lie inside its layer's fixed part");
 
 bool HasTexturePairs(const MaterialLayout& layout) {
