@@ -52,7 +52,8 @@ struct VertexInfluence {
 struct GeosetVertex {
     Vec3 position;
     int32_t influenceCount;
-    // Vertices of one matrix group share one list: read it, never write or free it through one.
+    // A part of its geoset's influenceBlock, which vertices of one matrix group share: read it,
+    // never write or free it through a vertex.
     VertexInfluence* influences;
 };
 
@@ -84,8 +85,8 @@ struct GeosetRecord {
     int32_t materialId;
     int32_t skinCount; // from SKIN: per vertex four bone indices, then their four weights
     uint8_t* skin;
-    // When present, the vertices' influence lists lie in this one owned block (the vertices of a
-    // matrix group share their group's list there); when absent, each vertex owns its own list.
+    // The vertices' influence lists lie in this one owned block (the vertices of a matrix group
+    // share their group's list there); absent when no vertex has a list.
     VertexInfluence* influenceBlock;
 };
 
@@ -155,10 +156,6 @@ struct ParsedModel {
 // Allocates every array from its count, in the order geosets, sequences, materials, textures,
 // bones, helpers, pivot points. Answers 0 at the first failed allocation; what was made stays.
 int AllocateModelArrays(ParsedModel& model);
-
-// Frees the influence lists of a geoset's vertices (their shared block, or each vertex's own
-// list) and leaves every vertex without influences.
-void ReleaseInfluences(GeosetRecord& geoset);
 
 // Frees everything the model owns and clears it to empty.
 void ReleaseParsedModel(ParsedModel& model);
