@@ -124,8 +124,8 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
 int WalkTexCoords(ByteCursor& cursor, GeosetRecord* geoset) {
     TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
                                  &GeosetRecord::texCoordCount, CountedItem::TextureCoordinates));
-    if (geoset == nullptr || geoset->texCoords == nullptr) return 1;
-    const uint32_t n = uint32_t(geoset->texCoordCount);
+    if (geoset == nullptr) return 1;
+    const uint32_t n = uint32_t(CountIn(geoset->texCoords, geoset->texCoordCount));
     const auto* words = reinterpret_cast<const uint8_t*>(geoset->texCoords);
     if (AllFinite(words, 2 * uint64_t(n))) return 1;
     for (uint32_t i = 0; i < n; ++i)

@@ -183,10 +183,8 @@ bool VersionChunkFollows(const ByteCursor& cursor) {
 }
 
 void ClampMaterialIds(ParsedModel& model) {
-    for (int32_t g = 0; g < model.geosetCount; ++g) {
-        GeosetRecord& geoset = model.geosets[g];
+    for (GeosetRecord& geoset : Records(model.geosets, model.geosetCount))
         if (geoset.materialId >= model.materialCount) geoset.materialId = -1;
-    }
 }
 
 void NameBlankTextures(ParsedModel& model) {

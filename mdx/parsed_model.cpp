@@ -63,11 +63,9 @@ void ReleaseParsedModel(ParsedModel& model) {
     ReleaseArray(model.pivots);
     ReleaseNodes(model.boneCount, model.bones);
     ReleaseNodes(model.helperCount, model.helpers);
-    if (model.geosets != nullptr) {
-        for (int32_t g = 0; g < model.geosetCount; ++g)
-            ReleaseGeoset(model.geosets[g]);
-        ReleaseArray(model.geosets);
-    }
+    for (GeosetRecord& geoset : Records(model.geosets, model.geosetCount))
+        ReleaseGeoset(geoset);
+    ReleaseArray(model.geosets);
     std::memset(&model, 0, sizeof model);
 }
 

@@ -4,26 +4,10 @@
 
 #include <cstdint>
 
+#include "common/counted_arrays.h"
 #include "common/value_types.h"
 
 namespace tarnvel {
-
-// The records an array holds: its count when the array is there, else none. An array is there
-// only when its count is positive and it was allocated; this is the one place that asks.
-template <typename T>
-int32_t CountIn(const T* array, int32_t count) {
-    return array != nullptr && count > 0 ? count : 0;
-}
-
-// The records of an array, for a loop over them; none when it is not there.
-template <typename T>
-struct Records {
-    Records(T* array, int32_t count) : first(array), size(CountIn(array, count)) {}
-    T* begin() const { return first; }
-    T* end() const { return first + size; }
-    T* first;
-    int32_t size;
-};
 
 struct SequenceRecord {
     char name[128];

@@ -31,10 +31,10 @@ void PrintTo(const Influence& i, std::ostream* os) {
 // first bone with the id, else the bone count plus the first helper with it, else -1.
 int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId) {
     if (objectId < 0) return -1;
-    for (int32_t i = 0; model.bones != nullptr && i < model.boneCount; ++i) {
+    for (int32_t i = 0; i < CountIn(model.bones, model.boneCount); ++i) {
         if (model.bones[i].objectId == objectId) return i;
     }
-    for (int32_t i = 0; model.helpers != nullptr && i < model.helperCount; ++i) {
+    for (int32_t i = 0; i < CountIn(model.helpers, model.helperCount); ++i) {
         if (model.helpers[i].objectId == objectId) return model.boneCount + i;
     }
     return -1;
