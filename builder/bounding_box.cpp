@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/counted_arrays.h"
 #include "host/host_interface.h"
 
 namespace tarnvel {
@@ -25,8 +26,7 @@ void ComputeBoundingBox(const HostModel* host, BoundingBox& box) {
     const float largest = LargestFloat();
     float low[3] = {largest, largest, largest};
     float high[3] = {-largest, -largest, -largest};
-    for (int32_t s = 0; host->vertices != nullptr && s < host->vertexCount; ++s) {
-        const HostVertex& vertex = host->vertices[s];
+    for (const HostVertex& vertex : Records(host->vertices, host->vertexCount)) {
         const float coordinates[3] = {vertex.x, vertex.y, vertex.z};
         for (int axis = 0; axis < 3; ++axis) {
             if (!(low[axis] < coordinates[axis])) low[axis] = coordinates[axis];

@@ -4,6 +4,7 @@
 #include "builder/bounding_box.h"
 #include "builder/build_host_model.h"
 #include "builder/transform_math.h"
+#include "common/counted_arrays.h"
 #include "host/host_interface.h"
 
 namespace tarnvel {
@@ -64,12 +65,10 @@ int FixOrientation(HostModel* host) {
     const Vec3 centre = box.centre;
 
     // Joints with a parent move with it; only roots are turned.
-    for (int32_t j = 0; host->joints != nullptr && j < host->jointCount; ++j) {
-        HostJoint& joint = host->joints[j];
+    for (HostJoint& joint : Records(host->joints, host->jointCount))
         if (joint.parent < 0) TurnJoint(joint, centre, rotation);
-    }
-    for (int32_t s = 0; host->vertices != nullptr && s < host->vertexCount; ++s)
-        TurnVertex(host->vertices[s], centre, rotation);
+    for (HostVertex& vertex : Records(host->vertices, host->vertexCount))
+        TurnVertex(vertex, centre, rotation);
     return 1;
 }
 

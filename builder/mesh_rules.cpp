@@ -53,7 +53,7 @@ int CheckGeosetFaces(const GeosetRecord& geoset, int32_t g, int64_t vertexBase, 
 } // namespace
 
 int CheckImportable(const ParsedModel& parsed) {
-    if (parsed.geosets == nullptr) return 1;
+    if (CountIn(parsed.geosets, parsed.geosetCount) == 0) return 1;
     int32_t total = 0;
     TARNVEL_CHECK(CountHostVertices(parsed, total));
     // Geoset by geoset in the order the transfer writes them, so that the first fault found is

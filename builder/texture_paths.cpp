@@ -60,8 +60,7 @@ bool ComposeTexturePath(const char* directory, const TextureRecord& texture,
 }
 
 const TextureRecord* AttachedTexture(const ParsedModel& parsed, int32_t textureId) {
-    if (textureId < 0 || parsed.textures == nullptr || textureId >= parsed.textureCount)
-        return nullptr;
+    if (textureId < 0 || textureId >= CountIn(parsed.textures, parsed.textureCount)) return nullptr;
     const TextureRecord& texture = parsed.textures[textureId];
     return EqualsIgnoringAsciiCase(texture.imageName, "blank") ? nullptr : &texture;
 }

@@ -29,7 +29,7 @@ void AttachTexture(const ParsedModel& parsed, const char* modelPath, FolderListi
 } // namespace
 
 int TransferMaterials(const ParsedModel& parsed, const char* filePath, HostModel* host) {
-    if (parsed.materials == nullptr) return 1;
+    if (CountIn(parsed.materials, parsed.materialCount) == 0) return 1;
 
     char directory[kPathCapacity];
     ComposeModelDirectory(filePath, directory);

@@ -12,8 +12,8 @@ namespace tarnvel {
 namespace {
 
 void CopyInfluences(HostModel* host, int32_t s, const GeosetVertex& vertex) {
-    const int32_t n = vertex.influenceCount;
-    if (n <= 0 || vertex.influences == nullptr) return;
+    const int32_t n = CountIn(vertex.influences, vertex.influenceCount);
+    if (n == 0) return;
     HostVertex* hostVertex = host->ops->AllocInfluences(host, s, n);
     if (hostVertex == nullptr) return; // the vertex only loses its influences
     for (int32_t k = 0; k < n; ++k) {
@@ -109,7 +109,7 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
 } // namespace
 
 int TransferMesh(const ParsedModel& parsed, HostModel* host) {
-    if (parsed.geosets == nullptr) return 1;
+    if (CountIn(parsed.geosets, parsed.geosetCount) == 0) return 1;
 
     int32_t total = 0;
     TARNVEL_CHECK(CountHostVertices(parsed, total));

@@ -21,21 +21,20 @@ struct BoneCentroid {
 
 // Only bones without a pivot point of their own fall back to a centroid.
 bool NeedsCentroids(const ParsedModel& parsed) {
-    if (parsed.pivots == nullptr || parsed.bones == nullptr) return false;
-    for (int32_t j = 0; j < parsed.boneCount; ++j)
-        if (!HasOwnPivot(parsed, parsed.bones[j].objectId)) return true;
+    if (CountIn(parsed.pivots, parsed.pivotCount) == 0) return false;
+    for (const BoneRecord& bone : Records(parsed.bones, parsed.boneCount))
+        if (!HasOwnPivot(parsed, bone.objectId)) return true;
     return false;
 }
 
 // One pass over the host vertices in order gives every bone the same float sums, added in the
 // same order, as walking all vertices once per bone would.
 void AccumulateCentroids(const HostModel* host, int32_t boneCount, BoneCentroid* centroids) {
-    if (host->vertices == nullptr) return;
-    for (int32_t s = 0; s < host->vertexCount; ++s) {
+    const int32_t vertices = CountIn(host->vertices, host->vertexCount);
+    for (int32_t s = 0; s < vertices; ++s) {
         const HostVertex& vertex = host->vertices[s];
-        if (vertex.influences == nullptr) continue;
-        for (int32_t k = 0; k < vertex.influenceCount; ++k) {
-            const int32_t node = vertex.influences[k].node;
+        for (const HostInfluence& influence : Records(vertex.influences, vertex.influenceCount)) {
+            const int32_t node = influence.node;
             if (node < 0 || node >= boneCount) continue;
             BoneCentroid& centroid = centroids[node];
             if (centroid.lastVertex == s + 1) continue;
@@ -110,7 +109,7 @@ uint64_t SkeletonScratchBytes(const ParsedModel& parsed) {
 
 int TransferSkeleton(const ParsedModel& parsed, HostModel* host) {
     int result = 1;
-    if (parsed.bones != nullptr) {
+    if (CountIn(parsed.bones, parsed.boneCount) > 0) {
         BoneCentroid* centroids = nullptr;
         if (NeedsCentroids(parsed)) {
             centroids = AllocateArray<BoneCentroid>(parsed.boneCount);
@@ -120,7 +119,8 @@ int TransferSkeleton(const ParsedModel& parsed, HostModel* host) {
         result = TransferBones(parsed, host, centroids);
         ReleaseMemory(centroids);
     }
-    if (result && parsed.helpers != nullptr) result = TransferHelpers(parsed, host);
+    if (result && CountIn(parsed.helpers, parsed.helperCount) > 0)
+        result = TransferHelpers(parsed, host);
     return result;
 }
 

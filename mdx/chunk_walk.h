@@ -56,6 +56,11 @@ inline const uint8_t* TakeBytes(ByteCursor& cursor, uint32_t n) {
     return start;
 }
 
+// A track, a node's or a layer's "KMTF", opens with its tag, key count, interpolation type and
+// global sequence id.
+constexpr uint32_t kTrackHeaderSize = 16;
+constexpr uint32_t kTrackTagSize = 4;
+
 inline float LoadF32(const uint8_t* p) {
     const uint32_t bits = LoadU32(p);
     float value;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace tarnvel {
 
@@ -28,8 +29,7 @@ constexpr FormatGeneration kFormatGenerations[] = {
     {1000, true}, // 1000
     {1100, true}, // 1100
 };
-static_assert(sizeof kFormatGenerations / sizeof kFormatGenerations[0] == kFormatLayoutCount,
-              "one generation per layout");
+static_assert(std::size(kFormatGenerations) == kFormatLayoutCount, "one generation per layout");
 
 constexpr FormatLayout LayoutOfVersion(uint32_t version) {
     int layout = 0;
@@ -38,11 +38,28 @@ constexpr FormatLayout LayoutOfVersion(uint32_t version) {
         ++layout;
     return FormatLayout(layout);
 }
-static_assert(LayoutOfVersion(899) == FormatLayout::V800 &&
-                  LayoutOfVersion(900) == FormatLayout::V900 &&
-                  LayoutOfVersion(1099) == FormatLayout::V1000 &&
-                  LayoutOfVersion(1200) == FormatLayout::V1100,
-              "each version in its generation");
+
+// Whether every row of a table passes check. A table's claims about its rows are asserted
+// through this, so that a row added later is held to them as the others are.
+template <typename Row, size_t N, typename Check>
+constexpr bool EveryRow(const Row (&table)[N], Check check) {
+    for (const Row& row : table)
+        if (!check(row)) return false;
+    return true;
+}
+
+// Each generation's versions, from its first to the one before the next's, are read in its
+// layout.
+constexpr bool EachVersionInItsGeneration() {
+    for (int layout = 0; layout < kFormatLayoutCount; ++layout) {
+        const uint32_t first = kFormatGenerations[layout].firstVersion;
+        if (LayoutOfVersion(first) != FormatLayout(layout)) return false;
+        if (layout > 0 && LayoutOfVersion(first - 1) != FormatLayout(layout - 1)) return false;
+    }
+    return true;
+}
+static_assert(EachVersionInItsGeneration(), "each version in its generation");
+static_assert(LayoutOfVersion(1200) == FormatLayout::V1100, "1200 read as 1100");
 
 // A family's table entry for a layout.
 template <typename Description, size_t N>

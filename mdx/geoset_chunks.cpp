@@ -48,9 +48,7 @@ constexpr bool FieldsInside(const GeosetLayout& layout) {
     return layout.levelOfDetailOffset + 4 <= layout.trailerSize &&
            layout.extentCountOffset + 4 == layout.trailerSize && kMaterialIdOffset == 0;
 }
-static_assert(FieldsInside(kGeosetLayouts[0]) && FieldsInside(kGeosetLayouts[1]) &&
-                  FieldsInside(kGeosetLayouts[2]) && FieldsInside(kGeosetLayouts[3]),
-              "a layout's fields lie inside its trailer");
+static_assert(EveryRow(kGeosetLayouts, FieldsInside), "a layout's fields lie inside its trailer");
 
 bool HasLevelOfDetail(const GeosetLayout& layout) {
     return layout.levelOfDetailOffset != 0;
@@ -126,8 +124,8 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
 int WalkTexCoords(ByteCursor& cursor, GeosetRecord* geoset) {
     TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
                                  &GeosetRecord::texCoordCount, CountedItem::TextureCoordinates));
-    if (geoset == nullptr || geoset->texCoords == nullptr) return 1;
-    const uint32_t n = uint32_t(geoset->texCoordCount);
+    if (geoset == nullptr) return 1;
+    const uint32_t n = uint32_t(CountIn(geoset->texCoords, geoset->texCoordCount));
     const auto* words = reinterpret_cast<const uint8_t*>(geoset->texCoords);
     if (AllFinite(words, 2 * uint64_t(n))) return 1;
     for (uint32_t i = 0; i < n; ++i)
@@ -259,6 +257,8 @@ bool IsKept(const GeosetWalk& walk) {
     return walk.levelOfDetail < 1;
 }
 
+} // namespace
+
 // k counts the geosets kept, which are the records; index counts every geoset of the chunk, and
 // coarser those left out.
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
@@ -291,21 +291,11 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
     return 1;
 }
 
-} // namespace
-
-int CountGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkGeosets(cursor, chunkEnd, model, Pass::Count);
-}
-
-int ReadGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkGeosets(cursor, chunkEnd, model, Pass::Read);
-}
-
 // An entry holds alpha, flags, colour and geoset id and, when it declares more than 28 bytes,
 // alpha and colour tracks of any interpolation. Since nothing of it is kept, each entry is
 // passed over by its declared size; a size too small to move on, or one that ends past the
 // chunk, ends the walk.
-int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&) {
+int WalkGeosetAnimations(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel&, Pass) {
     for (uint32_t k = 0; cursor.position < chunkEnd; ++k) {
         const uint32_t entryStart = cursor.position;
         uint32_t size = 0;

@@ -21,7 +21,10 @@ const uint32_t kPivotSize = 12;
 
 static_assert(sizeof(PivotPoint) == kPivotSize, "pivots are copied as the file lays them out");
 
-int WalkModelHeader(ByteCursor& cursor, ParsedModel& model, Pass pass) {
+} // namespace
+
+// The model header has a fixed length whatever the chunk declares.
+int WalkModelHeader(ByteCursor& cursor, uint64_t, ParsedModel& model, Pass pass) {
     const uint8_t* header = TakeBytes(cursor, kModelHeaderSize);
     TARNVEL_CHECK(header != nullptr);
     if (pass == Pass::Read) CopyName(model.modelName, sizeof model.modelName, header, 80);
@@ -51,32 +54,6 @@ int WalkPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass p
         TARNVEL_CHECK(AllCoordinatesFit(pivot, 3), FailureKind::PivotTooLarge, i, n);
     }
     return 1;
-}
-
-} // namespace
-
-int SkipModelHeader(ByteCursor& cursor, ParsedModel& model) {
-    return WalkModelHeader(cursor, model, Pass::Count);
-}
-
-int ReadModelHeader(ByteCursor& cursor, ParsedModel& model) {
-    return WalkModelHeader(cursor, model, Pass::Read);
-}
-
-int CountSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkSequences(cursor, chunkEnd, model, Pass::Count);
-}
-
-int ReadSequences(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkSequences(cursor, chunkEnd, model, Pass::Read);
-}
-
-int CountPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkPivots(cursor, chunkEnd, model, Pass::Count);
-}
-
-int ReadPivots(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkPivots(cursor, chunkEnd, model, Pass::Read);
 }
 
 } // namespace tarnvel

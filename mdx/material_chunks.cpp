@@ -27,7 +27,6 @@ const uint32_t kTextureSize = 268;
 const uint32_t kPathWidth = 256;
 const uint32_t kShaderNameWidth = 80;
 const uint32_t kTexturePairSize = 8;
-const uint32_t kTrackHeaderSize = 16;
 
 // Where every layout keeps a layer's texture id and alpha, in the fields that open it.
 const uint32_t kLayerTextureIdOffset = 12;
@@ -56,8 +55,7 @@ constexpr bool FieldsInside(const MaterialLayout& layout) {
            layout.shaderTypeOffset + 4 <= layout.layerFixedSize &&
            layout.textureCountOffset + 4 <= layout.layerFixedSize;
 }
-static_assert(FieldsInside(kMaterialLayouts[0]) && FieldsInside(kMaterialLayouts[1]) &&
-                  FieldsInside(kMaterialLayouts[2]) && FieldsInside(kMaterialLayouts[3]),
+static_assert(EveryRow(kMaterialLayouts, FieldsInside),
               "a layout's fields lie inside its layer's fixed part");
 
 bool HasTexturePairs(const MaterialLayout& layout) {
@@ -208,6 +206,8 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
     return 1;
 }
 
+} // namespace
+
 int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     const MaterialLayout& layout = DescriptionOf(kMaterialLayouts, model.version);
     uint32_t k = 0;
@@ -241,8 +241,6 @@ int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass
                             });
 }
 
-} // namespace
-
 int ExtractFileName(char* destination, const char* path) {
     if (destination == nullptr || path == nullptr || path[0] == '\0') return 0;
     // The last component that is not empty: separators at the end are passed over first.
@@ -254,22 +252,6 @@ int ExtractFileName(char* destination, const char* path) {
     std::memcpy(destination, path + start, end - start);
     destination[end - start] = '\0';
     return 1;
-}
-
-int CountMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkMaterials(cursor, chunkEnd, model, Pass::Count);
-}
-
-int ReadMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkMaterials(cursor, chunkEnd, model, Pass::Read);
-}
-
-int CountTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkTextures(cursor, chunkEnd, model, Pass::Count);
-}
-
-int ReadTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkTextures(cursor, chunkEnd, model, Pass::Read);
 }
 
 } // namespace tarnvel

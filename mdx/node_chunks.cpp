@@ -20,62 +20,64 @@ namespace tarnvel {
 namespace {
 
 const uint32_t kNodeHeaderSize = 96;
-const uint32_t kTrackHeaderSize = 12;
 
 static_assert(sizeof(Vec3Key) == 16 && sizeof(QuaternionKey) == 20,
               "keys without tangents are copied as the file lays them out");
 
-// keys is null when the track is only stepped over. A track with no keys leaves the fields as
-// they were; a repeated track replaces the earlier keys.
-template <typename Key>
-int WalkTrack(ByteCursor& cursor, int32_t* keyCount, Key** keys) {
+// A track after its tag, into a node's keyCount and keys fields; node is null when the track is
+// only stepped over. A track with no keys leaves the fields as they were; a repeated track
+// replaces the earlier keys.
+template <typename Node, typename Key>
+int WalkTrack(ByteCursor& cursor, Node* node, int32_t Node::*keyCount, Key* Node::*keys) {
     const uint32_t valueSize = sizeof(Key) - 4;
-    const uint8_t* header = TakeBytes(cursor, kTrackHeaderSize);
+    const uint8_t* header = TakeBytes(cursor, kTrackHeaderSize - kTrackTagSize);
     TARNVEL_CHECK(header != nullptr);
     const uint32_t n = LoadU32(header);
     const uint32_t type = LoadU32(header + 4);
     const uint32_t keySize = type > 1 ? 4 + 3 * valueSize : 4 + valueSize;
     const uint8_t* items = TakeItems(cursor, n, keySize, CountedItem::Keys);
     TARNVEL_CHECK(items != nullptr);
-    if (keys == nullptr || n == 0) return 1;
-    TARNVEL_CHECK(ReplaceArray(*keys, *keyCount, n));
+    if (node == nullptr || n == 0) return 1;
+    Key*& array = node->*keys;
+    TARNVEL_CHECK(ReplaceArray(array, node->*keyCount, n));
     if (keySize == sizeof(Key)) {
-        std::memcpy(*keys, items, size_t(n) * sizeof(Key));
+        std::memcpy(array, items, size_t(n) * sizeof(Key));
     } else {
         for (uint32_t i = 0; i < n; ++i)
-            std::memcpy(&(*keys)[i], items + size_t(i) * keySize, sizeof(Key));
+            std::memcpy(&array[i], items + size_t(i) * keySize, sizeof(Key));
     }
     return 1;
 }
 
-// node is null when the pass stores nothing for it.
 template <typename Node>
-int WalkNodeTrack(ByteCursor& cursor, ChunkTag tag, Node* node) {
+int WalkTrackOfTag(ByteCursor& cursor, ChunkTag tag, Node* node) {
     switch (tag) {
     case MakeTag("KGTR"):
-        return node != nullptr
-                   ? ReadTranslationTrack(cursor, node->translationKeyCount, node->translationKeys)
-                   : SkipVec3Track(cursor);
+        return WalkTrack(cursor, node, &Node::translationKeyCount, &Node::translationKeys);
     case MakeTag("KGSC"):
-        return node != nullptr ? ReadScalingTrack(cursor, node->scalingKeyCount, node->scalingKeys)
-                               : SkipVec3Track(cursor);
+        return WalkTrack(cursor, node, &Node::scalingKeyCount, &Node::scalingKeys);
     case MakeTag("KGRT"):
-        return node != nullptr
-                   ? ReadRotationTrack(cursor, node->rotationKeyCount, node->rotationKeys)
-                   : SkipQuaternionTrack(cursor);
+        return WalkTrack(cursor, node, &Node::rotationKeyCount, &Node::rotationKeys);
     default:
         return NoteFailure(FailureKind::UnknownTrack);
     }
 }
 
+} // namespace
+
 template <typename Node>
-int WalkNodeTrackAt(ByteCursor& cursor, Node* node) {
+int WalkNodeTrack(ByteCursor& cursor, Node* node) {
     const uint32_t start = cursor.position;
     uint32_t tag = 0;
     TARNVEL_CHECK(ReadU32(cursor, tag));
-    TARNVEL_CHECK(WalkNodeTrack(cursor, tag, node), PlaceKind::Track, tag, start);
+    TARNVEL_CHECK(WalkTrackOfTag(cursor, tag, node), PlaceKind::Track, tag, start);
     return 1;
 }
+
+template int WalkNodeTrack(ByteCursor& cursor, BoneRecord* node);
+template int WalkNodeTrack(ByteCursor& cursor, HelperRecord* node);
+
+namespace {
 
 // What follows a node's header: its tracks and, for a bone, the two words after them.
 template <typename Node>
@@ -84,7 +86,7 @@ int WalkNodeBody(ByteCursor& cursor, uint64_t chunkEnd, uint64_t nodeEnd, Node* 
     // position is inside the node and more than 8 bytes before the chunk end.
     if (uint64_t(cursor.position) + 8 < nodeEnd) {
         do {
-            TARNVEL_CHECK(WalkNodeTrackAt(cursor, node));
+            TARNVEL_CHECK(WalkNodeTrack(cursor, node));
         } while (cursor.position < nodeEnd && cursor.position < chunkEnd - 8);
     }
     if constexpr (std::is_same_v<Node, BoneRecord>) {
@@ -126,7 +128,7 @@ int WalkNode(ByteCursor& cursor, uint64_t chunkEnd, Node* node) {
 }
 
 // The walk over the nodes of one chunk. nodes and count are those of the kind's array; the
-// counting pass sets count when the chunk is done. The track readers are handed the node they
+// counting pass sets count when the chunk is done. The track walks are handed the node they
 // fill.
 template <typename Node>
 int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int32_t& count) {
@@ -144,40 +146,12 @@ int WalkNodes(ByteCursor& cursor, uint64_t chunkEnd, Pass pass, Node* nodes, int
 
 } // namespace
 
-int SkipVec3Track(ByteCursor& cursor) {
-    return WalkTrack<Vec3Key>(cursor, nullptr, nullptr);
+int WalkBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    return WalkNodes(cursor, chunkEnd, pass, model.bones, model.boneCount);
 }
 
-int SkipQuaternionTrack(ByteCursor& cursor) {
-    return WalkTrack<QuaternionKey>(cursor, nullptr, nullptr);
-}
-
-int ReadTranslationTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys) {
-    return WalkTrack(cursor, &keyCount, &keys);
-}
-
-int ReadScalingTrack(ByteCursor& cursor, int32_t& keyCount, Vec3Key*& keys) {
-    return WalkTrack(cursor, &keyCount, &keys);
-}
-
-int ReadRotationTrack(ByteCursor& cursor, int32_t& keyCount, QuaternionKey*& keys) {
-    return WalkTrack(cursor, &keyCount, &keys);
-}
-
-int CountBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Count, model.bones, model.boneCount);
-}
-
-int ReadBones(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Read, model.bones, model.boneCount);
-}
-
-int CountHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Count, model.helpers, model.helperCount);
-}
-
-int ReadHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model) {
-    return WalkNodes(cursor, chunkEnd, Pass::Read, model.helpers, model.helperCount);
+int WalkHelpers(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
+    return WalkNodes(cursor, chunkEnd, pass, model.helpers, model.helperCount);
 }
 
 } // namespace tarnvel

@@ -1,6 +1,7 @@
 #include "mdx/parse_model.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "common/failure.h"
 #include "mdx/chunk_readers.h"
@@ -13,52 +14,49 @@ namespace tarnvel {
 
 namespace {
 
-using BodyReader = int (*)(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model);
-
-// What each pass does with a chunk kind; a null reader skips the body. A kind whose records are
-// counted is read from one chunk: the records of a second would replace or pass those of the
-// first, so the pre-scan refuses it.
-struct ChunkKind {
-    ChunkTag tag;
-    BodyReader readers[kPassCount];
-    bool once;
-};
-
-// "VERS" and "GLBS" only need their first word to be in the file.
-int RequireWord(ByteCursor& cursor, uint64_t, ParsedModel&) {
+// "VERS": the pre-scan keeps the version, the last "VERS" word, before the counting pass: it
+// picks the layout both passes read the file in, and they only ask that the word be there.
+int WalkVersion(ByteCursor& cursor, uint64_t, ParsedModel& model, Pass pass) {
+    if (pass == Pass::Scan) return ReadU32(cursor, model.version);
     return HasBytes(cursor, 4) ? 1 : NoteReadPastEnd(cursor, 4);
 }
 
-// The pre-scan keeps the version, the last "VERS" word, before the counting pass: it picks the
-// layout both passes read the file in.
-int ScanVersion(ByteCursor& cursor, uint64_t, ParsedModel& model) {
-    return ReadU32(cursor, model.version);
+// "GLBS": nothing of it is kept; its first word only needs to be in the file.
+int WalkGlobalSequences(ByteCursor& cursor, uint64_t, ParsedModel&, Pass) {
+    return HasBytes(cursor, 4) ? 1 : NoteReadPastEnd(cursor, 4);
 }
 
-// The model header has a fixed length whatever the chunk declares.
-int SkipModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
-    return SkipModelHeader(cursor, model);
-}
-
-int ReadModelHeaderBody(ByteCursor& cursor, uint64_t, ParsedModel& model) {
-    return ReadModelHeader(cursor, model);
-}
-
-// Adding a chunk kind is one entry here and one pair of readers.
-constexpr ChunkKind kChunkKinds[] = {
-    {MakeTag("VERS"), {ScanVersion, RequireWord, RequireWord}, false},
-    {MakeTag("GLBS"), {nullptr, RequireWord, RequireWord}, false},
-    {MakeTag("MODL"), {nullptr, SkipModelHeaderBody, ReadModelHeaderBody}, false},
-    {MakeTag("SEQS"), {nullptr, CountSequences, ReadSequences}, true},
-    {MakeTag("PIVT"), {nullptr, CountPivots, ReadPivots}, true},
-    {MakeTag("MTLS"), {nullptr, CountMaterials, ReadMaterials}, true},
-    {MakeTag("TEXS"), {nullptr, CountTextures, ReadTextures}, true},
-    {MakeTag("GEOS"), {nullptr, CountGeosets, ReadGeosets}, true},
-    {MakeTag("GEOA"), {nullptr, WalkGeosetAnimations, WalkGeosetAnimations}, false},
-    {MakeTag("BONE"), {nullptr, CountBones, ReadBones}, true},
-    {MakeTag("HELP"), {nullptr, CountHelpers, ReadHelpers}, true},
+// A chunk kind the walks know: its walk and the first pass that runs it (the pre-scan runs only
+// the version's; the other kinds' bodies it steps over). A kind whose records are counted is
+// read from one chunk: the records of a second would replace or pass those of the first, so the
+// pre-scan refuses it.
+struct ChunkKind {
+    ChunkTag tag;
+    ChunkWalk walk;
+    Pass firstPass;
+    bool once;
 };
-constexpr size_t kChunkKindCount = sizeof kChunkKinds / sizeof kChunkKinds[0];
+
+// Adding a chunk kind takes three places: its walk, in its family's file (a new family's file
+// goes into sources.cmake too), the walk's declaration in chunk_readers.h, and its row here; its
+// tag is already in kFormatChunkTags. A kind with records takes six more: the record type, and
+// its count and array in ParsedModel (parsed_model.h), their allocation and their release
+// (parsed_model.cpp), and a place kind that names its records in reasons (common/failure.h) with
+// its words (common/failure.cpp).
+constexpr ChunkKind kChunkKinds[] = {
+    {MakeTag("VERS"), WalkVersion, Pass::Scan, false},
+    {MakeTag("GLBS"), WalkGlobalSequences, Pass::Count, false},
+    {MakeTag("MODL"), WalkModelHeader, Pass::Count, false},
+    {MakeTag("SEQS"), WalkSequences, Pass::Count, true},
+    {MakeTag("PIVT"), WalkPivots, Pass::Count, true},
+    {MakeTag("MTLS"), WalkMaterials, Pass::Count, true},
+    {MakeTag("TEXS"), WalkTextures, Pass::Count, true},
+    {MakeTag("GEOS"), WalkGeosets, Pass::Count, true},
+    {MakeTag("GEOA"), WalkGeosetAnimations, Pass::Count, false},
+    {MakeTag("BONE"), WalkBones, Pass::Count, true},
+    {MakeTag("HELP"), WalkHelpers, Pass::Count, true},
+};
+constexpr size_t kChunkKindCount = std::size(kChunkKinds);
 
 // Every top-level chunk the format has, those read above and those passed over: a tag outside
 // this list is no chunk's start.
@@ -97,9 +95,10 @@ size_t KindIndex(ChunkTag tag) {
     return kChunkKindCount;
 }
 
-BodyReader FindReader(ChunkTag tag, Pass pass) {
+// The walk a pass runs over a chunk of tag, or null when it steps over the body.
+ChunkWalk WalkOf(ChunkTag tag, Pass pass) {
     const size_t k = KindIndex(tag);
-    return k < kChunkKindCount ? kChunkKinds[k].readers[size_t(pass)] : nullptr;
+    return k < kChunkKindCount && pass >= kChunkKinds[k].firstPass ? kChunkKinds[k].walk : nullptr;
 }
 
 // A chunk the walk passed: its tag, where it starts, its declared size and its end.
@@ -167,8 +166,8 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
         previous = LastFormatChunk{true, tag, chunkStart, bodySize, chunkEnd};
         if (IsFormatChunkTag(tag)) last = previous;
         if (pass == Pass::Scan) repeated.See(tag, chunkStart, bodySize);
-        const BodyReader reader = FindReader(tag, pass);
-        TARNVEL_CHECK(reader == nullptr || reader(cursor, chunkEnd, model), PlaceKind::Chunk, tag,
+        const ChunkWalk walk = WalkOf(tag, pass);
+        TARNVEL_CHECK(walk == nullptr || walk(cursor, chunkEnd, model, pass), PlaceKind::Chunk, tag,
                       chunkStart);
         cursor.position = uint32_t(chunkEnd);
         if (chunkEnd == cursor.size) break;
@@ -184,10 +183,8 @@ bool VersionChunkFollows(const ByteCursor& cursor) {
 }
 
 void ClampMaterialIds(ParsedModel& model) {
-    for (int32_t g = 0; g < model.geosetCount; ++g) {
-        GeosetRecord& geoset = model.geosets[g];
+    for (GeosetRecord& geoset : Records(model.geosets, model.geosetCount))
         if (geoset.materialId >= model.materialCount) geoset.materialId = -1;
-    }
 }
 
 void NameBlankTextures(ParsedModel& model) {
@@ -201,13 +198,13 @@ const uint32_t kFirstChunk = 4;
 // post-steps.
 int ParseChunks(ByteCursor& cursor, ParsedModel& model) {
     cursor.position = kFirstChunk;
-    TARNVEL_CHECK(CountChunks(cursor, model));
+    TARNVEL_CHECK(WalkChunks(cursor, model, Pass::Count));
     TARNVEL_CHECK(model.geosetCount != 0, FailureKind::NoGeometry);
     if (model.materialCount == 0) model.materialCount = 1;
     TARNVEL_CHECK(AllocateModelArrays(model));
 
     cursor.position = kFirstChunk;
-    TARNVEL_CHECK(ReadChunks(cursor, model));
+    TARNVEL_CHECK(WalkChunks(cursor, model, Pass::Read));
 
     ClampMaterialIds(model);
     NameBlankTextures(model);
@@ -222,18 +219,6 @@ bool IsFormatChunkTag(ChunkTag tag) {
     return false;
 }
 
-int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model) {
-    return WalkChunks(cursor, model, Pass::Scan);
-}
-
-int CountChunks(ByteCursor& cursor, ParsedModel& model) {
-    return WalkChunks(cursor, model, Pass::Count);
-}
-
-int ReadChunks(ByteCursor& cursor, ParsedModel& model) {
-    return WalkChunks(cursor, model, Pass::Read);
-}
-
 int ParseModel(ByteCursor& cursor, ParsedModel& model) {
     TARNVEL_CHECK(cursor.data != nullptr && cursor.size != 0, FailureKind::EmptyFile);
     TARNVEL_CHECK(cursor.size >= 4, FailureKind::TooShort, cursor.size);
@@ -243,7 +228,7 @@ int ParseModel(ByteCursor& cursor, ParsedModel& model) {
     TARNVEL_CHECK(std::memcmp(magic, "MDLX", 4) == 0 || !VersionChunkFollows(cursor),
                   FailureKind::MagicDamaged, LoadU32(magic));
     TARNVEL_CHECK(std::memcmp(magic, "MDLX", 4) == 0, KindOfOtherFile(cursor.data, cursor.size));
-    TARNVEL_CHECK(ScanVersionChunks(cursor, model));
+    TARNVEL_CHECK(WalkChunks(cursor, model, Pass::Scan));
     if (ParseChunks(cursor, model)) return 1;
     // A reason met inside a newer file's chunks says which layout it was read in, and one met in
     // a file of a version the format does not have says that too.

@@ -15,8 +15,4 @@ int ParseModel(ByteCursor& cursor, ParsedModel& model);
 // Whether tag is one of the format's top-level chunks, read or passed over.
 bool IsFormatChunkTag(ChunkTag tag);
 
-int ScanVersionChunks(ByteCursor& cursor, ParsedModel& model);
-int CountChunks(ByteCursor& cursor, ParsedModel& model);
-int ReadChunks(ByteCursor& cursor, ParsedModel& model);
-
 } // namespace tarnvel

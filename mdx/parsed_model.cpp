@@ -19,21 +19,17 @@ bool AllocateRecords(int32_t count, T*& array) {
 
 template <typename Node>
 void ReleaseNodes(int32_t count, Node*& nodes) {
-    if (nodes == nullptr) return;
-    for (int32_t i = 0; i < count; ++i) {
-        ReleaseArray(nodes[i].translationKeys);
-        ReleaseArray(nodes[i].rotationKeys);
-        ReleaseArray(nodes[i].scalingKeys);
+    for (Node& node : Records(nodes, count)) {
+        ReleaseArray(node.translationKeys);
+        ReleaseArray(node.rotationKeys);
+        ReleaseArray(node.scalingKeys);
     }
     ReleaseArray(nodes);
 }
 
 void ReleaseGeoset(GeosetRecord& geoset) {
-    // The vertices go as well, so lists in a shared block need no clearing one by one.
-    if (geoset.influenceBlock != nullptr)
-        ReleaseArray(geoset.influenceBlock);
-    else
-        ReleaseInfluences(geoset);
+    // The vertices' lists point into the block and go with it.
+    ReleaseArray(geoset.influenceBlock);
     ReleaseArray(geoset.vertices);
     ReleaseArray(geoset.triangles);
     ReleaseArray(geoset.texCoords);
@@ -44,22 +40,6 @@ void ReleaseGeoset(GeosetRecord& geoset) {
 }
 
 } // namespace
-
-void ReleaseInfluences(GeosetRecord& geoset) {
-    if (geoset.influenceBlock != nullptr) {
-        ReleaseArray(geoset.influenceBlock);
-        // The vertices' lists pointed into the block; none of them is freed on its own.
-        for (GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
-            vertex.influences = nullptr;
-            vertex.influenceCount = 0;
-        }
-        return;
-    }
-    for (GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
-        ReleaseArray(vertex.influences);
-        vertex.influenceCount = 0;
-    }
-}
 
 int AllocateModelArrays(ParsedModel& model) {
     TARNVEL_CHECK(AllocateRecords(model.geosetCount, model.geosets));
@@ -83,11 +63,9 @@ void ReleaseParsedModel(ParsedModel& model) {
     ReleaseArray(model.pivots);
     ReleaseNodes(model.boneCount, model.bones);
     ReleaseNodes(model.helperCount, model.helpers);
-    if (model.geosets != nullptr) {
-        for (int32_t g = 0; g < model.geosetCount; ++g)
-            ReleaseGeoset(model.geosets[g]);
-        ReleaseArray(model.geosets);
-    }
+    for (GeosetRecord& geoset : Records(model.geosets, model.geosetCount))
+        ReleaseGeoset(geoset);
+    ReleaseArray(model.geosets);
     std::memset(&model, 0, sizeof model);
 }
 

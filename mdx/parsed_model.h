@@ -4,26 +4,10 @@
 
 #include <cstdint>
 
+#include "common/counted_arrays.h"
 #include "common/value_types.h"
 
 namespace tarnvel {
-
-// The records an array holds: its count when the array is there, else none. An array is there
-// only when its count is positive and it was allocated; this is the one place that asks.
-template <typename T>
-int32_t CountIn(const T* array, int32_t count) {
-    return array != nullptr && count > 0 ? count : 0;
-}
-
-// The records of an array, for a loop over them; none when it is not there.
-template <typename T>
-struct Records {
-    Records(T* array, int32_t count) : first(array), size(CountIn(array, count)) {}
-    T* begin() const { return first; }
-    T* end() const { return first + size; }
-    T* first;
-    int32_t size;
-};
 
 struct SequenceRecord {
     char name[128];
@@ -52,7 +36,8 @@ struct VertexInfluence {
 struct GeosetVertex {
     Vec3 position;
     int32_t influenceCount;
-    // Vertices of one matrix group share one list: read it, never write or free it through one.
+    // A part of its geoset's influenceBlock, which vertices of one matrix group share: read it,
+    // never write or free it through a vertex.
     VertexInfluence* influences;
 };
 
@@ -84,8 +69,8 @@ struct GeosetRecord {
     int32_t materialId;
     int32_t skinCount; // from SKIN: per vertex four bone indices, then their four weights
     uint8_t* skin;
-    // When present, the vertices' influence lists lie in this one owned block (the vertices of a
-    // matrix group share their group's list there); when absent, each vertex owns its own list.
+    // The vertices' influence lists lie in this one owned block (the vertices of a matrix group
+    // share their group's list there); absent when no vertex has a list.
     VertexInfluence* influenceBlock;
 };
 
@@ -155,10 +140,6 @@ struct ParsedModel {
 // Allocates every array from its count, in the order geosets, sequences, materials, textures,
 // bones, helpers, pivot points. Answers 0 at the first failed allocation; what was made stays.
 int AllocateModelArrays(ParsedModel& model);
-
-// Frees the influence lists of a geoset's vertices (their shared block, or each vertex's own
-// list) and leaves every vertex without influences.
-void ReleaseInfluences(GeosetRecord& geoset);
 
 // Frees everything the model owns and clears it to empty.
 void ReleaseParsedModel(ParsedModel& model);

@@ -57,9 +57,9 @@ struct NodeLookup {
 
 template <typename Node>
 void AddNodes(NodeLookup& lookup, const Node* nodes, int32_t count, int64_t firstNode) {
-    for (int32_t i = 0; nodes != nullptr && i < count; ++i) {
+    const int32_t n = CountIn(nodes, count);
+    for (int32_t i = 0; i < n; ++i)
         lookup.ids[lookup.count++] = NodeId{nodes[i].objectId, int32_t(firstNode + i)};
-    }
 }
 
 int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
@@ -79,7 +79,8 @@ int BuildNodeLookup(const ParsedModel& model, NodeLookup& lookup) {
 // Whether any vertex of the geoset can get a list: it needs vertices, vertex groups and matrix
 // groups.
 bool GivesLists(const GeosetRecord& geoset) {
-    return geoset.vertices != nullptr && geoset.vertexGroups != nullptr &&
+    return CountIn(geoset.vertices, geoset.vertexCount) > 0 &&
+           CountIn(geoset.vertexGroups, geoset.vertexGroupCount) > 0 &&
            CountIn(geoset.matrixGroupSizes, geoset.matrixGroupCount) > 0;
 }
 
@@ -91,8 +92,9 @@ uint64_t IndexCount(const GeosetRecord& geoset) {
 // the allocation fails.
 uint64_t* GroupStarts(const GeosetRecord& geoset) {
     uint64_t* firstIndex = AllocateArray<uint64_t>(geoset.matrixGroupCount);
+    if (firstIndex == nullptr) return nullptr;
     uint64_t sum = 0;
-    for (int32_t g = 0; firstIndex != nullptr && g < geoset.matrixGroupCount; ++g) {
+    for (int32_t g = 0; g < geoset.matrixGroupCount; ++g) {
         firstIndex[g] = sum;
         sum += geoset.matrixGroupSizes[g];
     }
@@ -111,7 +113,8 @@ constexpr uint32_t kSkinBytesPerVertex = 8;
 constexpr uint32_t kSkinSlots = 4;
 
 bool HasSkinWeights(const GeosetRecord& geoset) {
-    return geoset.skin != nullptr && CountIn(geoset.vertices, geoset.vertexCount) > 0 &&
+    return CountIn(geoset.skin, geoset.skinCount) > 0 &&
+           CountIn(geoset.vertices, geoset.vertexCount) > 0 &&
            uint64_t(uint32_t(geoset.skinCount)) ==
                kSkinBytesPerVertex * uint64_t(uint32_t(geoset.vertexCount));
 }
@@ -216,8 +219,7 @@ int ListsFitTheBound(const ParsedModel& model) {
     TARNVEL_CHECK(held < bound, FailureKind::MemoryPastBound, held, bound, MemoryBoundFileSize());
     const uint64_t limit = bound - held;
     uint64_t lists = 0;
-    for (int32_t g = 0; model.geosets != nullptr && g < model.geosetCount; ++g) {
-        const GeosetRecord& geoset = model.geosets[g];
+    for (const GeosetRecord& geoset : Records(model.geosets, model.geosetCount)) {
         TARNVEL_CHECK(AddListBytes(geoset, lists));
         TARNVEL_CHECK(lists + ScratchBytes(geoset) <= limit, FailureKind::InfluencesPastBound,
                       lists, MemoryBoundFileSize());
@@ -316,9 +318,9 @@ int BuildVertexInfluences(ParsedModel& model) {
     NodeLookup lookup;
     TARNVEL_CHECK(BuildNodeLookup(model, lookup));
     int result = ListsFitTheBound(model);
-    for (int32_t g = 0; result && model.geosets != nullptr && g < model.geosetCount; ++g) {
+    const int32_t geosets = CountIn(model.geosets, model.geosetCount);
+    for (int32_t g = 0; result && g < geosets; ++g)
         result = BuildGeosetInfluences(model.geosets[g], lookup);
-    }
     ReleaseArray(lookup.ids);
     return result;
 }

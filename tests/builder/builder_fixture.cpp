@@ -61,14 +61,20 @@ void ModelFixture::SetGeosets(const std::vector<GeosetShape>& geosets) {
         geoset.materialId = shape.materialId;
         geoset.vertexCount = static_cast<int32_t>(shape.positions.size());
         geoset.vertices = AllocateArray<GeosetVertex>(geoset.vertexCount);
+        // The lists end to end in the geoset's one block, as the reader lays them out.
+        size_t entries = 0;
+        for (size_t v = 0; v < shape.positions.size() && v < shape.influences.size(); ++v)
+            entries += shape.influences[v].size();
+        geoset.influenceBlock = AllocateArray<VertexInfluence>(static_cast<int64_t>(entries));
+        VertexInfluence* list = geoset.influenceBlock;
         for (size_t v = 0; v < shape.positions.size(); ++v) {
             GeosetVertex& vertex = geoset.vertices[v];
             vertex.position = shape.positions[v];
             if (v >= shape.influences.size() || shape.influences[v].empty()) continue;
             vertex.influenceCount = static_cast<int32_t>(shape.influences[v].size());
-            vertex.influences = AllocateArray<VertexInfluence>(vertex.influenceCount);
-            for (size_t k = 0; k < shape.influences[v].size(); ++k)
-                vertex.influences[k] = shape.influences[v][k];
+            vertex.influences = list;
+            for (const VertexInfluence& influence : shape.influences[v])
+                *list++ = influence;
         }
         geoset.triangleCount = static_cast<int32_t>(shape.triangles.size());
         geoset.triangles = AllocateArray<GeosetTriangle>(geoset.triangleCount);

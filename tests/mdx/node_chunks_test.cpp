@@ -161,42 +161,31 @@ TEST(Nodes, BadTracksFailTheParse) {
     }
 }
 
-// The track readers on their own: the same steps whether keys are kept or not.
+// One track on its own, its tag first: the same steps whether its keys are kept or stepped over.
 TEST(Tracks, SkipAndReadTakeTheSameBytes) {
     struct Case {
         ByteWriter track;
-        bool quaternion;
         uint32_t length;
     } cases[] = {
-        {Vec3Track("KGTR", 0, {{0, {1, 2, 3}}, {1, {4, 5, 6}}}), false, 48},
-        {Vec3Track("KGSC", 2, {{0, {1, 2, 3}}, {1, {4, 5, 6}}}), false, 96},
-        {QuaternionTrack("KGRT", 0, {{0, {0, 0, 0, 1}}, {1, {0, 0, 0, 1}}, {2, {}}}), true, 76},
-        {QuaternionTrack("KGRT", 3, {{0, {0, 0, 0, 1}}}), true, 68},
-        {Vec3Track("KGTR", 1, {}), false, 16},
+        {Vec3Track("KGTR", 0, {{0, {1, 2, 3}}, {1, {4, 5, 6}}}), 48},
+        {Vec3Track("KGSC", 2, {{0, {1, 2, 3}}, {1, {4, 5, 6}}}), 96},
+        {QuaternionTrack("KGRT", 0, {{0, {0, 0, 0, 1}}, {1, {0, 0, 0, 1}}, {2, {}}}), 76},
+        {QuaternionTrack("KGRT", 3, {{0, {0, 0, 0, 1}}}), 68},
+        {Vec3Track("KGTR", 1, {}), 16},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.length, c.track.Size());
         std::vector<uint8_t> bytes = c.track.bytes;
-        ByteCursor skip{bytes.data(), 4, uint32_t(bytes.size())};
+        ByteCursor skip{bytes.data(), 0, uint32_t(bytes.size())};
         ByteCursor read = skip;
-        int32_t count = 0;
-        int skipped = 0;
-        int filled = 0;
-        if (c.quaternion) {
-            QuaternionKey* keys = nullptr;
-            skipped = SkipQuaternionTrack(skip);
-            filled = ReadRotationTrack(read, count, keys);
-            ReleaseArray(keys);
-        } else {
-            Vec3Key* keys = nullptr;
-            skipped = SkipVec3Track(skip);
-            filled = ReadTranslationTrack(read, count, keys);
-            ReleaseArray(keys);
-        }
-        EXPECT_EQ(1, skipped);
-        EXPECT_EQ(1, filled);
+        BoneRecord bone{};
+        EXPECT_EQ(1, WalkNodeTrack<BoneRecord>(skip, nullptr));
+        EXPECT_EQ(1, WalkNodeTrack(read, &bone));
         EXPECT_EQ(c.length, skip.position);
         EXPECT_EQ(c.length, read.position);
+        ReleaseArray(bone.translationKeys);
+        ReleaseArray(bone.scalingKeys);
+        ReleaseArray(bone.rotationKeys);
     }
 }
 

@@ -31,10 +31,10 @@ void PrintTo(const Influence& i, std::ostream* os) {
 // first bone with the id, else the bone count plus the first helper with it, else -1.
 int32_t FindNodeIndex(const ParsedModel& model, int32_t objectId) {
     if (objectId < 0) return -1;
-    for (int32_t i = 0; model.bones != nullptr && i < model.boneCount; ++i) {
+    for (int32_t i = 0; i < CountIn(model.bones, model.boneCount); ++i) {
         if (model.bones[i].objectId == objectId) return i;
     }
-    for (int32_t i = 0; model.helpers != nullptr && i < model.helperCount; ++i) {
+    for (int32_t i = 0; i < CountIn(model.helpers, model.helperCount); ++i) {
         if (model.helpers[i].objectId == objectId) return model.boneCount + i;
     }
     return -1;
@@ -249,46 +249,12 @@ TEST(VertexInfluences, VerticesOfAGroupShareItsListInOneBlock) {
         EXPECT_NE(other.influenceBlock, g.influenceBlock);
         EXPECT_EQ(other.influenceBlock, other.vertices[0].influences);
 
-        // One entry per matrix index, for 12 vertices as for 4000.
+        // One entry per matrix index, for 12 vertices as for 4000: the block's own size (no
+        // vertex is read after it goes).
         const uint64_t withLists = GetAllocationStats().liveBytes;
-        ReleaseInfluences(g);
+        ReleaseArray(g.influenceBlock);
         EXPECT_EQ(8 * sizeof(VertexInfluence), withLists - GetAllocationStats().liveBytes);
     }
-}
-
-// Releasing a geoset's lists frees its block, or each vertex's own list where there is none,
-// and leaves every vertex without influences.
-TEST(VertexInfluences, ReleaseFreesTheBlockOrEachList) {
-    MdxWriter w = WithBones(10, 2);
-    w.Geoset()
-        .Vertices({{0, 0, 0}, {1, 1, 1}})
-        .VertexGroups({0, 1})
-        .MatrixGroups({1, 1})
-        .MatrixIndices({10, 11});
-    ParsedFile parsed(w);
-    ASSERT_EQ(1, parsed.result);
-    GeosetRecord& g = parsed.model.geosets[0];
-    const uint64_t withBlock = GetAllocationStats().liveBytes;
-    ReleaseInfluences(g);
-    EXPECT_EQ(2 * sizeof(VertexInfluence), withBlock - GetAllocationStats().liveBytes);
-    EXPECT_EQ(nullptr, g.influenceBlock);
-    for (int32_t v = 0; v < g.vertexCount; ++v) {
-        EXPECT_EQ(nullptr, g.vertices[v].influences);
-        EXPECT_EQ(0, g.vertices[v].influenceCount);
-    }
-
-    // Lists made one by one, as a model put together by hand has them.
-    for (int32_t v = 0; v < g.vertexCount; ++v) {
-        g.vertices[v].influenceCount = v + 1;
-        g.vertices[v].influences = AllocateArray<VertexInfluence>(v + 1);
-    }
-    ReleaseInfluences(g);
-    EXPECT_EQ(withBlock - 2 * sizeof(VertexInfluence), GetAllocationStats().liveBytes);
-    for (int32_t v = 0; v < g.vertexCount; ++v) {
-        EXPECT_EQ(nullptr, g.vertices[v].influences);
-        EXPECT_EQ(0, g.vertices[v].influenceCount);
-    }
-    // The fixture's release then finds nothing of the lists left to free.
 }
 
 } // namespace
