@@ -232,6 +232,35 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunWritesNothing) {
     EXPECT_EQ(converted, Contents(root_));
 }
 
+// On Windows the plug-in is handed the short 8.3 name of a folder outside the code page, and the
+// lookup gives the BLP file under it: the TGA goes beside the BLP file all the same, and its line
+// names the folder by its own name.
+TEST(TgaFolders, ATgaInAFolderNamedOutsideTheCodePageIsNamedAsTheUserNamesIt) {
+    TestFolder folder{"tarnvel-tga"};
+    MdxWriter w;
+    w.Texture("Textures\\Skin.blp");
+    w.Material().Layer(0);
+    AddTexturedTriangleAndItsBone(w);
+    const std::vector<uint8_t> model = w.Bytes();
+    const std::vector<uint8_t> blp = PaletteBlp(PaletteImage::Of(BlpPixels::Pattern(4, 4)));
+    for (const char* name :
+         {"Mod\xC3\xA8les", "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8"}) {
+        const fs::path models = folder.path() / PathFromUtf8(name);
+        fs::create_directories(models / "Textures");
+        std::ofstream(models / "unit.mdx", std::ios::binary)
+            .write(reinterpret_cast<const char*>(model.data()), std::streamsize(model.size()));
+        std::ofstream(models / "Textures" / "Skin.blp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(blp.data()), std::streamsize(blp.size()));
+        const Checked run = Check({"--tga", Utf8Of(models)});
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ((std::vector<std::string>{Utf8Of(models / "Textures" / "Skin.tga") +
+                                                ": written from Skin.blp",
+                                            "1 file, 1 BLP texture: 1 TGA file written"}),
+                  run.out);
+        EXPECT_TRUE(fs::is_regular_file(models / "Textures" / "Skin.tga"));
+    }
+}
+
 #if !defined(_WIN32)
 void WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
