@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "builder/folder_listings.h"
 #include "checker/model_files.h"
 #include "checker/plugin_path.h"
 #include "checker/summary.h"
+#include "checker/tga_conversion.h"
 #include "checker/verdict.h"
 #include "tarnvel_build.h"
 
@@ -13,6 +15,7 @@ namespace {
 struct CheckOptions {
     std::vector<std::filesystem::path> paths;
     bool recursive = false;
+    bool tga = false;
     bool help = false;
     bool version = false;
     std::string mistake; // empty when the command line is good
@@ -33,6 +36,8 @@ CheckOptions ParseOptions(const std::vector<std::string>& arguments, bool window
             onlyPaths = true;
         } else if (argument == "-r" || argument == "--recursive") {
             options.recursive = true;
+        } else if (argument == "--tga") {
+            options.tga = true;
         } else if (argument == "-h" || argument == "--help") {
             options.help = true;
         } else if (argument == "--version") {
@@ -51,9 +56,9 @@ int Mistake(const CheckProgram& program, const std::string& what, bool withUsage
     return kCheckCannotRun;
 }
 
-Verdict VerdictOn(const FoundFile& file) {
+Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings) {
     const PluginPath path = PluginPathOf(file.path);
-    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path)
+    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path, listings)
                                            : Verdict{Category::CouldNotBeRead, path.problem};
     // The plug-in says that it is a folder; given by a model file's name, it counts as not one.
     if (file.folder) verdict.category = Category::NotModelFile;
@@ -66,21 +71,33 @@ std::string CheckUsage(const CheckProgram& program) {
     const bool windows = program.windowsOptions;
     std::string usage =
         "usage: " + program.name +
-        " [-r] FILE|FOLDER...\n"
+        " [-r] [--tga] FILE|FOLDER...\n"
         "Says of each model file whether the tarnvel plug-in can read it, and what an\n"
         "import would lose: one line per file, \"ok\" or why not, then how many were of\n"
         "each kind. A file named is checked whatever its name; a folder stands for its\n"
         ".mdx files. Wildcards (* and ?) in the last part of FILE are expanded.\n";
     usage += windows ? "  -r, /r, --recursive  also the .mdx files of sub-folders (links and\n"
                        "                       junctions to folders are passed over)\n"
+                       "      --tga            writes a TGA copy of each BLP texture the import\n"
+                       "                       gives the host beside it (Skin.tga beside\n"
+                       "                       Skin.blp), which the import then takes; a file\n"
+                       "                       already there is left as it is. Tells what was\n"
+                       "                       written, what was there and what could not be\n"
+                       "                       converted, instead of how each file reads\n"
                        "  -h, /?, --help       this text\n"
                        "      --version        the version of the plug-in that gives the verdict\n"
                      : "  -r, --recursive  also the .mdx files of sub-folders (links to folders\n"
                        "                   are passed over)\n"
+                       "      --tga        writes a TGA copy of each BLP texture the import gives\n"
+                       "                   the host beside it (Skin.tga beside Skin.blp), which\n"
+                       "                   the import then takes; a file already there is left\n"
+                       "                   as it is. Tells what was written, what was there and\n"
+                       "                   what could not be converted, instead of how each file\n"
+                       "                   reads\n"
                        "  -h, --help       this text\n"
                        "      --version    the version of the plug-in that gives the verdict\n";
-    usage += "Exit status: 0 when every file reads, 2 when one does not, 1 for a mistake on\n"
-             "the command line.\n";
+    usage += "Exit status: 0 when every file reads (and with --tga, when every BLP texture\n"
+             "has its TGA), 2 when not, 1 for a mistake on the command line.\n";
     if (windows)
         usage += "Files or folders can also be dropped onto the program in the file manager;\n"
                  "a folder dropped is searched with its sub-folders.\n";
@@ -109,14 +126,23 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
         return Mistake(program, "no model files to check", false);
     }
 
+    tarnvel::FolderListings listings; // the run's: each folder is listed once
+    TgaConversions tga(listings);
     CategoryCounts counts{};
     for (const FoundFile& file : found.files) {
-        const Verdict verdict = VerdictOn(file);
+        const Verdict verdict = VerdictOn(file, listings);
         ++counts[size_t(verdict.category)];
-        program.out(Utf8Of(file.path) + ": " + verdict.text + "\n");
+        // With --tga, what was done with the textures, and the files whose textures could not be
+        // looked for.
+        if (!options.tga || !Reads(verdict.category))
+            program.out(Utf8Of(file.path) + ": " + verdict.text + "\n");
+        else
+            for (const std::string& line : tga.ConvertTexturesOf(verdict))
+                program.out(line + "\n");
     }
-    program.out(SummaryLine(counts) + "\n");
+    program.out((options.tga ? TgaSummaryLine(counts, tga.counts()) : SummaryLine(counts)) + "\n");
     const bool allRead = counts[size_t(Category::Ok)] + counts[size_t(Category::OkWithWarnings)] ==
                          found.files.size();
-    return allRead && !found.problem ? kCheckAllRead : kCheckNotAllRead;
+    const bool allConverted = tga.counts().notConverted == 0;
+    return allRead && allConverted && !found.problem ? kCheckAllRead : kCheckNotAllRead;
 }

@@ -8,7 +8,8 @@
 enum CheckExit {
     kCheckAllRead = 0,   // every file reads, with or without warnings
     kCheckCannotRun = 1, // a mistake on the command line, nothing to check, or a program error
-    kCheckNotAllRead = 2 // some file does not read, or a folder could not be listed
+    kCheckNotAllRead = 2 // some file does not read, a folder could not be listed, or (--tga) a
+                         // BLP texture was not converted
 };
 
 struct CheckProgram {

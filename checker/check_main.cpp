@@ -2,9 +2,9 @@
 // reader linked in. A console program; dropping files or a folder onto it in the file manager
 // runs it in a window of its own, which then stays open until a key is pressed, and a folder
 // dropped is searched with its sub-folders.
-//   tarnvel-check [-r] FILE|FOLDER...
-// Exit status: 0 when every file reads, 2 when one does not, 1 for a mistake on the command line
-// or an error of the program itself.
+//   tarnvel-check [-r] [--tga] FILE|FOLDER...
+// Exit status: 0 when every file reads (and with --tga, when every BLP texture has its TGA), 2
+// when not, 1 for a mistake on the command line or an error of the program itself.
 #include <exception>
 #include <string>
 

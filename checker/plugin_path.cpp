@@ -173,6 +173,10 @@ std::wstring LongForm(const std::wstring& folder) {
     return AsWritten(longPath, given);
 }
 
+std::filesystem::path SystemForm(const std::string& pluginPath) {
+    return std::filesystem::path(WideOfAnsi(pluginPath));
+}
+
 std::string UserForm(const std::string& pluginPath) {
     const std::wstring wide = WideOfAnsi(pluginPath);
     // The file itself may be missing (a texture that is not there); its folder is looked up.
@@ -192,8 +196,19 @@ PluginPath NativeForm(const std::filesystem::path& full) {
     return {bytes, ""};
 }
 
+// The stand-in takes a backslash for a separator, as Windows does.
+std::string WithSlashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::filesystem::path SystemForm(const std::string& pluginPath) {
+    return std::filesystem::path(WithSlashes(pluginPath));
+}
+
 std::string UserForm(const std::string& pluginPath) {
-    return pluginPath;
+    return WithSlashes(pluginPath);
 }
 
 #endif
@@ -215,4 +230,8 @@ PluginPath PluginPathOf(const std::filesystem::path& file) {
 
 std::string UserFormOf(const std::string& pluginPath) {
     return PrintableText(UserForm(pluginPath));
+}
+
+std::filesystem::path SystemPathOf(const std::string& pluginPath) {
+    return SystemForm(pluginPath);
 }

@@ -26,6 +26,11 @@ PluginPath PluginPathOf(const std::filesystem::path& file);
 
 // A path in the plug-in's form (one it was handed, or one it composed from it, such as a
 // texture's beside the model) as the user names it, in UTF-8: on Windows read in the ANSI code
-// page, with the long names of the folders that exist; elsewhere its bytes. Whatever is no
-// printable text is a question mark.
+// page, with the long names of the folders that exist; elsewhere its bytes, with a slash for
+// each backslash (the stand-in's separator too). Whatever is no printable text is a question
+// mark.
 std::string UserFormOf(const std::string& pluginPath);
+
+// The file a path in the plug-in's form names, as the programs open it: on Windows read in the
+// ANSI code page (short names stay short), elsewhere with a slash for each backslash.
+std::filesystem::path SystemPathOf(const std::string& pluginPath);

@@ -65,11 +65,6 @@ Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::s
     return verdict;
 }
 
-Verdict ReadVerdict(const std::string& path) {
-    static FolderListings run;
-    return ReadVerdict(path, run);
-}
-
 Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
     // The read command uses the path and the message text and nothing else of the host model.
     HostModel model{};
@@ -82,7 +77,10 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
     const ImportState& state = TheImportState();
     if (read == 1) {
         const ImportLosses losses = CountImportLosses(state, listings);
-        return OkVerdict(TexturesFound(losses), ImportWarnings(losses));
+        Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
+        verdict.blpFilesGivenThemselves = losses.blpFilesGivenThemselves;
+        verdict.blpFilesACopyWouldReplace = losses.blpFilesACopyWouldReplace;
+        return verdict;
     }
     const FailureKind kind = state.failure.kind;
     std::string reason = FieldText(model.message);

@@ -15,12 +15,16 @@ class FolderListings;
 struct Verdict {
     Category category;
     std::string text; // what follows "PATH: " on the file's line
+    // Of a file that reads, the BLP files the host will be given, in the plug-in's form: beside
+    // the model under their own names, and found by their stored paths (ImportLosses). What
+    // --tga converts.
+    std::vector<std::string> blpFilesGivenThemselves = {};
+    std::vector<std::string> blpFilesACopyWouldReplace = {};
 };
 
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all
-// that the plug-in holds. The model's textures are looked for through listings, by default the
-// run's own: each folder is listed once, however many models lie in it.
-Verdict ReadVerdict(const std::string& path);
+// that the plug-in holds. The model's textures are looked for through listings, the run's own:
+// each folder is listed once, however many models lie in it.
 Verdict ReadVerdict(const std::string& path, tarnvel::FolderListings& listings);
 
 // A file that reads: "ok", then where the import finds its textures, when it finds any, and what

@@ -1,12 +1,12 @@
 // tarnvel-host: imports one model file through the plug-in as the host application would, or
 // reads many and says of each whether the plug-in can read it.
 //   tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]
-//   tarnvel-host check [-r] FILE|FOLDER...
+//   tarnvel-host check [-r] [--tga] FILE|FOLDER...
 //   tarnvel-host --help | --version
 // Exit status of import: 0 imported, 2 the read command failed, 3 the import failed, 4 cancelled,
-// 1 a mistake on the command line or an error of the host. Of check: 0 when every file reads, 2
-// when one does not, 1 for a mistake or an error of the host. No error of the host shares a status
-// with a verdict on the file.
+// 1 a mistake on the command line or an error of the host. Of check: 0 when every file reads (and
+// with --tga, when every BLP texture has its TGA), 2 when not, 1 for a mistake or an error of the
+// host. No error of the host shares a status with a verdict on the file.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -54,14 +54,15 @@ struct CommandLine {
 
 const char kUsage[] =
     "usage: tarnvel-host import FILE [--plugin PATH] [--cancel] [--json OUT] [--quiet]\n"
-    "       tarnvel-host check [-r] FILE|FOLDER...\n"
+    "       tarnvel-host check [-r] [--tga] FILE|FOLDER...\n"
     "       tarnvel-host --help | --version\n"
     "import: imports FILE through the plug-in (tarnvel.so or tarnvel.dll beside the host, or\n"
     "  PATH), pressing Import in its dialog (Cancel with --cancel), and prints what the dialog\n"
     "  showed and what the host model holds (nothing with --quiet); --json writes the whole\n"
     "  outcome to OUT. Exit status: 0 imported, 2 the read command failed, 3 the import failed,\n"
     "  4 cancelled.\n"
-    "check: says of each model file whether the plug-in reads it (tarnvel-host check --help).\n"
+    "check: says of each model file whether the plug-in reads it, or with --tga writes TGA\n"
+    "  copies of the BLP textures the import gives the host (tarnvel-host check --help).\n"
     "  Exit status: 0 when every file reads, 2 when one does not.\n"
     "Exit status 1: a mistake on the command line, or an error of the host.\n";
 

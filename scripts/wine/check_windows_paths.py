@@ -217,7 +217,7 @@ def main():
 
     usage_status, usage, _ = run(args, [checker, "/?"], work)
     wide = [line for line in usage if len(line) > 79]
-    if usage_status == 0 and usage[:1] == ["usage: tarnvel-check [-r] FILE|FOLDER..."] and not wide:
+    if usage_status == 0 and usage[:1] == ["usage: tarnvel-check [-r] [--tga] FILE|FOLDER..."] and not wide:
         passed += 1
     else:
         print(f"FAIL /?: exit {usage_status}, {usage[:1]}, lines past 79 columns: {wide}",

@@ -9,7 +9,10 @@
 #      native tarnvel-host check -r;
 #   5. the BLP-to-TGA converter on its fixtures and ../shared/corpus/textures, each TGA held to an
 #      independent decoder (tests/textures/blp_oracle.py), as the native build's is;
-#   6. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
+#   6. tarnvel-check.exe --tga on the lookup tree with BLP textures (the fixtures' and copies of
+#      ../shared/corpus/textures), against the native checker on a tree made alike: the same
+#      lines and the same files, byte for byte (tests/checker/tga_tree_check.py);
+#   7. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
 # Without model arguments the set is the two sample models, copies of the sample with names
 # outside ASCII, every file of ../shared/corpus and ../shared/corpus/reforged and the committed
@@ -164,6 +167,19 @@ set -e
 tail -n 1 "$wine_owned_dir/blp.log" >&2
 echo "== BLP converter took $((SECONDS - started)) s (exit $code)" >&2
 add_summary "$wine_owned_dir/blp-summary"
+[ $code -eq 0 ] || status=1
+
+echo "== tarnvel-check.exe --tga under Wine against the native checker" >&2
+started=$SECONDS
+set +e
+/usr/bin/python3 "$root/tests/checker/tga_tree_check.py" \
+  --tree-writer "$native_build/tests/tarnvel-tga-tree" --native "$native_build/tarnvel-host" \
+  --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
+  --summary "$wine_owned_dir/tga-summary" "$wine_owned_dir/tga"
+code=$?
+set -e
+echo "== --tga comparison took $((SECONDS - started)) s (exit $code)" >&2
+add_summary "$wine_owned_dir/tga-summary"
 [ $code -eq 0 ] || status=1
 
 echo "== tarnvel-check.exe on a Windows user's paths and habits" >&2

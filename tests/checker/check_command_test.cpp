@@ -186,8 +186,8 @@ TEST_F(Check, MistakesOnTheCommandLineAnswerOneAndHelpAndVersionZero) {
         {{}, 1, "tarnvel-check: no FILE or FOLDER given"},
         {{Utf8Of(good), "--plugin", "tarnvel.so"}, 1, "tarnvel-check: unknown option --plugin"},
         {{"-x"}, 1, "tarnvel-check: unknown option -x"},
-        {{"--help"}, 0, "usage: tarnvel-check [-r] FILE|FOLDER..."},
-        {{Utf8Of(good), "-h"}, 0, "usage: tarnvel-check [-r] FILE|FOLDER..."},
+        {{"--help"}, 0, "usage: tarnvel-check [-r] [--tga] FILE|FOLDER..."},
+        {{Utf8Of(good), "-h"}, 0, "usage: tarnvel-check [-r] [--tga] FILE|FOLDER..."},
         {{"--version"}, 0, "tarnvel-check " TARNVEL_BUILD_TEXT},
     };
     for (const auto& c : cases) {
@@ -264,7 +264,7 @@ TEST_F(Check, WindowsOptionsAndADroppedFolderWalkSubFolders) {
     const Checked help = Run({"/?"}, true);
     EXPECT_EQ(0, help.status);
     ASSERT_FALSE(help.out.empty());
-    EXPECT_EQ("usage: tarnvel-check [-r] FILE|FOLDER...", help.out[0]);
+    EXPECT_EQ("usage: tarnvel-check [-r] [--tga] FILE|FOLDER...", help.out[0]);
     for (const char* option : {"/r", "/R"})
         EXPECT_EQ(deep, Run({Utf8Of(top), option}, true).out) << option;
     EXPECT_EQ(deep, Run({Utf8Of(top)}, true, true).out);

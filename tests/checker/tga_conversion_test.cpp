@@ -1,0 +1,318 @@
+// The checker's --tga on the lookup tree with real BLP textures (tests/checker/tga_tree.h): the
+// lines of a first and a second run, the files each leaves, and where the import and the check
+// find the textures afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "builder/build_host_model.h"
+#include "checker/check_command.h"
+#include "checker/plugin_path.h"
+#include "reference_host/reference_host.h"
+#include "shell/import_state.h"
+#include "tests/checker/tga_tree.h"
+#include "tests/support/small_models.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_folder.h"
+#include "tools/blp_writer/blp_writer.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+#include "tests/support/child_process.h"
+#endif
+
+namespace fs = std::filesystem;
+
+using tarnvel::TextureSource;
+
+namespace {
+
+bool OnWindows() {
+#if defined(_WIN32)
+    return true;
+#else
+    return false;
+#endif
+}
+
+struct Checked {
+    int status;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+Checked Check(const std::vector<std::string>& arguments) {
+    std::string out;
+    std::string err;
+    const CheckProgram program{"tarnvel-check", [&](const std::string& text) { out += text; },
+                               [&](const std::string& text) { err += text; }};
+    const int status = RunCheck(arguments, program);
+    return {status, Lines(out), err};
+}
+
+// Every file of the tree with its bytes, and every folder: what a run must leave as it is.
+std::map<fs::path, std::vector<uint8_t>> Contents(const fs::path& root) {
+    std::map<fs::path, std::vector<uint8_t>> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        contents[entry.path()] =
+            entry.is_directory() ? std::vector<uint8_t>{'/'} : ReadFileBytes(entry.path());
+    return contents;
+}
+
+// The paths the import gives the host for the model's textures, from the tree's root, with
+// backslashes, as the lookup tree's cases state them.
+std::vector<std::string> GivenPaths(const LookupTree& tree) {
+    ReferenceHostModel host;
+    std::vector<std::string> given;
+    if (!host.SetPath(tree.model.string().c_str())) return given;
+    const bool imported =
+        tarnvel::ReadModelFile(host.model()) == 1 &&
+        tarnvel::BuildHostModel(tarnvel::TheImportState().parsed,
+                                tarnvel::TheImportState().filePath, host.model()) == 1;
+    tarnvel::ReleaseAll();
+    if (!imported) return given;
+    const std::string prefix = tree.root.string();
+    for (const RefMaterial& material : host.materials()) {
+        std::string path = material.textures.empty() ? "" : material.textures[0].path;
+        if (path.compare(0, prefix.size(), prefix) == 0) path.erase(0, prefix.size() + 1);
+        std::replace(path.begin(), path.end(), '/', '\\');
+        given.push_back(path);
+    }
+    return given;
+}
+
+// What the lookup gives once --tga has run: a BLP file found by its stored path gives way to
+// the TGA beside it, but where a folder has the TGA's name.
+std::string GivenAfterTga(const LookupCase& c) {
+    const bool blp = c.given.size() > 4 && c.given.substr(c.given.size() - 4) == ".blp";
+    if (c.source != TextureSource::StoredPath || !blp || c.stored == "Textures\\Cape.blp")
+        return c.given;
+    return c.given.substr(0, c.given.size() - 4) + ".tga";
+}
+
+class TgaRun : public ::testing::Test {
+  protected:
+    // A file of the tree, '/' between its folders, as the lines name it.
+    std::string Named(const std::string& relative) const {
+        return Utf8Of(root_ / fs::path(relative).make_preferred());
+    }
+    std::string LongName() const {
+        for (const LookupCase& c : tree_.lookup.cases)
+            if (c.stored.rfind("Deep\\", 0) == 0) return c.stored.substr(5, c.stored.size() - 9);
+        return "";
+    }
+
+    TestFolder folder_{"tarnvel-tga"};
+    const fs::path& root_ = folder_.path();
+    const TgaTree tree_ = WriteTgaTree(root_);
+};
+
+const char kStillGiven[] =
+    " itself, as it lies beside the model under the name the model gives: rename or remove the "
+    "BLP file for the import to take the TGA.";
+
+TEST_F(TgaRun, EachBlpTextureGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) {
+    const auto before = Contents(root_);
+    const Checked run = Check({"--tga", "-r", Utf8Of(root_)});
+    EXPECT_EQ(2, run.status);
+    EXPECT_EQ("", run.err);
+
+    const std::string deep = "Deep/" + LongName();
+    std::vector<std::string> expected = {
+        // Beside the model under its own name, by three of the model's names: once.
+        Named("Units/Footman/Beside.tga") +
+            ": written from Beside.blp; the import still gives "
+            "the host Beside.blp" +
+            kStillGiven,
+        Named("Units/Footman/Copy.tga") +
+            ": already there, left as it is; the import still "
+            "gives the host Copy.blp" +
+            kStillGiven,
+        Named("Units/Footman/Skins/Own.tga") + ": written from Own.blp",
+        Named("Units/Textures/Level.tga") + ": written from Level.blp",
+        Named("Textures/Footman.tga") + ": written from Footman.blp",
+        Named("Textures/Cape.tga") + ": a folder has this name, so no TGA is written and the "
+                                     "import goes on giving the host Cape.blp: rename or remove "
+                                     "it to convert the texture.",
+        Named("Textures/SHIELD.tga") + ": written from SHIELD.blp",
+        Named(deep + ".tga") + ": written from " + LongName() + ".blp",
+        // The second model: Footman.blp again, converted already.
+        Named("Textures/Broken.blp") + ": not converted: The texture is cut or damaged: its "
+                                       "first mip level at byte 1,180 declares 192 bytes, but "
+                                       "the file ends at byte 1,362.",
+        Named("Textures/Later.blp") + ": not converted: This is a BLP2 texture, the format of a "
+                                      "later version of the game; only BLP1 textures are "
+                                      "converted.",
+        OnWindows() ? "2 files, 9 BLP textures: 5 TGA files written, 1 already there, 3 not "
+                      "converted"
+                    : "2 files, 10 BLP textures: 6 TGA files written, 1 already there, 3 not "
+                      "converted",
+    };
+    if (OnWindows()) expected.erase(expected.begin() + 6);
+    EXPECT_EQ(expected, run.out);
+
+    // What was there is as it was, but the unfinished TGA of an earlier run; the rest is the TGAs
+    // the lines name, each whole.
+    auto after = Contents(root_);
+    for (const auto& [path, bytes] : before) {
+        if (path == tree_.partial) continue;
+        EXPECT_EQ(bytes, after[path]) << path;
+        after.erase(path);
+    }
+    EXPECT_EQ(0u, after.count(tree_.partial));
+    std::vector<std::string> written;
+    for (const auto& [path, bytes] : after) {
+        written.push_back(Utf8Of(path));
+        fs::path blp = path;
+        const std::vector<uint8_t> source = ReadFileBytes(blp.replace_extension(".blp"));
+        ASSERT_GT(source.size(), kBlpHeightAt + 4);
+        uint32_t size[2];
+        std::memcpy(size, source.data() + kBlpWidthAt, sizeof size);
+        EXPECT_EQ(18 + size_t(size[0]) * size[1] * 4, bytes.size()) << path;
+    }
+    std::vector<std::string> named;
+    for (const char* file :
+         {"Deep", "Textures/Footman.tga", "Textures/SHIELD.tga", "Units/Footman/Beside.tga",
+          "Units/Footman/Skins/Own.tga", "Units/Textures/Level.tga"})
+        if (!(OnWindows() && std::string(file) == "Textures/SHIELD.tga"))
+            named.push_back(std::string(file) == "Deep" ? Named(deep + ".tga") : Named(file));
+    EXPECT_EQ(named, written);
+}
+
+TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunWritesNothing) {
+    const Checked plain = Check({Utf8Of(tree_.lookup.model)});
+    ASSERT_EQ(2u, plain.out.size());
+    const std::string blpWarning = OnWindows() ? "5 textures are BLP files; tarnvel-check --tga "
+                                                 "writes TGA copies the import then takes."
+                                               : "6 textures are BLP files; tarnvel-check --tga "
+                                                 "writes TGA copies the import then takes.";
+    const size_t at = plain.out[0].find(blpWarning);
+    ASSERT_NE(std::string::npos, at) << plain.out[0];
+    const std::vector<std::string> before = GivenPaths(tree_.lookup);
+    ASSERT_EQ(tree_.lookup.cases.size(), before.size());
+
+    Check({"--tga", "-r", Utf8Of(root_)});
+    const auto converted = Contents(root_);
+
+    // Every texture as the rules say, before the run and after it, and the import writes
+    // nothing.
+    const std::vector<std::string> after = GivenPaths(tree_.lookup);
+    ASSERT_EQ(tree_.lookup.cases.size(), after.size());
+    for (size_t i = 0; i < tree_.lookup.cases.size(); ++i) {
+        const LookupCase& c = tree_.lookup.cases[i];
+        if (OnWindows() && !c.onWindows) continue;
+        EXPECT_EQ(c.given, before[i]) << c.stored;
+        EXPECT_EQ(GivenAfterTga(c), after[i]) << c.stored;
+    }
+    EXPECT_EQ(converted, Contents(root_));
+
+    // The check's warning is left for the one BLP file whose TGA has a folder in its place.
+    std::string expected = plain.out[0];
+    expected.replace(at, blpWarning.size(),
+                     "1 texture is a BLP file; tarnvel-check --tga writes a TGA copy the import "
+                     "then takes.");
+    EXPECT_EQ(expected, Check({Utf8Of(tree_.lookup.model)}).out[0]);
+
+    const Checked again = Check({"--tga", "-r", Utf8Of(root_)});
+    EXPECT_EQ(2, again.status);
+    ASSERT_EQ(6u, again.out.size());
+    EXPECT_EQ(Named("Units/Footman/Beside.tga") +
+                  ": already there, left as it is; the import still gives the host Beside.blp" +
+                  kStillGiven,
+              again.out[0]);
+    EXPECT_EQ("2 files, 5 BLP textures: 0 TGA files written, 2 already there, 3 not converted",
+              again.out[5]);
+    EXPECT_EQ(converted, Contents(root_));
+}
+
+// On Windows the plug-in is handed the short 8.3 name of a folder outside the code page, and the
+// lookup gives the BLP file under it: the TGA goes beside the BLP file all the same, and its line
+// names the folder by its own name.
+TEST(TgaFolders, ATgaInAFolderNamedOutsideTheCodePageIsNamedAsTheUserNamesIt) {
+    TestFolder folder{"tarnvel-tga"};
+    MdxWriter w;
+    w.Texture("Textures\\Skin.blp");
+    w.Material().Layer(0);
+    AddTexturedTriangleAndItsBone(w);
+    const std::vector<uint8_t> model = w.Bytes();
+    const std::vector<uint8_t> blp = PaletteBlp(PaletteImage::Of(BlpPixels::Pattern(4, 4)));
+    for (const char* name :
+         {"Mod\xC3\xA8les", "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8"}) {
+        const fs::path models = folder.path() / PathFromUtf8(name);
+        fs::create_directories(models / "Textures");
+        std::ofstream(models / "unit.mdx", std::ios::binary)
+            .write(reinterpret_cast<const char*>(model.data()), std::streamsize(model.size()));
+        std::ofstream(models / "Textures" / "Skin.blp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(blp.data()), std::streamsize(blp.size()));
+        const Checked run = Check({"--tga", Utf8Of(models)});
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ((std::vector<std::string>{Utf8Of(models / "Textures" / "Skin.tga") +
+                                                ": written from Skin.blp",
+                                            "1 file, 1 BLP texture: 1 TGA file written"}),
+                  run.out);
+        EXPECT_TRUE(fs::is_regular_file(models / "Textures" / "Skin.tga"));
+    }
+}
+
+#if !defined(_WIN32)
+void WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The native checker, run as a user held to the folders' permissions (root is not: it then runs
+// as nobody), on a model whose two textures lie in a folder it may write and one it may not.
+TEST(TgaFolders, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
+    TestFolder folder{"tarnvel-tga"};
+    const fs::path& root = folder.path();
+    MdxWriter w;
+    w.Texture("Locked\\Skin.blp").Texture("Open\\Cape.blp");
+    w.Material().Layer(0);
+    w.Material().Layer(1);
+    AddTexturedTriangleAndItsBone(w);
+    fs::create_directories(root / "Models");
+    WriteFileBytes(root / "Models" / "unit.mdx", w.Bytes());
+    const BlpPixels image = BlpPixels::Pattern(4, 4);
+    for (const char* texture : {"Locked/Skin.blp", "Open/Cape.blp"}) {
+        fs::create_directories((root / texture).parent_path());
+        WriteFileBytes(root / texture, PaletteBlp(PaletteImage::Of(image)));
+    }
+    fs::permissions(root / "Locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root / "Open", fs::perms::all);
+
+    std::vector<std::string> arguments = {"check", "--tga", (root / "Models").string()};
+    std::string program = TARNVEL_HOST_EXE;
+    if (geteuid() == 0) {
+        arguments.insert(arguments.begin(),
+                         {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+        program = "/usr/bin/setpriv";
+    }
+    const ChildResult result = RunChild(program, arguments, root);
+    fs::permissions(root / "Locked", fs::perms::owner_all);
+
+    EXPECT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(2, result.status) << result.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  (root / "Locked" / "Skin.blp").string() +
+                      ": not converted: Cannot write a TGA beside the texture: Permission denied.",
+                  (root / "Open" / "Cape.tga").string() + ": written from Cape.blp",
+                  "1 file, 2 BLP textures: 1 TGA file written, 1 not converted",
+              }),
+              Lines(result.out));
+    std::vector<fs::path> locked;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "Locked"))
+        locked.push_back(entry.path().filename());
+    EXPECT_EQ(std::vector<fs::path>{"Skin.blp"}, locked);
+}
+#endif
+
+} // namespace
