@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "checker/model_files.h"
-#include "checker/plugin_path.h"
 #include "checker/summary.h"
 #include "checker/verdict.h"
+#include "program_io/plugin_path.h"
 #include "tarnvel_build.h"
+
+namespace tarnvel {
 
 namespace {
 
@@ -120,3 +122,5 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
                          found.files.size();
     return allRead && !found.problem ? kCheckAllRead : kCheckNotAllRead;
 }
+
+} // namespace tarnvel

@@ -9,7 +9,7 @@
 #include "builder/texture_paths.h"
 #include "shell/import_state.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -142,3 +142,5 @@ ImportLosses CountImportLosses(const ImportState& state, FolderListings& listing
     losses.hdTexturesLeftOut = uint64_t(std::max(parsed.hdTexturesLeftOut, 0));
     return losses;
 }
+
+} // namespace tarnvel

@@ -7,9 +7,9 @@
 #include <vector>
 
 namespace tarnvel {
+
 struct ImportState;
 class FolderListings;
-} // namespace tarnvel
 
 struct ImportLosses {
     // Vertices with an influence whose node the influence step could not find (node -1).
@@ -51,5 +51,6 @@ struct ImportLosses {
 // The losses of importing the model that the state holds after a successful read command. Its
 // textures are looked for as the import looks for them, through listings: one run's, so that
 // each folder is listed once however many models lie in it.
-ImportLosses CountImportLosses(const tarnvel::ImportState& state,
-                               tarnvel::FolderListings& listings);
+ImportLosses CountImportLosses(const ImportState& state, FolderListings& listings);
+
+} // namespace tarnvel

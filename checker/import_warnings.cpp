@@ -2,9 +2,10 @@
 
 #include "checker/counted_text.h"
 #include "checker/import_losses.h"
-#include "checker/plugin_path.h"
+#include "program_io/plugin_path.h"
+#include "program_io/printable_text.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -172,3 +173,5 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
     if (losses.extent >= kPreciseExtent) warnings.push_back(TurnPrecision(losses.extent));
     return warnings;
 }
+
+} // namespace tarnvel

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "checker/file_system.h"
 #include "checker/folder_notes.h"
-#include "checker/plugin_path.h"
 #include "checker/wildcards.h"
+#include "program_io/file_system.h"
+#include "program_io/plugin_path.h"
+
+namespace tarnvel {
 
 namespace fs = std::filesystem;
 
@@ -147,3 +149,5 @@ ModelFiles FindModelFiles(const std::vector<fs::path>& arguments, bool recursive
         search.AddArgument(argument);
     return search.found;
 }
+
+} // namespace tarnvel

@@ -2,6 +2,8 @@
 
 #include "checker/counted_text.h"
 
+namespace tarnvel {
+
 std::string SummaryLine(const CategoryCounts& counts) {
     uint64_t total = 0;
     for (uint64_t count : counts)
@@ -16,3 +18,5 @@ std::string SummaryLine(const CategoryCounts& counts) {
     }
     return line;
 }
+
+} // namespace tarnvel

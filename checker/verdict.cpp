@@ -11,7 +11,7 @@
 #include "host/host_interface.h"
 #include "shell/import_state.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -95,3 +95,5 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
         kind == FailureKind::NoGeometry ? ContentsWithoutGeometry(FileBytes(path)) : "";
     return RefusedVerdict(kind, reason, contents);
 }
+
+} // namespace tarnvel

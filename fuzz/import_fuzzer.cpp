@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "builder/folder_listings.h"
-#include "checker/counted_text.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "common/failure.h"
@@ -29,6 +28,7 @@
 #include "fuzz/fuzz_input.h"
 #include "mdx/model_memory.h"
 #include "platform/standin/standin_control.h"
+#include "program_io/printable_text.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/dialog_reader.h"
 #include "reference_host/plugin_loader.h"

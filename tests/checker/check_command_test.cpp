@@ -12,13 +12,15 @@
 #endif
 
 #include "checker/check_command.h"
-#include "checker/file_system.h"
-#include "checker/plugin_path.h"
+#include "program_io/file_system.h"
+#include "program_io/plugin_path.h"
 #include "tarnvel_build.h"
 #include "tests/support/open_reasons.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
+
+using namespace tarnvel;
 
 namespace fs = std::filesystem;
 

@@ -10,11 +10,11 @@
 #include <random>
 
 #include "builder/folder_listings.h"
-#include "checker/counted_text.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "checker/object_chunks.h"
 #include "fuzz/chunk_mutator.h"
+#include "program_io/printable_text.h"
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "tests/robustness/import_harness.h"

@@ -1,11 +1,13 @@
-#include "checker/plugin_path.h"
+#include "program_io/plugin_path.h"
 
-#include "checker/counted_text.h"
-#include "checker/file_system.h"
+#include "program_io/file_system.h"
+#include "program_io/printable_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #endif
+
+namespace tarnvel {
 
 namespace {
 
@@ -216,3 +218,5 @@ PluginPath PluginPathOf(const std::filesystem::path& file) {
 std::string UserFormOf(const std::string& pluginPath) {
     return PrintableText(UserForm(pluginPath));
 }
+
+} // namespace tarnvel

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+namespace tarnvel {
+
 std::filesystem::path PathFromUtf8(const std::string& text);
 std::string Utf8Of(const std::filesystem::path& path);
 
@@ -29,3 +31,5 @@ PluginPath PluginPathOf(const std::filesystem::path& file);
 // page, with the long names of the folders that exist; elsewhere its bytes. Whatever is no
 // printable text is a question mark.
 std::string UserFormOf(const std::string& pluginPath);
+
+} // namespace tarnvel

@@ -1,4 +1,4 @@
-#include "checker/file_system.h"
+#include "program_io/file_system.h"
 
 #include <system_error>
 
@@ -7,6 +7,8 @@
 #else
 #include <sys/stat.h>
 #endif
+
+namespace tarnvel {
 
 namespace fs = std::filesystem;
 
@@ -171,3 +173,5 @@ bool IdentityOf(const fs::path& path, FileIdentity* identity) {
 }
 
 #endif
+
+} // namespace tarnvel

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 // The full path as the system means it: relative to the current folder (on Windows, to the
 // current folder of its drive); a network path and one in the long-path form as they are.
 std::filesystem::path FullPathOf(const std::filesystem::path& path);
@@ -55,3 +57,5 @@ struct FileIdentity {
 // be looked at). Opens nothing that a look could block or use up (pipes and devices on Windows
 // are not asked).
 bool IdentityOf(const std::filesystem::path& path, FileIdentity* identity);
+
+} // namespace tarnvel
