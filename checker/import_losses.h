@@ -8,7 +8,7 @@
 
 namespace tarnvel {
 
-struct ImportState;
+struct ParsedModel;
 class FolderListings;
 
 struct ImportLosses {
@@ -48,9 +48,10 @@ struct ImportLosses {
     double extent = 0;
 };
 
-// The losses of importing the model that the state holds after a successful read command. Its
+// The losses of importing the model that a read command of the file at filePath parsed. Its
 // textures are looked for as the import looks for them, through listings: one run's, so that
 // each folder is listed once however many models lie in it.
-ImportLosses CountImportLosses(const ImportState& state, FolderListings& listings);
+ImportLosses CountImportLosses(const ParsedModel& parsed, const char* filePath,
+                               FolderListings& listings);
 
 } // namespace tarnvel

@@ -144,7 +144,8 @@ void RunOneImport(const FuzzInput& input) {
             ContentsWithoutGeometry(std::vector<uint8_t>(input.file, input.file + input.fileSize)));
     } else {
         FolderListings listings;
-        const ImportLosses losses = CountImportLosses(TheImportState(), listings);
+        const ImportState& state = TheImportState();
+        const ImportLosses losses = CountImportLosses(state.parsed, state.filePath, listings);
         CheckSentence(TexturesFound(losses));
         for (const std::string& warning : ImportWarnings(losses))
             CheckSentence(warning);
