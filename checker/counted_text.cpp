@@ -1,16 +1,17 @@
 #include "checker/counted_text.h"
 
+#include "common/sentence_parts.h"
+
 namespace tarnvel {
 
 std::string WithSeparators(uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, 1, ',');
+    char digits[kNumberTextSize];
+    WriteNumber(n, true, digits);
     return digits;
 }
 
 std::string Counted(uint64_t n, const char* singular, const char* plural) {
-    return WithSeparators(n) + " " + (n == 1 ? singular : plural);
+    return WithSeparators(n) + " " + NounFor(n, singular, plural);
 }
 
 std::string ListOf(const std::vector<std::string>& items) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/sentence_parts.h"
+
 namespace tarnvel {
 
 size_t Utf8CharacterAt(const std::string& text, size_t at, char32_t* character) {
@@ -34,9 +36,8 @@ std::string PrintableText(const std::string& text) {
     for (size_t at = 0; at < text.size();) {
         char32_t c = 0;
         const size_t length = Utf8CharacterAt(text, at, &c);
-        // A control, ASCII's or the C1 block, is one mark; a byte of no character, one each.
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-        if (length > 0 && !control)
+        // A control is one mark; a byte of no character, one each.
+        if (length > 0 && IsPrintable(c))
             printable.append(text, at, length);
         else
             printable += '?';
