@@ -1,5 +1,6 @@
 #include "program_io/plugin_path.h"
 
+#include "host/host_interface.h"
 #include "program_io/file_system.h"
 #include "program_io/printable_text.h"
 
@@ -12,7 +13,7 @@ namespace tarnvel {
 namespace {
 
 // The host model's path field, its NUL included.
-constexpr size_t kPathField = 256;
+constexpr size_t kPathField = sizeof(HostModel::filePath);
 
 std::string TooLong(size_t bytes) {
     return "The full path takes " + std::to_string(bytes) +

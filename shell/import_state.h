@@ -5,18 +5,17 @@
 #include <cstdint>
 
 #include "common/failure.h"
+#include "host/host_interface.h"
 #include "mdx/byte_cursor.h"
 #include "mdx/parsed_model.h"
 
 namespace tarnvel {
 
-struct HostModel;
-
 struct ImportState {
-    ByteCursor cursor;   // holds the file only while the read command runs
-    ParsedModel parsed;  // what the last successful read command parsed
-    char filePath[256];  // the full path as the host gave it
-    char fileName[256];  // its last component: file name and extension
+    ByteCursor cursor;                          // holds the file only while the read command runs
+    ParsedModel parsed;                         // what the last successful read command parsed
+    char filePath[sizeof(HostModel::filePath)]; // the full path as the host gave it
+    char fileName[sizeof(HostModel::filePath)]; // its last component: file name and extension
     FailureNote failure; // why the last command failed; told to the host in its message text
 };
 
