@@ -33,10 +33,6 @@ void ReleaseImportState();
 // what unloading does.
 void ReleaseAll();
 
-// The last component of a path: after the last '\\' or '/', else after a leading "X:", else the
-// whole path. Copies at most capacity - 1 characters.
-void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path);
-
 // Writes the recorded reason for a failure into the model's message text, one line of at most
 // 255 characters.
 void TellHostWhy(HostModel* model, const FailureNote& note);
