@@ -72,14 +72,12 @@ std::vector<bool> BonesThatMoveVertices(const ParsedModel& parsed) {
 // The nodes without a pivot point of their own, and of the bones those that the skeleton
 // transfer places at the centre of the vertices they move.
 void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
-    if (parsed.bones != nullptr) {
-        const std::vector<bool> moves = BonesThatMoveVertices(parsed);
-        for (int32_t j = 0; j < parsed.boneCount; ++j) {
-            const int32_t objectId = parsed.bones[j].objectId;
-            if (HasOwnPivot(parsed, objectId)) continue;
-            ++losses.bonesWithoutPivot;
-            if (TakesCentroidPivot(parsed, objectId) && moves[size_t(j)]) ++losses.bonesAtCentroid;
-        }
+    const std::vector<bool> moves = BonesThatMoveVertices(parsed);
+    for (size_t j = 0; j < moves.size(); ++j) {
+        const int32_t objectId = parsed.bones[j].objectId;
+        if (HasOwnPivot(parsed, objectId)) continue;
+        ++losses.bonesWithoutPivot;
+        if (TakesCentroidPivot(parsed, objectId) && moves[j]) ++losses.bonesAtCentroid;
     }
     for (const HelperRecord& helper : Records(parsed.helpers, parsed.helperCount))
         if (!HasOwnPivot(parsed, helper.objectId)) ++losses.helpersWithoutPivot;
@@ -113,11 +111,10 @@ void CountTexture(TextureSource source, const std::string& path, const TextureRe
 // transfer looks for it; every texture and every path the host is given counts once.
 void CountTextures(const ParsedModel& parsed, const char* filePath, FolderListings& listings,
                    ImportLosses& losses) {
-    if (parsed.materials == nullptr || parsed.textures == nullptr) return;
-    std::vector<bool> seen(size_t(parsed.textureCount), false);
+    std::vector<bool> seen(size_t(CountIn(parsed.textures, parsed.textureCount)), false);
     std::set<std::string> paths;
-    for (int32_t i = 0; i < parsed.materialCount; ++i) {
-        for (int32_t textureId : parsed.materials[i].textureIds) {
+    for (const MaterialRecord& material : Records(parsed.materials, parsed.materialCount)) {
+        for (int32_t textureId : material.textureIds) {
             const TextureRecord* texture = AttachedTexture(parsed, textureId);
             if (texture == nullptr || seen[size_t(textureId)]) continue;
             seen[size_t(textureId)] = true;
