@@ -35,6 +35,7 @@
 
 #include "builder/build_host_model.h"
 #include "builder/texture_lookup.h"
+#include "common/path_parts.h"
 #include "mdx/model_memory.h"
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
@@ -506,8 +507,7 @@ void PrintGoals(const std::vector<ModelFile>& models, const TableReporter& table
 }
 
 std::string LabelOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = path.substr(FileNameStart(path.c_str(), path.size()));
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

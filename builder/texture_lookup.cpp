@@ -101,9 +101,12 @@ bool IsTrustedStoredPath(Span stored) {
     return true;
 }
 
-// The folder components of a stored path: all but the last, empty ones left out. A text of 511
-// characters has at most 256 components.
-size_t FolderComponents(Span stored, Span (&components)[kPathCapacity]) {
+// The components a stored path can have: a text of at most 511 characters, as the record's field
+// holds, has at most 256, each a character and a separator but the last.
+constexpr size_t kMostComponents = sizeof(TextureRecord::imagePath) / 2;
+
+// The folder components of a stored path: all but the last, empty ones left out.
+size_t FolderComponents(Span stored, Span (&components)[kMostComponents]) {
     size_t count = 0;
     size_t start = 0;
     for (size_t at = 0; at <= stored.length; ++at) {
@@ -119,7 +122,7 @@ struct Wanted {
     Span name; // the file name, a drive in front of it left out
     Span stem; // the name up to its last dot
     bool trusted;
-    Span folders[kPathCapacity]; // enough for any text of the 512-byte field
+    Span folders[kMostComponents];
     size_t folderCount;
 };
 

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/host_interface.h"
 #include "mdx/parsed_model.h"
 
 namespace tarnvel {
 
-// Directory and composed texture path: 255 characters and the terminator, as the host's field.
-constexpr size_t kPathCapacity = 256;
+// Directory and composed texture path: 255 characters and the terminator, as the host model's
+// path field (the host's texture path field is as large: transfer_materials.cpp).
+constexpr size_t kPathCapacity = sizeof(HostModel::filePath);
 
 // The length of a text in a fixed field, never reading past the field.
 size_t TextLength(const char* text, size_t capacity);

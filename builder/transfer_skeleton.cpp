@@ -19,11 +19,9 @@ struct BoneCentroid {
     int32_t lastVertex; // the last vertex counted, plus one, so that a vertex counts once
 };
 
-// Only bones without a pivot point of their own fall back to a centroid.
 bool NeedsCentroids(const ParsedModel& parsed) {
-    if (CountIn(parsed.pivots, parsed.pivotCount) == 0) return false;
     for (const BoneRecord& bone : Records(parsed.bones, parsed.boneCount))
-        if (!HasOwnPivot(parsed, bone.objectId)) return true;
+        if (TakesCentroidPivot(parsed, bone.objectId)) return true;
     return false;
 }
 
@@ -35,7 +33,7 @@ void AccumulateCentroids(const HostModel* host, int32_t boneCount, BoneCentroid*
         const HostVertex& vertex = host->vertices[s];
         for (const HostInfluence& influence : Records(vertex.influences, vertex.influenceCount)) {
             const int32_t node = influence.node;
-            if (node < 0 || node >= boneCount) continue;
+            if (!IsBoneNode(node, boneCount)) continue;
             BoneCentroid& centroid = centroids[node];
             if (centroid.lastVertex == s + 1) continue;
             centroid.lastVertex = s + 1;
@@ -77,7 +75,7 @@ int TransferBones(const ParsedModel& parsed, HostModel* host, const BoneCentroid
         const BoneRecord& bone = parsed.bones[j];
         HostJoint* joint = AddNodeJoint(parsed, host, bone.name, bone.objectId);
         TARNVEL_CHECK(joint != nullptr, FailureKind::HostRefusedJoint, uint32_t(j));
-        if (centroids == nullptr || HasOwnPivot(parsed, bone.objectId)) continue;
+        if (centroids == nullptr || !TakesCentroidPivot(parsed, bone.objectId)) continue;
         const BoneCentroid& centroid = centroids[j];
         if (centroid.counted == 0) continue; // keeps the pivot AddJoint made
         const float reciprocal = 1.0f / static_cast<float>(centroid.counted);
@@ -101,6 +99,10 @@ int TransferHelpers(const ParsedModel& parsed, HostModel* host) {
 
 bool HasOwnPivot(const ParsedModel& parsed, int32_t objectId) {
     return objectId >= 0 && objectId < CountIn(parsed.pivots, parsed.pivotCount);
+}
+
+bool TakesCentroidPivot(const ParsedModel& parsed, int32_t objectId) {
+    return CountIn(parsed.pivots, parsed.pivotCount) > 0 && !HasOwnPivot(parsed, objectId);
 }
 
 uint64_t SkeletonScratchBytes(const ParsedModel& parsed) {

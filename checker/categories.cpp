@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-using namespace tarnvel;
+namespace tarnvel {
 
 Category CategoryOfFailure(FailureKind kind) {
     // No default: a new kind of failure does not compile (-Wswitch) until it has its row here.
@@ -96,3 +96,5 @@ const char* CategoryName(Category category, uint64_t count) {
     static_assert(std::size(kNames) == kCategoryCount, "a name for every category");
     return kNames[int(category)][count == 1 ? 0 : 1];
 }
+
+} // namespace tarnvel

@@ -6,6 +6,8 @@
 
 #include "common/failure.h"
 
+namespace tarnvel {
+
 enum class Category : uint8_t {
     Ok,
     OkWithWarnings,
@@ -17,12 +19,14 @@ enum class Category : uint8_t {
 constexpr int kCategoryCount = int(Category::CouldNotBeRead) + 1;
 
 // The category of a file that the read command refused with this kind of failure.
-Category CategoryOfFailure(tarnvel::FailureKind kind);
+Category CategoryOfFailure(FailureKind kind);
 
 // The category as the summary says it after count: "ok", "not model files", "not a model file".
 const char* CategoryName(Category category, uint64_t count);
 
-// Whether a file of this category can be imported.
+// Whether a file of this category reads, and so can be imported.
 inline bool Reads(Category category) {
     return category == Category::Ok || category == Category::OkWithWarnings;
 }
+
+} // namespace tarnvel

@@ -4,11 +4,13 @@
 
 #include "builder/folder_listings.h"
 #include "checker/model_files.h"
-#include "checker/plugin_path.h"
 #include "checker/summary.h"
 #include "checker/tga_conversion.h"
 #include "checker/verdict.h"
+#include "program_io/plugin_path.h"
 #include "tarnvel_build.h"
+
+namespace tarnvel {
 
 namespace {
 
@@ -146,3 +148,5 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
     const bool allConverted = tga.counts().notConverted == 0;
     return allRead && allConverted && !found.problem ? kCheckAllRead : kCheckNotAllRead;
 }
+
+} // namespace tarnvel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 enum CheckExit {
     kCheckAllRead = 0,   // every file reads, with or without warnings
     kCheckCannotRun = 1, // a mistake on the command line, nothing to check, or a program error
@@ -27,3 +29,5 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
 
 // The usage text, for --help and after a mistake, in lines of at most 79 columns.
 std::string CheckUsage(const CheckProgram& program);
+
+} // namespace tarnvel

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "checker/check_command.h"
-#include "checker/console.h"
+#include "program_io/console.h"
+
+using namespace tarnvel;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "checker/counted_text.h"
 
+namespace tarnvel {
+
 std::string NoModelFilesNote(const std::string& folder, const FolderContents& contents,
                              bool recursive) {
     const bool walkedSubFolders = recursive && contents.subFolders > contents.links;
@@ -46,3 +48,5 @@ std::string NothingMatchesNote(const std::string& pattern) {
 std::string CannotListNote(const std::string& folder, const std::string& why) {
     return "Cannot list the folder " + folder + ": " + why + ".";
 }
+
+} // namespace tarnvel

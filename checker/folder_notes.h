@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tarnvel {
+
 // What a folder given held, with its sub-folders when they were walked.
 struct FolderContents {
     uint64_t modelFiles = 0; // .mdx, in any case
@@ -23,3 +25,5 @@ std::string NoModelFilesNote(const std::string& folder, const FolderContents& co
 std::string LinkPassedOverNote(const std::string& link);
 std::string NothingMatchesNote(const std::string& pattern);
 std::string CannotListNote(const std::string& folder, const std::string& why);
+
+} // namespace tarnvel

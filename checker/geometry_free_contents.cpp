@@ -6,7 +6,7 @@
 #include "mdx/chunk_tag.h"
 #include "mdx/parse_model.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -96,3 +96,5 @@ std::string ContentsWithoutGeometry(const std::vector<uint8_t>& bytes) {
     if (contents.empty() || lost.empty()) return contents + lost;
     return contents + " " + lost;
 }
+
+} // namespace tarnvel

@@ -7,9 +7,8 @@
 #include "builder/mesh_rules.h"
 #include "builder/texture_lookup.h"
 #include "builder/texture_paths.h"
-#include "shell/import_state.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -40,7 +39,7 @@ double ExtentOf(const ParsedModel& parsed) {
     return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
 }
 
-void CountGeosets(const ParsedModel& parsed, ImportLosses& losses) {
+void CountGeosetLosses(const ParsedModel& parsed, ImportLosses& losses) {
     losses.extent = ExtentOf(parsed);
     for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount)) {
         // A face on a vertex without texture coordinates is refused by the read command.
@@ -62,7 +61,7 @@ std::vector<bool> BonesThatMoveVertices(const ParsedModel& parsed) {
         for (const GeosetVertex& vertex : Records(geoset.vertices, geoset.vertexCount)) {
             for (const VertexInfluence& influence :
                  Records(vertex.influences, vertex.influenceCount)) {
-                if (influence.node >= 0 && size_t(influence.node) < moves.size())
+                if (IsBoneNode(influence.node, int32_t(moves.size())))
                     moves[size_t(influence.node)] = true;
             }
         }
@@ -70,17 +69,15 @@ std::vector<bool> BonesThatMoveVertices(const ParsedModel& parsed) {
     return moves;
 }
 
-// A bone without a pivot point of its own takes the centre of the vertices it moves, but only
-// when the file has pivot points at all; otherwise, or when it moves none, it keeps the pivot
-// the host gave the new joint. Helpers always keep it.
+// The nodes without a pivot point of their own, and of the bones those that the skeleton
+// transfer places at the centre of the vertices they move.
 void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
-    if (parsed.bones != nullptr) {
-        const std::vector<bool> moves = BonesThatMoveVertices(parsed);
-        for (int32_t j = 0; j < parsed.boneCount; ++j) {
-            if (HasOwnPivot(parsed, parsed.bones[j].objectId)) continue;
-            ++losses.bonesWithoutPivot;
-            if (parsed.pivots != nullptr && moves[size_t(j)]) ++losses.bonesAtCentroid;
-        }
+    const std::vector<bool> moves = BonesThatMoveVertices(parsed);
+    for (size_t j = 0; j < moves.size(); ++j) {
+        const int32_t objectId = parsed.bones[j].objectId;
+        if (HasOwnPivot(parsed, objectId)) continue;
+        ++losses.bonesWithoutPivot;
+        if (TakesCentroidPivot(parsed, objectId) && moves[j]) ++losses.bonesAtCentroid;
     }
     for (const HelperRecord& helper : Records(parsed.helpers, parsed.helperCount))
         if (!HasOwnPivot(parsed, helper.objectId)) ++losses.helpersWithoutPivot;
@@ -112,18 +109,17 @@ void CountTexture(TextureSource source, const std::string& path, const TextureRe
 
 // Each texture that the first two layers of a material attach, looked for as the material
 // transfer looks for it; every texture and every path the host is given counts once.
-void CountTextures(const ImportState& state, FolderListings& listings, ImportLosses& losses) {
-    const ParsedModel& parsed = state.parsed;
-    if (parsed.materials == nullptr || parsed.textures == nullptr) return;
-    std::vector<bool> seen(size_t(parsed.textureCount), false);
+void CountTextures(const ParsedModel& parsed, const char* filePath, FolderListings& listings,
+                   ImportLosses& losses) {
+    std::vector<bool> seen(size_t(CountIn(parsed.textures, parsed.textureCount)), false);
     std::set<std::string> paths;
-    for (int32_t i = 0; i < parsed.materialCount; ++i) {
-        for (int32_t textureId : parsed.materials[i].textureIds) {
+    for (const MaterialRecord& material : Records(parsed.materials, parsed.materialCount)) {
+        for (int32_t textureId : material.textureIds) {
             const TextureRecord* texture = AttachedTexture(parsed, textureId);
             if (texture == nullptr || seen[size_t(textureId)]) continue;
             seen[size_t(textureId)] = true;
             char path[kPathCapacity];
-            const TextureSource source = LookUpTexture(state.filePath, *texture, listings, path);
+            const TextureSource source = LookUpTexture(filePath, *texture, listings, path);
             if (source == TextureSource::LeftOut || paths.insert(path).second)
                 CountTexture(source, path, *texture, losses);
         }
@@ -132,13 +128,15 @@ void CountTextures(const ImportState& state, FolderListings& listings, ImportLos
 
 } // namespace
 
-ImportLosses CountImportLosses(const ImportState& state, FolderListings& listings) {
-    const ParsedModel& parsed = state.parsed;
+ImportLosses CountImportLosses(const ParsedModel& parsed, const char* filePath,
+                               FolderListings& listings) {
     ImportLosses losses;
-    CountGeosets(parsed, losses);
+    CountGeosetLosses(parsed, losses);
     CountPivots(parsed, losses);
-    CountTextures(state, listings, losses);
+    CountTextures(parsed, filePath, listings, losses);
     losses.coarserGeosets = uint64_t(std::max(parsed.coarserGeosetCount, 0));
     losses.hdTexturesLeftOut = uint64_t(std::max(parsed.hdTexturesLeftOut, 0));
     return losses;
 }
+
+} // namespace tarnvel

@@ -7,9 +7,9 @@
 #include <vector>
 
 namespace tarnvel {
-struct ImportState;
+
+struct ParsedModel;
 class FolderListings;
-} // namespace tarnvel
 
 struct ImportLosses {
     // Vertices with an influence whose node the influence step could not find (node -1).
@@ -48,8 +48,10 @@ struct ImportLosses {
     double extent = 0;
 };
 
-// The losses of importing the model that the state holds after a successful read command. Its
+// The losses of importing the model that a read command of the file at filePath parsed. Its
 // textures are looked for as the import looks for them, through listings: one run's, so that
 // each folder is listed once however many models lie in it.
-ImportLosses CountImportLosses(const tarnvel::ImportState& state,
-                               tarnvel::FolderListings& listings);
+ImportLosses CountImportLosses(const ParsedModel& parsed, const char* filePath,
+                               FolderListings& listings);
+
+} // namespace tarnvel

@@ -2,19 +2,16 @@
 
 #include "checker/counted_text.h"
 #include "checker/import_losses.h"
-#include "checker/plugin_path.h"
+#include "common/sentence_parts.h"
+#include "program_io/plugin_path.h"
+#include "program_io/printable_text.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
-// "is" or "are", and the like, as the count asks.
-const char* Verb(uint64_t n, const char* singular, const char* plural) {
-    return n == 1 ? singular : plural;
-}
-
 std::string UnknownNodes(uint64_t vertices) {
-    return Counted(vertices, "vertex", "vertices") + " " + Verb(vertices, "has", "have") +
+    return Counted(vertices, "vertex", "vertices") + " " + NounFor(vertices, "has", "have") +
            " influences naming a node the file does not hold: in the host those influences "
            "follow no joint.";
 }
@@ -29,17 +26,17 @@ std::string MissingPivots(const ImportLosses& losses) {
     if (bones > 0) nodes.push_back(Counted(bones, "bone", "bones"));
     if (helpers > 0) nodes.push_back(Counted(helpers, "helper", "helpers"));
     std::string text =
-        ListOf(nodes) + " " + Verb(bones + helpers, "has", "have") + " no pivot point: ";
+        ListOf(nodes) + " " + NounFor(bones + helpers, "has", "have") + " no pivot point: ";
     const std::string centre = " the centre of the vertices ";
     const std::string stay = " where the host puts a new joint.";
     if (staying == 0) {
-        return text + Verb(centred, "it takes", "they take") + centre +
-               Verb(centred, "it moves.", "they move.");
+        return text + NounFor(centred, "it takes", "they take") + centre +
+               NounFor(centred, "it moves.", "they move.");
     }
-    if (centred == 0) return text + Verb(staying, "it stays", "they stay") + stay;
-    return text + WithSeparators(centred) + Verb(centred, " takes", " take") + centre +
-           Verb(centred, "it moves, ", "they move, ") + WithSeparators(staying) +
-           Verb(staying, " stays", " stay") + stay;
+    if (centred == 0) return text + NounFor(staying, "it stays", "they stay") + stay;
+    return text + WithSeparators(centred) + NounFor(centred, " takes", " take") + centre +
+           NounFor(centred, "it moves, ", "they move, ") + WithSeparators(staying) +
+           NounFor(staying, " stays", " stay") + stay;
 }
 
 std::string TexturesFoundNowhere(const std::vector<std::string>& storedPaths) {
@@ -47,7 +44,7 @@ std::string TexturesFoundNowhere(const std::vector<std::string>& storedPaths) {
     for (const std::string& path : storedPaths)
         plain.push_back(PrintableText(path));
     return Counted(storedPaths.size(), "texture file", "texture files") + " " +
-           Verb(storedPaths.size(), "is", "are") +
+           NounFor(storedPaths.size(), "is", "are") +
            " found nowhere the import looks: " + ListOf(plain) + ".";
 }
 
@@ -55,42 +52,43 @@ std::string TexturesFoundNowhere(const std::vector<std::string>& storedPaths) {
 // beside them is never reached.
 std::string BlpFilesGivenThemselves(uint64_t files) {
     return Counted(files, "texture", "textures") + " " +
-           Verb(files, "is a BLP file", "are BLP files") + " beside the model under " +
-           Verb(files,
-                "its own name: the host is given that file itself, whatever copies lie "
-                "beside it.",
-                "their own names: the host is given those files themselves, whatever copies "
-                "lie beside them.");
+           NounFor(files, "is a BLP file", "are BLP files") + " beside the model under " +
+           NounFor(files,
+                   "its own name: the host is given that file itself, whatever copies lie "
+                   "beside it.",
+                   "their own names: the host is given those files themselves, whatever copies "
+                   "lie beside them.");
 }
 
 std::string BlpFilesACopyWouldReplace(uint64_t files) {
     return Counted(files, "texture", "textures") + " " +
-           Verb(files, "is a BLP file; tarnvel-check --tga writes a TGA copy",
-                "are BLP files; tarnvel-check --tga writes TGA copies") +
+           NounFor(files, "is a BLP file; tarnvel-check --tga writes a TGA copy",
+                   "are BLP files; tarnvel-check --tga writes TGA copies") +
            " the import then takes.";
 }
 
 std::string LongTexturePaths(uint64_t textures) {
-    return Counted(textures, "texture", "textures") + " " + Verb(textures, "is", "are") +
-           " left out: " + Verb(textures, "its path", "their paths") +
+    return Counted(textures, "texture", "textures") + " " + NounFor(textures, "is", "are") +
+           " left out: " + NounFor(textures, "its path", "their paths") +
            " would be longer than the 255 characters the host takes.";
 }
 
 std::string CoarserGeosets(uint64_t geosets) {
     return Counted(geosets, "geoset", "geosets") + " " +
-           Verb(geosets, "is left out as a coarser level", "are left out as coarser levels") +
+           NounFor(geosets, "is left out as a coarser level", "are left out as coarser levels") +
            " of detail.";
 }
 
 std::string HdTextures(uint64_t textures) {
     return Counted(textures, "texture", "textures") + " of physically based materials " +
-           Verb(textures, "is", "are") +
+           NounFor(textures, "is", "are") +
            " left out: such a material gives only its diffuse texture.";
 }
 
 std::string GeosetsWithoutFaces(uint64_t geosets) {
-    return Counted(geosets, "geoset", "geosets") + " " + Verb(geosets, "has", "have") +
-           " no faces: " + Verb(geosets, "it becomes an empty mesh.", "they become empty meshes.");
+    return Counted(geosets, "geoset", "geosets") + " " + NounFor(geosets, "has", "have") +
+           " no faces: " +
+           NounFor(geosets, "it becomes an empty mesh.", "they become empty meshes.");
 }
 
 // A length in the file's units: in full below 10^15, else as a mantissa of two digits and a
@@ -146,7 +144,7 @@ std::string TexturesFound(const ImportLosses& losses) {
     }
     if (found == 0) return "";
     const std::string text =
-        Counted(found, "texture", "textures") + " " + Verb(found, "is", "are") + " found";
+        Counted(found, "texture", "textures") + " " + NounFor(found, "is", "are") + " found";
     if (parts.size() == 1) return text + " " + onlyPlace + ".";
     return text + ": " + ListOf(parts) + ".";
 }
@@ -172,3 +170,5 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
     if (losses.extent >= kPreciseExtent) warnings.push_back(TurnPrecision(losses.extent));
     return warnings;
 }
+
+} // namespace tarnvel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 struct ImportLosses;
 
 // Where the import finds the model's textures, as one sentence; empty when it finds none.
@@ -22,3 +24,5 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses);
 // geosets (a damaged "GEOS" tag), a sentence that names it; empty when there is neither. bytes
 // is the whole file.
 std::string ContentsWithoutGeometry(const std::vector<uint8_t>& bytes);
+
+} // namespace tarnvel

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "checker/file_system.h"
 #include "checker/folder_notes.h"
-#include "checker/plugin_path.h"
 #include "checker/wildcards.h"
+#include "program_io/file_system.h"
+#include "program_io/plugin_path.h"
+
+namespace tarnvel {
 
 namespace fs = std::filesystem;
 
@@ -20,8 +22,8 @@ bool HasExtension(const fs::path& path, const char* wanted) {
 }
 
 // The entries in the order of their names.
-void SortByName(std::vector<FolderEntry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+void SortByName(std::vector<DirectoryEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
         return a.name.native() < b.name.native();
     });
 }
@@ -31,10 +33,10 @@ class Search {
     explicit Search(bool recursive) : recursive_(recursive) {}
 
     void AddArgument(const fs::path& argument) {
-        const EntryKind kind = KindOf(argument);
-        if (kind == EntryKind::Missing && HasWildcards(Utf8Of(argument.filename()))) {
+        const PathKind kind = KindOf(argument);
+        if (kind == PathKind::Missing && HasWildcards(Utf8Of(argument.filename()))) {
             AddMatches(argument);
-        } else if (kind == EntryKind::Folder) {
+        } else if (kind == PathKind::Folder) {
             // Named as a model file, it is told as not one; what it holds is checked all the
             // same.
             if (HasModelExtension(argument)) AddFile(argument, true);
@@ -68,12 +70,12 @@ class Search {
     void AddMatches(const fs::path& pattern) {
         const fs::path folder = pattern.parent_path();
         const std::string wanted = Utf8Of(pattern.filename());
-        std::vector<FolderEntry> entries;
+        std::vector<DirectoryEntry> entries;
         std::string why;
         ListFolder(folder.empty() ? fs::path(".") : folder, &entries, &why);
         SortByName(entries);
         bool any = false;
-        for (const FolderEntry& entry : entries) {
+        for (const DirectoryEntry& entry : entries) {
             if (!MatchesWildcards(wanted, Utf8Of(entry.name))) continue;
             any = true;
             AddArgument(folder / entry.name);
@@ -94,7 +96,7 @@ class Search {
     // False when the folder was walked before or cannot be listed (which is said).
     bool Walk(const fs::path& folder, FolderContents& contents) {
         if (!FirstTime(folder, folders_)) return false;
-        std::vector<FolderEntry> entries;
+        std::vector<DirectoryEntry> entries;
         std::string why;
         const bool listed = ListFolder(folder, &entries, &why);
         if (!listed) {
@@ -102,22 +104,22 @@ class Search {
             found.problem = true;
         }
         SortByName(entries);
-        for (const FolderEntry& entry : entries) {
+        for (const DirectoryEntry& entry : entries) {
             const fs::path path = folder / entry.name;
             switch (entry.kind) {
-            case EntryKind::LinkToFolder:
+            case PathKind::LinkToFolder:
                 // Followed, a link to a folder above would never end, and one to a folder
                 // walked anyway would count its files twice.
                 ++contents.subFolders;
                 ++contents.links;
                 if (recursive_) Say(LinkPassedOverNote(Utf8Of(path)));
                 break;
-            case EntryKind::Folder:
+            case PathKind::Folder:
                 ++contents.subFolders;
                 if (recursive_) Walk(path, contents);
                 break;
-            case EntryKind::File:
-            case EntryKind::Missing:
+            case PathKind::File:
+            case PathKind::Missing:
                 if (HasModelExtension(path)) {
                     ++contents.modelFiles;
                     AddFile(path, false);
@@ -147,3 +149,5 @@ ModelFiles FindModelFiles(const std::vector<fs::path>& arguments, bool recursive
         search.AddArgument(argument);
     return search.found;
 }
+
+} // namespace tarnvel

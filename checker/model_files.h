@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 struct FoundFile {
     std::filesystem::path path; // as the user named it: given, or a folder's path and the name
     bool folder = false;        // a folder given by a model file's name, told as not a model file
@@ -31,3 +33,5 @@ ModelFiles FindModelFiles(const std::vector<std::filesystem::path>& arguments, b
 
 // Whether the name ends in ".mdx", in any case.
 bool HasModelExtension(const std::filesystem::path& path);
+
+} // namespace tarnvel

@@ -11,7 +11,7 @@
 #include "mdx/byte_cursor.h"
 #include "mdx/chunk_tag.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -162,3 +162,5 @@ ObjectTally CountObjects(const uint8_t* bytes, uint64_t size) {
     }
     return tally;
 }
+
+} // namespace tarnvel

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace tarnvel {
+
 enum class ObjectKind {
     ParticleEmitter, // "PREM" and "PRE2"
     Ribbon,          // "RIBB"
@@ -27,3 +29,5 @@ struct ObjectTally {
 };
 
 ObjectTally CountObjects(const uint8_t* bytes, uint64_t size);
+
+} // namespace tarnvel

@@ -10,12 +10,8 @@ set(TARNVEL_CHECKER_SOURCES
   ${TARNVEL_ROOT}/checker/categories.cpp
   ${TARNVEL_ROOT}/checker/summary.cpp
   ${TARNVEL_ROOT}/checker/verdict.cpp
-  ${TARNVEL_ROOT}/checker/file_system.cpp
   ${TARNVEL_ROOT}/checker/wildcards.cpp
   ${TARNVEL_ROOT}/checker/folder_notes.cpp
   ${TARNVEL_ROOT}/checker/model_files.cpp
-  ${TARNVEL_ROOT}/checker/plugin_path.cpp
   ${TARNVEL_ROOT}/checker/tga_conversion.cpp
-  ${TARNVEL_ROOT}/checker/command_line.cpp
-  ${TARNVEL_ROOT}/checker/console.cpp
   ${TARNVEL_ROOT}/checker/check_command.cpp)

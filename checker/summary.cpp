@@ -1,12 +1,15 @@
 #include "checker/summary.h"
 
 #include "checker/counted_text.h"
+#include "common/sentence_parts.h"
+
+namespace tarnvel {
 
 std::string SummaryLine(const CategoryCounts& counts) {
     uint64_t total = 0;
     for (uint64_t count : counts)
         total += count;
-    std::string line = WithSeparators(total) + (total == 1 ? " file:" : " files:");
+    std::string line = WithSeparators(total) + NounFor(total, " file:", " files:");
     for (int i = 0; i < kCategoryCount; ++i) {
         const Category category = Category(i);
         const uint64_t count = counts[size_t(i)];
@@ -16,3 +19,5 @@ std::string SummaryLine(const CategoryCounts& counts) {
     }
     return line;
 }
+
+} // namespace tarnvel

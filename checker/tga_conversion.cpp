@@ -2,22 +2,23 @@
 
 #include "builder/folder_listings.h"
 #include "checker/counted_text.h"
-#include "checker/plugin_path.h"
 #include "checker/verdict.h"
 #include "common/path_parts.h"
+#include "program_io/plugin_path.h"
 #include "textures/tga_file.h"
+
+namespace tarnvel {
 
 namespace {
 
 PlacedFile Placed(const std::string& path) {
-    const size_t at = tarnvel::FileNameStart(path.c_str(), path.size());
+    const size_t at = FileNameStart(path.c_str(), path.size());
     return {path.substr(0, at), path.substr(at)};
 }
 
 // The folder's entry of the file's name, matched as the lookup matches names (without regard to
 // case); false when the listing holds no such name.
-bool ListedEntry(tarnvel::FolderListings& listings, const PlacedFile& file,
-                 tarnvel::FolderEntry* entry) {
+bool ListedEntry(FolderListings& listings, const PlacedFile& file, FolderEntry* entry) {
     return listings.Find(file.folder.data(), file.folder.size(), file.name.data(), file.name.size(),
                          entry);
 }
@@ -26,18 +27,18 @@ enum class Occupant : uint8_t { File, Folder, Other };
 
 // What has the TGA's name: as the folder's listing shows it, or (made since the listing) as the
 // system says now.
-Occupant OccupantOf(bool listed, const tarnvel::FolderEntry& entry, const PlacedFile& tga) {
+Occupant OccupantOf(bool listed, const FolderEntry& entry, const PlacedFile& tga) {
     if (listed) {
-        if (entry.kind == tarnvel::EntryKind::File) return Occupant::File;
-        return entry.kind == tarnvel::EntryKind::Directory ? Occupant::Folder : Occupant::Other;
+        if (entry.kind == EntryKind::File) return Occupant::File;
+        return entry.kind == EntryKind::Directory ? Occupant::Folder : Occupant::Other;
     }
     switch (KindOf(SystemPathOf(tga.Path()))) {
-    case EntryKind::File:
+    case PathKind::File:
         return Occupant::File;
-    case EntryKind::Folder:
-    case EntryKind::LinkToFolder:
+    case PathKind::Folder:
+    case PathKind::LinkToFolder:
         return Occupant::Folder;
-    case EntryKind::Missing:
+    case PathKind::Missing:
         break;
     }
     return Occupant::Other;
@@ -68,7 +69,7 @@ std::string TgaConversions::Convert(const PlacedFile& blp, bool givenItself) {
     ++counts_.blpTextures;
     // A TGA of that name in another case counts as there, as on Windows.
     PlacedFile tga{blp.folder, blp.name.substr(0, blp.name.size() - 4) + ".tga"};
-    tarnvel::FolderEntry entry;
+    FolderEntry entry;
     const bool listed = ListedEntry(listings_, tga, &entry);
     if (listed) tga.name.assign(entry.name, entry.length);
 
@@ -102,7 +103,7 @@ void TgaConversions::ConvertOnce(const std::string& path, bool givenItself,
     // The lookup gives a BLP file beside the model as the model spells its name, in any case;
     // the file and its TGA go by the name the folder gives it.
     PlacedFile blp = Placed(path);
-    tarnvel::FolderEntry entry;
+    FolderEntry entry;
     if (ListedEntry(listings_, blp, &entry)) blp.name.assign(entry.name, entry.length);
     if (FirstTime(blp.Path())) lines.push_back(Convert(blp, givenItself));
 }
@@ -133,3 +134,5 @@ std::string TgaSummaryLine(const CategoryCounts& files, const TgaCounts& tga) {
     if (tga.notConverted > 0) line += ", " + WithSeparators(tga.notConverted) + " not converted";
     return line;
 }
+
+} // namespace tarnvel

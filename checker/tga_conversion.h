@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "checker/file_system.h"
 #include "checker/summary.h"
+#include "program_io/file_system.h"
 
 namespace tarnvel {
+
 class FolderListings;
-}
 struct Verdict;
 
 // A file in the plug-in's form, split where the lookup lists its folder.
@@ -39,7 +39,7 @@ class TgaConversions {
     // listings: the run's, through which the check found the textures. Every folder a TGA goes
     // into was listed to find its BLP file before anything was written there, so the lookups of
     // the whole run see the tree as it was when the run began.
-    explicit TgaConversions(tarnvel::FolderListings& listings) : listings_(listings) {}
+    explicit TgaConversions(FolderListings& listings) : listings_(listings) {}
 
     // Converts the BLP files that a model that reads gives the host (its verdict's), those not
     // met before in the run; answers one line for each, without its line end.
@@ -52,7 +52,7 @@ class TgaConversions {
     bool FirstTime(const std::string& blp);
     std::string Convert(const PlacedFile& blp, bool givenItself);
 
-    tarnvel::FolderListings& listings_;
+    FolderListings& listings_;
     std::set<FileIdentity> seen_;
     std::set<std::string> seenPaths_; // those whose identity cannot be told
     TgaCounts counts_;
@@ -61,3 +61,5 @@ class TgaConversions {
 // The last line of a --tga run: "4 files (1 does not read), 3 BLP textures: 1 TGA file written,
 // 1 already there, 1 not converted".
 std::string TgaSummaryLine(const CategoryCounts& files, const TgaCounts& tga);
+
+} // namespace tarnvel

@@ -9,9 +9,9 @@
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "host/host_interface.h"
-#include "shell/import_state.h"
+#include "shell/read_result.h"
 
-using namespace tarnvel;
+namespace tarnvel {
 
 namespace {
 
@@ -38,9 +38,10 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
     return file.gcount() == std::streamsize(size) ? bytes : std::vector<uint8_t>();
 }
 
-// Whatever the read command left is released when the verdict is made, even when it is not.
+// What the read command handed over is released when the verdict is made, even when it is not.
 struct ReleasedAfterwards {
-    ~ReleasedAfterwards() { ReleaseAll(); }
+    ReadResult& result;
+    ~ReleasedAfterwards() { ReleaseReadResult(result); }
 };
 
 } // namespace
@@ -66,30 +67,22 @@ Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::s
 }
 
 Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
-    // The read command uses the path and the message text and nothing else of the host model.
-    HostModel model{};
-    if (path.size() >= sizeof model.filePath)
+    if (path.size() >= sizeof(HostModel::filePath))
         return {Category::CouldNotBeRead, "The path does not fit the host model's path field."};
-    std::memcpy(model.filePath, path.data(), path.size());
-
-    const ReleasedAfterwards released;
-    const int read = ReadModelFile(&model);
-    const ImportState& state = TheImportState();
-    if (read == 1) {
-        const ImportLosses losses = CountImportLosses(state, listings);
+    ReadResult result;
+    RunReadCommand(path.c_str(), result);
+    const ReleasedAfterwards released{result};
+    if (result.answer == 1) {
+        const ImportLosses losses = CountImportLosses(result.parsed, result.filePath, listings);
         Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
         verdict.blpFilesGivenThemselves = losses.blpFilesGivenThemselves;
         verdict.blpFilesACopyWouldReplace = losses.blpFilesACopyWouldReplace;
         return verdict;
     }
-    const FailureKind kind = state.failure.kind;
-    std::string reason = FieldText(model.message);
-    if (reason.empty()) {
-        char text[sizeof model.message];
-        FormatFailure(state.failure, text, sizeof text);
-        reason = text;
-    }
+    const FailureKind kind = result.failure.kind;
     const std::string contents =
         kind == FailureKind::NoGeometry ? ContentsWithoutGeometry(FileBytes(path)) : "";
-    return RefusedVerdict(kind, reason, contents);
+    return RefusedVerdict(kind, FieldText(result.message), contents);
 }
+
+} // namespace tarnvel

@@ -9,8 +9,8 @@
 #include "common/failure.h"
 
 namespace tarnvel {
+
 class FolderListings;
-}
 
 struct Verdict {
     Category category;
@@ -25,7 +25,7 @@ struct Verdict {
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all
 // that the plug-in holds. The model's textures are looked for through listings, the run's own:
 // each folder is listed once, however many models lie in it.
-Verdict ReadVerdict(const std::string& path, tarnvel::FolderListings& listings);
+Verdict ReadVerdict(const std::string& path, FolderListings& listings);
 
 // A file that reads: "ok", then where the import finds its textures, when it finds any, and what
 // an import of it would lose: "ok; TEXTURES; WARNING; WARNING". Only a warning makes it a file
@@ -34,5 +34,6 @@ Verdict OkVerdict(const std::string& texturesFound, const std::vector<std::strin
 
 // A file the read command refused: the plug-in's reason, and for a file without geometry what it
 // holds instead, when that is anything.
-Verdict RefusedVerdict(tarnvel::FailureKind kind, const std::string& reason,
-                       const std::string& contents);
+Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::string& contents);
+
+} // namespace tarnvel

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-#include "checker/counted_text.h"
+#include "program_io/printable_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #endif
+
+namespace tarnvel {
 
 namespace {
 
@@ -83,3 +85,5 @@ bool MatchesWildcards(const std::string& pattern, const std::string& name) {
         ++i;
     return i == p.size();
 }
+
+} // namespace tarnvel

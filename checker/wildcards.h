@@ -7,8 +7,12 @@
 
 #include <string>
 
+namespace tarnvel {
+
 // Whether a name (UTF-8) holds "*" or "?".
 bool HasWildcards(const std::string& name);
 
 // Whether the name matches the pattern, both UTF-8.
 bool MatchesWildcards(const std::string& pattern, const std::string& name);
+
+} // namespace tarnvel

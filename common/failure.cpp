@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/sentence_parts.h"
+
 namespace tarnvel {
 
 namespace {
@@ -242,17 +244,10 @@ struct TextOut {
         while (*s != '\0')
             Char(*s++);
     }
-    // The digits of value, with a comma between groups of three when separated.
     void Digits(uint64_t value, bool separated) {
-        char digits[32];
-        int n = 0;
-        do {
-            if (separated && n > 0 && n % 4 == 3) digits[n++] = ',';
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (n > 0)
-            Char(digits[--n]);
+        char digits[kNumberTextSize];
+        WriteNumber(value, separated, digits);
+        Text(digits);
     }
     void Number(uint64_t value) { Digits(value, true); }
     void Plain(uint64_t value) { Digits(value, false); }
@@ -265,7 +260,7 @@ struct TextOut {
         const char* const units[] = {"KB", "MB", "GB", "TB"};
         if (bytes < 1024) {
             Number(bytes);
-            Text(bytes == 1 ? " byte" : " bytes");
+            Text(NounFor(bytes, " byte", " bytes"));
             return;
         }
         // Rounded to nearest, in whole numbers so that every build says the same; the unit is
@@ -342,7 +337,7 @@ struct TextOut {
 bool IsTellable(const char* name) {
     if (name[0] == '\0') return false;
     for (const char* c = name; *c != '\0'; ++c)
-        if (*c < 0x20 || *c > 0x7E) return false;
+        if (uint8_t(*c) >= 0x80 || !IsPrintable(uint8_t(*c))) return false;
     return true;
 }
 
@@ -471,7 +466,7 @@ void WriteFailure(const FailureNote& note, const char* name, TextOut& out) {
             out.Char(' ');
             out.Number(value);
             out.Char(' ');
-            out.Text(value == 1 ? words.singular : words.plural);
+            out.Text(NounFor(value, words.singular, words.plural));
         }
         if ((kind == 'n' || kind == 'd') && value == 1) p = out.Singular(p);
     }

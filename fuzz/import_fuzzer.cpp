@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "builder/folder_listings.h"
-#include "checker/counted_text.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "common/failure.h"
@@ -29,6 +28,7 @@
 #include "fuzz/fuzz_input.h"
 #include "mdx/model_memory.h"
 #include "platform/standin/standin_control.h"
+#include "program_io/printable_text.h"
 #include "reference_host/dialog_hook.h"
 #include "reference_host/dialog_reader.h"
 #include "reference_host/plugin_loader.h"
@@ -144,7 +144,8 @@ void RunOneImport(const FuzzInput& input) {
             ContentsWithoutGeometry(std::vector<uint8_t>(input.file, input.file + input.fileSize)));
     } else {
         FolderListings listings;
-        const ImportLosses losses = CountImportLosses(TheImportState(), listings);
+        const ImportState& state = TheImportState();
+        const ImportLosses losses = CountImportLosses(state.parsed, state.filePath, listings);
         CheckSentence(TexturesFound(losses));
         for (const std::string& warning : ImportWarnings(losses))
             CheckSentence(warning);

@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include "common/sentence_parts.h"
+
 namespace {
 
 // "1 mesh", "2 meshes".
 std::string Counted(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    return std::to_string(count) + " " + tarnvel::NounFor(count, one, many);
 }
 
 } // namespace

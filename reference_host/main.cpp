@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "checker/check_command.h"
-#include "checker/console.h"
-#include "checker/file_system.h"
-#include "checker/plugin_path.h"
+#include "program_io/console.h"
+#include "program_io/file_system.h"
+#include "program_io/plugin_path.h"
 #include "reference_host/cli_summary.h"
 #include "reference_host/import_run.h"
 #include "reference_host/outcome_json.h"
@@ -27,6 +27,8 @@
 #include "reference_host/reference_host.h"
 #include "reference_host/whole_file.h"
 #include "tarnvel_version.h"
+
+using namespace tarnvel;
 
 namespace fs = std::filesystem;
 

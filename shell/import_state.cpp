@@ -36,15 +36,6 @@ ImportState& TheImportState() {
     return gHolder.state;
 }
 
-void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path) {
-    if (capacity == 0) return;
-    const char* last = path + FileNameStart(path, std::strlen(path));
-    size_t length = std::strlen(last);
-    if (length > capacity - 1) length = capacity - 1;
-    std::memcpy(destination, last, length);
-    destination[length] = '\0';
-}
-
 void TellHostWhy(HostModel* model, const FailureNote& note) {
     if (model == nullptr) return;
     static_assert(sizeof model->message == 256, "the host's message text has 256 bytes");
@@ -67,7 +58,10 @@ int ReadModelFile(HostModel* model) {
         ReleaseAll();
         return 0;
     }
-    CopyLastPathComponent(state.fileName, sizeof state.fileName, path);
+    // The file name and the whole path fit the same field, as the host's path did.
+    const size_t length = std::strlen(path);
+    const size_t nameStart = FileNameStart(path, length);
+    std::memcpy(state.fileName, path + nameStart, length - nameStart + 1);
     std::memcpy(state.filePath, path, sizeof state.filePath);
 
     int parsed = ParseModel(state.cursor, state.parsed);

@@ -5,18 +5,17 @@
 #include <cstdint>
 
 #include "common/failure.h"
+#include "host/host_interface.h"
 #include "mdx/byte_cursor.h"
 #include "mdx/parsed_model.h"
 
 namespace tarnvel {
 
-struct HostModel;
-
 struct ImportState {
-    ByteCursor cursor;   // holds the file only while the read command runs
-    ParsedModel parsed;  // what the last successful read command parsed
-    char filePath[256];  // the full path as the host gave it
-    char fileName[256];  // its last component: file name and extension
+    ByteCursor cursor;                          // holds the file only while the read command runs
+    ParsedModel parsed;                         // what the last successful read command parsed
+    char filePath[sizeof(HostModel::filePath)]; // the full path as the host gave it
+    char fileName[sizeof(HostModel::filePath)]; // its last component: file name and extension
     FailureNote failure; // why the last command failed; told to the host in its message text
 };
 
@@ -33,10 +32,6 @@ void ReleaseImportState();
 // ReleaseImportState, and the file buffer too: what a read command starts and fails with, and
 // what unloading does.
 void ReleaseAll();
-
-// The last component of a path: after the last '\\' or '/', else after a leading "X:", else the
-// whole path. Copies at most capacity - 1 characters.
-void CopyLastPathComponent(char* destination, uint32_t capacity, const char* path);
 
 // Writes the recorded reason for a failure into the model's message text, one line of at most
 // 255 characters.

@@ -12,13 +12,15 @@
 #endif
 
 #include "checker/check_command.h"
-#include "checker/file_system.h"
-#include "checker/plugin_path.h"
+#include "program_io/file_system.h"
+#include "program_io/plugin_path.h"
 #include "tarnvel_build.h"
 #include "tests/support/open_reasons.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
+
+using namespace tarnvel;
 
 namespace fs = std::filesystem;
 
@@ -320,7 +322,7 @@ TEST_F(Check, LinksToFoldersArePassedOverAndSaid) {
     const fs::path other = Write("other/b.mdx", TriangleFile()).parent_path();
     std::error_code failure;
     fs::create_directory_symlink(top, top / "loop", failure);
-    if (failure || KindOf(top / "loop") != EntryKind::Folder)
+    if (failure || KindOf(top / "loop") != PathKind::Folder)
         GTEST_SKIP() << "no links to folders here: " << failure.message();
     fs::create_directory_symlink(other, top / "elsewhere");
 

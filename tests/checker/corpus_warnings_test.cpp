@@ -13,8 +13,7 @@
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "checker/object_chunks.h"
-#include "reference_host/reference_host.h"
-#include "shell/import_state.h"
+#include "shell/read_result.h"
 #include "tests/support/test_files.h"
 
 using namespace tarnvel;
@@ -47,17 +46,16 @@ struct Verdict {
 
 Verdict Check(const fs::path& path, FolderListings& listings) {
     Verdict verdict;
-    ReferenceHostModel host;
-    EXPECT_TRUE(host.SetPath(path.string().c_str()));
-    verdict.read = ReadModelFile(host.model()) == 1;
+    ReadResult read;
+    verdict.read = RunReadCommand(path.string().c_str(), read) == 1;
     if (verdict.read) {
-        verdict.losses = CountImportLosses(TheImportState(), listings);
+        verdict.losses = CountImportLosses(read.parsed, read.filePath, listings);
         verdict.warnings = ImportWarnings(verdict.losses);
-    } else if (host.message() == "No geometry found.") {
+    } else if (std::string(read.message) == "No geometry found.") {
         verdict.noGeometry = true;
         verdict.contents = ContentsWithoutGeometry(ReadFileBytes(path));
     }
-    ReleaseAll();
+    ReleaseReadResult(read);
     return verdict;
 }
 

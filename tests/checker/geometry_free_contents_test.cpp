@@ -9,6 +9,8 @@
 #include "checker/object_chunks.h"
 #include "tests/support/small_models.h"
 
+using namespace tarnvel;
+
 namespace {
 
 ByteWriter Objects(const std::vector<ByteWriter>& objects) {

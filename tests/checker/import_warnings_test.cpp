@@ -16,7 +16,7 @@
 #include "builder/texture_paths.h"
 #include "checker/import_losses.h"
 #include "reference_host/reference_host.h"
-#include "shell/import_state.h"
+#include "shell/read_result.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_folder.h"
 #include "tools/mdx_writer/mdx_writer.h"
@@ -310,17 +310,16 @@ bool FileAt(std::string path) {
     return fs::is_regular_file(path, error);
 }
 
-// Runs the builder's steps on the model the last read command left, the upright turn left out
+// Runs the builder's steps on the model a read command handed over, the upright turn left out
 // so that every pivot stays as the skeleton transfer placed it, and holds the numbers behind the
 // warnings to what the host model then holds.
-void ExpectTheImportAgrees(const std::string& what) {
+void ExpectTheImportAgrees(const std::string& what, const ReadResult& read) {
     SCOPED_TRACE(what);
-    ImportState& state = TheImportState();
-    const ParsedModel& parsed = state.parsed;
+    const ParsedModel& parsed = read.parsed;
     FolderListings listings;
-    const ImportLosses losses = CountImportLosses(state, listings);
+    const ImportLosses losses = CountImportLosses(parsed, read.filePath, listings);
     ReferenceHostModel host;
-    ASSERT_EQ(1, TransferMaterials(parsed, state.filePath, host.model()));
+    ASSERT_EQ(1, TransferMaterials(parsed, read.filePath, host.model()));
     std::vector<std::string> paths;
     size_t there = 0;
     for (const RefMaterial& material : host.materials()) {
@@ -374,9 +373,6 @@ void ExpectTheImportAgrees(const std::string& what) {
 
 class ImportWarningsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ReleaseAll(); }
-    void TearDown() override { ReleaseAll(); }
-
     // What the checker says of the file built as the case says, in a folder of its own: where
     // the textures are found, and the warnings.
     std::pair<std::string, std::vector<std::string>> Said(const Case& c, size_t index) {
@@ -392,13 +388,12 @@ class ImportWarningsTest : public ::testing::Test {
         const fs::path model = folder / "model.mdx";
         std::ofstream(model, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ReferenceHostModel host;
-        EXPECT_TRUE(host.SetPath(model.string().c_str()));
-        EXPECT_EQ(1, ReadModelFile(host.model())) << host.message();
+        ReadResult read;
+        EXPECT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
         FolderListings listings;
-        const ImportLosses losses = CountImportLosses(TheImportState(), listings);
-        ExpectTheImportAgrees(c.what);
-        ReleaseAll();
+        const ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+        ExpectTheImportAgrees(c.what, read);
+        ReleaseReadResult(read);
         return {TexturesFound(losses), ImportWarnings(losses)};
     }
 
@@ -424,13 +419,12 @@ TEST(ImportLosses, TellWhatTheImportOfEveryRealFileDoes) {
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
             if (entry.path().extension() != ".mdx") continue;
-            ReferenceHostModel host;
-            ASSERT_TRUE(host.SetPath(entry.path().string().c_str()));
-            if (ReadModelFile(host.model()) == 1) {
+            ReadResult result;
+            if (RunReadCommand(entry.path().string().c_str(), result) == 1) {
                 ++read;
-                ExpectTheImportAgrees(entry.path().filename().string());
+                ExpectTheImportAgrees(entry.path().filename().string(), result);
             }
-            ReleaseAll();
+            ReleaseReadResult(result);
         }
     }
     if (read == 0) GTEST_SKIP() << "no corpus at " << TARNVEL_CORPUS_DIR;

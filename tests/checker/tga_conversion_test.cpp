@@ -13,7 +13,7 @@
 
 #include "builder/build_host_model.h"
 #include "checker/check_command.h"
-#include "checker/plugin_path.h"
+#include "program_io/plugin_path.h"
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "tests/checker/tga_tree.h"
@@ -30,7 +30,7 @@
 
 namespace fs = std::filesystem;
 
-using tarnvel::TextureSource;
+using namespace tarnvel;
 
 namespace {
 

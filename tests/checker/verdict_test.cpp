@@ -89,8 +89,14 @@ TEST(Summary, SeparatorsGoBetweenGroupsOfThree) {
     const struct {
         uint64_t value;
         const char* text;
-    } cases[] = {{0, "0"},          {999, "999"},        {1000, "1,000"},
-                 {12345, "12,345"}, {123456, "123,456"}, {1234567, "1,234,567"}};
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {12345, "12,345"},
+                 {123456, "123,456"},
+                 {1234567, "1,234,567"},
+                 // The longest, which fills the routine's buffer.
+                 {UINT64_MAX, "18,446,744,073,709,551,615"}};
     for (const auto& c : cases)
         EXPECT_EQ(c.text, WithSeparators(c.value));
 }

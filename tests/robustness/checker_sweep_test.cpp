@@ -10,13 +10,12 @@
 #include <random>
 
 #include "builder/folder_listings.h"
-#include "checker/counted_text.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "checker/object_chunks.h"
 #include "fuzz/chunk_mutator.h"
-#include "reference_host/reference_host.h"
-#include "shell/import_state.h"
+#include "program_io/printable_text.h"
+#include "shell/read_result.h"
 #include "tests/robustness/import_harness.h"
 #include "tests/support/robustness_fixtures.h"
 #include "tests/support/small_models.h"
@@ -73,13 +72,11 @@ TEST(CheckerOnDamagedFiles, ContentsOfEveryPrefixAndEveryFlippedBit) {
 class WarningsOnDamagedFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        ReleaseAll();
         path_ = (fs::temp_directory_path() /
                  ("tarnvel-damaged-" + std::to_string(std::random_device{}()) + ".mdx"))
                     .string();
     }
     void TearDown() override {
-        ReleaseAll();
         std::error_code ignored;
         fs::remove(path_, ignored);
     }
@@ -88,19 +85,18 @@ class WarningsOnDamagedFiles : public ::testing::Test {
     std::string Broken(const std::vector<uint8_t>& bytes) {
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ReferenceHostModel host;
-        host.SetPath(path_.c_str());
+        ReadResult read;
         std::string what;
-        if (ReadModelFile(host.model()) == 1) {
+        if (RunReadCommand(path_.c_str(), read) == 1) {
             FolderListings listings;
-            const ImportLosses losses = CountImportLosses(TheImportState(), listings);
+            const ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
             std::vector<std::string> warnings = ImportWarnings(losses);
             if (warnings.size() > 8) what = std::to_string(warnings.size()) + " warnings";
             warnings.push_back(TexturesFound(losses));
             for (const std::string& warning : warnings)
                 if (what.empty()) what = BrokenSentence(warning);
         }
-        ReleaseAll();
+        ReleaseReadResult(read);
         fs::remove(path_);
         return what;
     }

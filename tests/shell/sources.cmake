@@ -3,3 +3,5 @@
 if(NOT WIN32)
   list(APPEND TARNVEL_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/import_state_test.cpp)
 endif()
+# The read command as the checker runs it.
+list(APPEND TARNVEL_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/read_result_test.cpp)

@@ -1,12 +1,14 @@
-#include "checker/console.h"
+#include "program_io/console.h"
 
 #include <cstdio>
 
-#include "checker/command_line.h"
+#include "program_io/command_line.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #endif
+
+namespace tarnvel {
 
 namespace {
 
@@ -107,3 +109,5 @@ bool HasOwnConsoleWindow() {
 void WaitForKeyIfOwnWindow() {}
 
 #endif
+
+} // namespace tarnvel

@@ -1,4 +1,6 @@
-#include "checker/command_line.h"
+#include "program_io/command_line.h"
+
+namespace tarnvel {
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -32,3 +34,5 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     if (!words.empty()) words.erase(words.begin());
     return words;
 }
+
+} // namespace tarnvel

@@ -1,4 +1,4 @@
-#include "checker/file_system.h"
+#include "program_io/file_system.h"
 
 #include <system_error>
 
@@ -7,6 +7,8 @@
 #else
 #include <sys/stat.h>
 #endif
+
+namespace tarnvel {
 
 namespace fs = std::filesystem;
 
@@ -79,13 +81,13 @@ fs::path FullPathOf(const fs::path& path) {
     return fs::path(full);
 }
 
-EntryKind KindOf(const fs::path& path) {
+PathKind KindOf(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder : EntryKind::File;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
 }
 
-bool ListFolder(const fs::path& folder, std::vector<FolderEntry>* entries, std::string* why) {
+bool ListFolder(const fs::path& folder, std::vector<DirectoryEntry>* entries, std::string* why) {
     std::wstring pattern = LongPathForm(folder);
     pattern += pattern.back() == L'\\' ? L"*" : L"\\*";
     WIN32_FIND_DATAW found;
@@ -100,9 +102,9 @@ bool ListFolder(const fs::path& folder, std::vector<FolderEntry>* entries, std::
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        EntryKind kind = EntryKind::File;
+        PathKind kind = PathKind::File;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            kind = IsLink(found) ? EntryKind::LinkToFolder : EntryKind::Folder;
+            kind = IsLink(found) ? PathKind::LinkToFolder : PathKind::Folder;
         entries->push_back({fs::path(name), kind});
     } while (FindNextFileW(search, &found));
     const DWORD error = GetLastError();
@@ -139,21 +141,21 @@ fs::path FullPathOf(const fs::path& path) {
     return failure ? path : full.lexically_normal();
 }
 
-EntryKind KindOf(const fs::path& path) {
+PathKind KindOf(const fs::path& path) {
     std::error_code failure;
     const fs::file_status status = fs::status(path, failure);
-    if (failure || !fs::exists(status)) return EntryKind::Missing;
-    return fs::is_directory(status) ? EntryKind::Folder : EntryKind::File;
+    if (failure || !fs::exists(status)) return PathKind::Missing;
+    return fs::is_directory(status) ? PathKind::Folder : PathKind::File;
 }
 
-bool ListFolder(const fs::path& folder, std::vector<FolderEntry>* entries, std::string* why) {
+bool ListFolder(const fs::path& folder, std::vector<DirectoryEntry>* entries, std::string* why) {
     std::error_code failure;
     fs::directory_iterator it(folder, failure);
     for (; !failure && it != fs::directory_iterator(); it.increment(failure)) {
         std::error_code ignored;
-        EntryKind kind = EntryKind::File;
+        PathKind kind = PathKind::File;
         if (it->is_directory(ignored))
-            kind = it->is_symlink(ignored) ? EntryKind::LinkToFolder : EntryKind::Folder;
+            kind = it->is_symlink(ignored) ? PathKind::LinkToFolder : PathKind::Folder;
         entries->push_back({it->path().filename(), kind});
     }
     if (!failure) return true;
@@ -171,3 +173,5 @@ bool IdentityOf(const fs::path& path, FileIdentity* identity) {
 }
 
 #endif
+
+} // namespace tarnvel

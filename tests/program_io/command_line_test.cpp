@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "checker/command_line.h"
-#include "checker/counted_text.h"
+#include "program_io/command_line.h"
+#include "program_io/printable_text.h"
+
+using namespace tarnvel;
 
 namespace {
 

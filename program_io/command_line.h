@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 // The arguments of a whole command line (UTF-8), the program's name left out. Spaces and tabs
 // outside quotes part arguments. A run of backslashes before a quote stands for itself, halved
 // when it is even (2n backslashes are how a program that quotes by the C runtime's rules writes
 // n before a closing quote), and the quote opens or closes.
 std::vector<std::string> SplitCommandLine(const std::string& line);
+
+} // namespace tarnvel

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 // The full path as the system means it: relative to the current folder (on Windows, to the
 // current folder of its drive); a network path and one in the long-path form as they are.
 std::filesystem::path FullPathOf(const std::filesystem::path& path);
@@ -23,7 +25,7 @@ std::wstring LongPathForm(const std::filesystem::path& path);
 std::wstring AsWritten(const std::wstring& longForm, const std::filesystem::path& user);
 #endif
 
-enum class EntryKind : uint8_t {
+enum class PathKind : uint8_t {
     Missing,      // nothing of that name, or nothing the checker may look at
     File,         // anything that is not a folder: a regular file, or a device, a pipe
     Folder,       // a folder, or a link to one that was given by name
@@ -31,16 +33,16 @@ enum class EntryKind : uint8_t {
 };
 
 // What path names; a link given by name is what it leads to.
-EntryKind KindOf(const std::filesystem::path& path);
+PathKind KindOf(const std::filesystem::path& path);
 
-struct FolderEntry {
+struct DirectoryEntry {
     std::filesystem::path name; // the long name, never the 8.3 form
-    EntryKind kind;
+    PathKind kind;
 };
 
 // The folder's entries, "." and ".." left out, in the order the system gives; false, with the
 // system's reason, when the folder cannot be listed.
-bool ListFolder(const std::filesystem::path& folder, std::vector<FolderEntry>* entries,
+bool ListFolder(const std::filesystem::path& folder, std::vector<DirectoryEntry>* entries,
                 std::string* why);
 
 // What tells two names of one file or folder apart from two files: the volume and the file's
@@ -55,3 +57,5 @@ struct FileIdentity {
 // be looked at). Opens nothing that a look could block or use up (pipes and devices on Windows
 // are not asked).
 bool IdentityOf(const std::filesystem::path& path, FileIdentity* identity);
+
+} // namespace tarnvel

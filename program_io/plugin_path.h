@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+namespace tarnvel {
+
 std::filesystem::path PathFromUtf8(const std::string& text);
 std::string Utf8Of(const std::filesystem::path& path);
 
@@ -34,3 +36,5 @@ std::string UserFormOf(const std::string& pluginPath);
 // The file a path in the plug-in's form names, as the programs open it: on Windows read in the
 // ANSI code page (short names stay short), elsewhere with a slash for each backslash.
 std::filesystem::path SystemPathOf(const std::string& pluginPath);
+
+} // namespace tarnvel

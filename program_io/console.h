@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tarnvel {
+
 void WriteOut(const std::string& text);
 void WriteErr(const std::string& text);
 
@@ -23,3 +25,5 @@ bool HasOwnConsoleWindow();
 // In a console window of its own, waits for a key first so that what the program said can be
 // read. Does nothing anywhere else, nor when there is no person at the console to press one.
 void WaitForKeyIfOwnWindow();
+
+} // namespace tarnvel

@@ -1,16 +1,19 @@
-#include "checker/plugin_path.h"
+#include "program_io/plugin_path.h"
 
-#include "checker/counted_text.h"
-#include "checker/file_system.h"
+#include "host/host_interface.h"
+#include "program_io/file_system.h"
+#include "program_io/printable_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #endif
 
+namespace tarnvel {
+
 namespace {
 
 // The host model's path field, its NUL included.
-constexpr size_t kPathField = 256;
+constexpr size_t kPathField = sizeof(HostModel::filePath);
 
 std::string TooLong(size_t bytes) {
     return "The full path takes " + std::to_string(bytes) +
@@ -135,7 +138,7 @@ PluginPath NativeForm(const std::filesystem::path& full) {
             return {candidate, ""};
     }
     if (converts) return {"", TooLong(ansi.size())};
-    if (KindOf(full) == EntryKind::Missing) {
+    if (KindOf(full) == PathKind::Missing) {
         // Nothing there has a short name: the plug-in is handed the path with a question mark
         // for each letter the code page lacks, which no file's name holds, and says itself why
         // it cannot be opened.
@@ -235,3 +238,5 @@ std::string UserFormOf(const std::string& pluginPath) {
 std::filesystem::path SystemPathOf(const std::string& pluginPath) {
     return SystemForm(pluginPath);
 }
+
+} // namespace tarnvel
