@@ -27,14 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool OnWindows() {
-#if defined(_WIN32)
-    return true;
-#else
-    return false;
-#endif
-}
-
 // A given path from the tree's root, with backslashes: the plug-in joins names with a backslash
 // to the model's path as the host gave it, which natively has slashes.
 std::string FromRoot(const fs::path& root, std::string path) {

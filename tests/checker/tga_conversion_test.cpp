@@ -34,14 +34,6 @@ using namespace tarnvel;
 
 namespace {
 
-bool OnWindows() {
-#if defined(_WIN32)
-    return true;
-#else
-    return false;
-#endif
-}
-
 struct Checked {
     int status;
     std::vector<std::string> out;

@@ -20,8 +20,12 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "textures"))
+here = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(here.parent / "textures"))
+sys.path.insert(0, str(here.parent.parent / "scripts" / "wine"))
 from blp_oracle import check as oracle_check  # noqa: E402
+from compare_checks import run  # noqa: E402
+from compare_imports import windows_path  # noqa: E402
 
 PARTIAL = "Textures/Footman.tga.tarnvel-partial"
 
@@ -37,16 +41,6 @@ def contents(root):
     """{path from the root with '/': bytes, or None for a folder}."""
     return {p.relative_to(root).as_posix(): None if p.is_dir() else p.read_bytes()
             for p in sorted(root.rglob("*"))}
-
-
-def run(command, timeout):
-    try:
-        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None, [], f"no answer within {timeout} s"
-    lines = done.stdout.decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
-    return done.returncode, lines, done.stderr.decode("utf-8", "replace").strip()
 
 
 def neutral(lines, folder, separator):
@@ -126,7 +120,7 @@ def main():
         windows_root = work / "tree-w"
         write_tree(args, windows_root)
         windows_before = contents(windows_root)
-        folder = "Z:" + str(windows_root).replace("/", "\\")
+        folder = windows_path(str(windows_root))
         wcode, wlines, werr = run(["timeout", "--kill-after=10", "300", "wine", args.windows,
                                    "--tga", "-r", folder], 330)
         difference = None

@@ -21,14 +21,6 @@ std::string LongName(const fs::path& root) {
     return std::string(length - 4, 'x') + ".blp";
 }
 
-bool OnWindows() {
-#if defined(_WIN32)
-    return true;
-#else
-    return false;
-#endif
-}
-
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;

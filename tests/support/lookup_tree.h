@@ -12,6 +12,16 @@
 
 #include "builder/texture_lookup.h"
 
+// Whether the tests run in the 32-bit Windows build, where the tree leaves out what Windows
+// cannot hold.
+inline bool OnWindows() {
+#if defined(_WIN32)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // One texture of the model: the path it stores and what the host is given for it.
 struct LookupCase {
     std::string stored;
