@@ -12,8 +12,22 @@ namespace tarnvel {
 constexpr size_t kNumberTextSize = 27;
 
 // The digits of value and a NUL, with a comma between groups of three when separated
-// ("48,360"); answers the length.
-size_t WriteNumber(uint64_t value, bool separated, char (&text)[kNumberTextSize]);
+// ("48,360"); answers the length. Inline, so that the texture converter, which links none of the
+// plug-in's code, says its numbers alike.
+inline size_t WriteNumber(uint64_t value, bool separated, char (&text)[kNumberTextSize]) {
+    // From the last digit back.
+    char reversed[kNumberTextSize];
+    size_t n = 0;
+    do {
+        if (separated && n % 4 == 3) reversed[n++] = ',';
+        reversed[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (size_t i = 0; i < n; ++i)
+        text[i] = reversed[n - 1 - i];
+    text[n] = '\0';
+    return n;
+}
 
 // The noun after a count: the singular after 1 alone ("1 vertex", "0 vertices").
 inline const char* NounFor(uint64_t count, const char* singular, const char* plural) {

@@ -1,4 +1,3 @@
 set(TARNVEL_COMMON_SOURCES
   ${TARNVEL_ROOT}/common/failure.cpp
-  ${TARNVEL_ROOT}/common/path_parts.cpp
-  ${TARNVEL_ROOT}/common/sentence_parts.cpp)
+  ${TARNVEL_ROOT}/common/path_parts.cpp)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/sentence_parts.h"
+
 namespace {
 
 // What each kind says: %n is the next number in full with thousands separators, %s the detail.
@@ -71,11 +73,8 @@ const char* ReasonText(TextureFailureKind kind) {
 }
 
 void AppendNumber(std::string& text, uint64_t value) {
-    const std::string digits = std::to_string(value);
-    for (size_t i = 0; i < digits.size(); i++) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
+    char digits[tarnvel::kNumberTextSize];
+    text.append(digits, tarnvel::WriteNumber(value, true, digits));
 }
 
 // The words of the system or libjpeg, without a full stop of their own.
