@@ -47,6 +47,16 @@ add_summary() {
     failed=$((failed + 1))
   fi
 }
+# comparison LABEL SUMMARY COMMAND...: runs one comparison, says how long LABEL took, and adds the
+# "<passed> <failed>" it wrote to SUMMARY to the totals.
+comparison() {
+  local label=$1 summary=$2 started=$SECONDS code=0
+  shift 2
+  "$@" || code=$?
+  echo "== $label took $((SECONDS - started)) s (exit $code)" >&2
+  add_summary "$summary"
+  [ $code -eq 0 ] || status=1
+}
 
 echo "== 32-bit unit tests under Wine" >&2
 report="$wine_owned_dir/gtest.xml"
@@ -108,16 +118,10 @@ if [ ${#models[@]} -eq 0 ]; then
     [ -d "$inputs" ] && models+=("$inputs")
   done
 fi
-started=$SECONDS
-set +e
-python3 "$here/compare_imports.py" --jobs "$(nproc)" \
-  --native "$native_build/tarnvel-host" --windows "$windows_build/tarnvel-host.exe" \
-  --work "$wine_owned_dir/json" "${models[@]}"
-code=$?
-set -e
-echo "== comparison took $((SECONDS - started)) s (exit $code)" >&2
-add_summary "$wine_owned_dir/json/summary"
-[ $code -eq 0 ] || status=1
+comparison comparison "$wine_owned_dir/json/summary" \
+  python3 "$here/compare_imports.py" --jobs "$(nproc)" \
+    --native "$native_build/tarnvel-host" --windows "$windows_build/tarnvel-host.exe" \
+    --work "$wine_owned_dir/json" "${models[@]}"
 
 echo "== the texture lookup of tarnvel.dll under Wine against the native build" >&2
 # Written natively, so that it holds what Windows cannot make: names differing only in case,
@@ -125,16 +129,10 @@ echo "== the texture lookup of tarnvel.dll under Wine against the native build" 
 tree="$wine_owned_dir/lookup"
 rm -rf "$tree"
 "$native_build/tests/tarnvel-lookup-tree" "$tree" >/dev/null
-started=$SECONDS
-set +e
-python3 "$here/compare_imports.py" --jobs 1 --root "$tree" \
-  --native "$native_build/tarnvel-host" --windows "$windows_build/tarnvel-host.exe" \
-  --work "$wine_owned_dir/lookup-json" "$tree/Units/Footman/Footman.mdx"
-code=$?
-set -e
-echo "== lookup comparison took $((SECONDS - started)) s (exit $code)" >&2
-add_summary "$wine_owned_dir/lookup-json/summary"
-[ $code -eq 0 ] || status=1
+comparison "lookup comparison" "$wine_owned_dir/lookup-json/summary" \
+  python3 "$here/compare_imports.py" --jobs 1 --root "$tree" \
+    --native "$native_build/tarnvel-host" --windows "$windows_build/tarnvel-host.exe" \
+    --work "$wine_owned_dir/lookup-json" "$tree/Units/Footman/Footman.mdx"
 
 echo "== tarnvel-check.exe under Wine against the native checker" >&2
 checked="$wine_owned_dir/check"
@@ -145,55 +143,38 @@ mkdir -p "$checked/sub"
   cp "$root/examples/sample_1100.mdx" "$checked/sub/SAMPLE_1100.MDX"
 printf 'MDLX' >"$checked/sub/magic-only.mdx"
 [ -d "$root/../shared/corpus" ] && cp -r "$root/../shared/corpus" "$checked/corpus"
-started=$SECONDS
-set +e
-python3 "$here/compare_checks.py" --native "$native_build/tarnvel-host" \
-  --windows "$windows_build/tarnvel-check.exe" --work "$wine_owned_dir/check-work" "$checked" \
-  "$tree/Units/Footman"
-code=$?
-set -e
-echo "== checker comparison took $((SECONDS - started)) s (exit $code)" >&2
-add_summary "$wine_owned_dir/check-work/summary"
-[ $code -eq 0 ] || status=1
+comparison "checker comparison" "$wine_owned_dir/check-work/summary" \
+  python3 "$here/compare_checks.py" --native "$native_build/tarnvel-host" \
+    --windows "$windows_build/tarnvel-check.exe" --work "$wine_owned_dir/check-work" "$checked" \
+    "$tree/Units/Footman"
 
 echo "== the BLP converter under Wine against an independent decoder" >&2
-started=$SECONDS
-set +e
-/usr/bin/python3 "$root/tests/textures/blp_oracle.py" --runner "timeout --kill-after=10 $TARNVEL_WINE_TIMEOUT wine" \
-  --summary "$wine_owned_dir/blp-summary" "$windows_build/tests/blp_convert.exe" \
-  "$wine_owned_dir/blp" "$root/../shared/corpus/textures" >"$wine_owned_dir/blp.log"
-code=$?
-set -e
-tail -n 1 "$wine_owned_dir/blp.log" >&2
-echo "== BLP converter took $((SECONDS - started)) s (exit $code)" >&2
-add_summary "$wine_owned_dir/blp-summary"
-[ $code -eq 0 ] || status=1
+# The oracle's lines go to a log; its last line, the count, is said.
+# shellcheck disable=SC2317 # run through comparison
+blp_oracle() {
+  local code=0
+  /usr/bin/python3 "$root/tests/textures/blp_oracle.py" \
+    --runner "timeout --kill-after=10 $TARNVEL_WINE_TIMEOUT wine" \
+    --summary "$wine_owned_dir/blp-summary" "$windows_build/tests/blp_convert.exe" \
+    "$wine_owned_dir/blp" "$root/../shared/corpus/textures" >"$wine_owned_dir/blp.log" || code=$?
+  tail -n 1 "$wine_owned_dir/blp.log" >&2
+  return "$code"
+}
+comparison "BLP converter" "$wine_owned_dir/blp-summary" blp_oracle
 
 echo "== tarnvel-check.exe --tga under Wine against the native checker" >&2
-started=$SECONDS
-set +e
-/usr/bin/python3 "$root/tests/checker/tga_tree_check.py" \
-  --tree-writer "$native_build/tests/tarnvel-tga-tree" --native "$native_build/tarnvel-host" \
-  --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
-  --summary "$wine_owned_dir/tga-summary" "$wine_owned_dir/tga"
-code=$?
-set -e
-echo "== --tga comparison took $((SECONDS - started)) s (exit $code)" >&2
-add_summary "$wine_owned_dir/tga-summary"
-[ $code -eq 0 ] || status=1
+comparison "--tga comparison" "$wine_owned_dir/tga-summary" \
+  /usr/bin/python3 "$root/tests/checker/tga_tree_check.py" \
+    --tree-writer "$native_build/tests/tarnvel-tga-tree" --native "$native_build/tarnvel-host" \
+    --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
+    --summary "$wine_owned_dir/tga-summary" "$wine_owned_dir/tga"
 
 echo "== tarnvel-check.exe on a Windows user's paths and habits" >&2
-started=$SECONDS
-set +e
-python3 "$here/check_windows_paths.py" --checker "$windows_build/tarnvel-check.exe" \
-  --host "$windows_build/tarnvel-host.exe" \
-  --launcher "$windows_build/tests/tarnvel-test-launcher.exe" \
-  --make-sample "$native_build/examples/tarnvel-make-sample" --work "$wine_owned_dir/paths"
-code=$?
-set -e
-echo "== Windows paths took $((SECONDS - started)) s (exit $code)" >&2
-add_summary "$wine_owned_dir/paths/summary"
-[ $code -eq 0 ] || status=1
+comparison "Windows paths" "$wine_owned_dir/paths/summary" \
+  python3 "$here/check_windows_paths.py" --checker "$windows_build/tarnvel-check.exe" \
+    --host "$windows_build/tarnvel-host.exe" \
+    --launcher "$windows_build/tests/tarnvel-test-launcher.exe" \
+    --make-sample "$native_build/examples/tarnvel-make-sample" --work "$wine_owned_dir/paths"
 
 echo "wine: $passed passed, $failed failed"
 exit $status
