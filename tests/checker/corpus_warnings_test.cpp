@@ -88,18 +88,18 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
                                ? 1
                                : 0;
     }
-    // Of the 107, three more are refused besides those without geometry: two for faces on
+    // Of the 106, three more are refused besides those without geometry: two for faces on
     // vertices without texture coordinates (test_geoset and test_all), one for matrix groups
     // that take more indices than it has (matrix_indices_short_v800).
-    EXPECT_EQ(23, read);
+    EXPECT_EQ(22, read);
     EXPECT_EQ(80, noGeometry);
     EXPECT_EQ(44, withContents);
-    // No texture file of the corpus is in it, nor anywhere the import looks. The script finds 21
-    // files and 137 paths: one more of each in the file whose track count overflows and one more
+    // No texture file of the corpus is in it, nor anywhere the import looks. The script finds 20
+    // files and 136 paths: one more of each in the file whose track count overflows and one more
     // in matrix_indices_short_v800, which do not read.
     EXPECT_EQ(0u, found);
-    EXPECT_EQ(19, withMissingFiles);
-    EXPECT_EQ(135u, missingFiles);
+    EXPECT_EQ(18, withMissingFiles);
+    EXPECT_EQ(134u, missingFiles);
     EXPECT_EQ(1, withUnknownNodes);
     EXPECT_EQ(2u, unknownNodeVertices);
     EXPECT_EQ(0, withOtherLosses);
@@ -140,7 +140,7 @@ TEST(CorpusWarnings, ObjectsOfEveryRealFile) {
         }
     }
     // Particle emitters, ribbons, lights, attachments, event objects, collision shapes, cameras.
-    EXPECT_EQ((std::vector<uint64_t>{88, 27, 40, 35, 28, 24, 22}),
+    EXPECT_EQ((std::vector<uint64_t>{88, 27, 40, 33, 28, 23, 22}),
               std::vector<uint64_t>(all, all + kObjectKinds));
     EXPECT_EQ((std::vector<uint64_t>{33, 12, 15, 17, 11, 10, 9}),
               std::vector<uint64_t>(withoutGeometry, withoutGeometry + kObjectKinds));
