@@ -277,6 +277,7 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
             if (!IsKept(probe)) continue;
             cursor.position = start;
         }
+        if (geoset != nullptr) geoset->indexInFile = index;
         GeosetWalk walk{layout, geoset};
         TARNVEL_CHECK(WalkGeoset(cursor, chunkEnd, walk), PlaceKind::Geoset, index);
         if (IsKept(walk))

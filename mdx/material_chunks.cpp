@@ -8,7 +8,7 @@
 // team colour, and in 1100 a shader type and texture count, then (texture id, slot) pairs that
 // replace the texture id at 12, each perhaps followed by its "KMTF" track. Then the layer's
 // tracks, which its size covers; the next layer starts at the layer's start plus its size.
-// TEXS, 268-byte entries: a word, the path (256), two words.
+// TEXS, 268-byte entries: the replaceable id, the path (256), two words.
 #include <cstring>
 
 #include "common/failure.h"
@@ -28,8 +28,11 @@ const uint32_t kPathWidth = 256;
 const uint32_t kShaderNameWidth = 80;
 const uint32_t kTexturePairSize = 8;
 
-// Where every layout keeps a layer's texture id and alpha, in the fields that open it.
+// Where every layout keeps these fields of a layer, in the fields that open it.
+const uint32_t kLayerFilterModeOffset = 4;
+const uint32_t kLayerShadingFlagsOffset = 8;
 const uint32_t kLayerTextureIdOffset = 12;
+const uint32_t kLayerCoordIdOffset = 20;
 const uint32_t kLayerAlphaOffset = 24;
 
 // What differs between the layouts in a material and its layers.
@@ -71,6 +74,9 @@ const uint32_t kHdShaderType = 1;
 struct LayerFields {
     int32_t textureId; // -1 for none
     float alpha;
+    uint32_t filterMode;
+    uint32_t shadingFlags;
+    int32_t coordId;
     uint32_t shaderType;
     uint32_t namedTextures; // texture ids of 0 or more that the layer holds, given or not
 };
@@ -121,6 +127,9 @@ int WalkLayer(ByteCursor& cursor, const MaterialLayout& layout, uint32_t version
     const uint32_t declared = LoadU32(layer);
     fields.textureId = int32_t(LoadU32(layer + kLayerTextureIdOffset));
     fields.alpha = LoadF32(layer + kLayerAlphaOffset);
+    fields.filterMode = LoadU32(layer + kLayerFilterModeOffset);
+    fields.shadingFlags = LoadU32(layer + kLayerShadingFlagsOffset);
+    fields.coordId = int32_t(LoadU32(layer + kLayerCoordIdOffset));
     fields.shaderType = layout.shaderTypeOffset != 0 ? LoadU32(layer + layout.shaderTypeOffset) : 0;
     fields.namedTextures = fields.textureId >= 0 ? 1 : 0;
     if (HasTexturePairs(layout)) {
@@ -195,11 +204,12 @@ int WalkMaterial(ByteCursor& cursor, const MaterialLayout& layout, uint32_t vers
         named += fields.namedTextures;
         if (i == 0 && fields.textureId >= 0) given = 1;
         if (material == nullptr) continue;
-        if (i == 0) {
-            material->textureIds[0] = fields.textureId;
-            material->alpha = fields.alpha;
-        } else if (i == 1 && !physicallyBased) {
-            material->textureIds[1] = fields.textureId;
+        if (i == 0) material->alpha = fields.alpha;
+        if (i == 0 || (i == 1 && !physicallyBased)) {
+            material->textureIds[i] = fields.textureId;
+            material->coordIds[i] = fields.coordId;
+            material->filterModes[i] = fields.filterMode;
+            material->shadingFlags[i] = fields.shadingFlags;
         }
     }
     if (physicallyBased) hdLeftOut = named - given;
@@ -234,6 +244,7 @@ int WalkMaterials(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pas
 int WalkTextures(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     return WalkFixedEntries(cursor, chunkEnd, kTextureSize, pass, model.textures,
                             model.textureCount, [](TextureRecord& texture, const uint8_t* entry) {
+                                texture.replaceableId = LoadU32(entry);
                                 CopyName(texture.imagePath, sizeof texture.imagePath, entry + 4,
                                          kPathWidth);
                                 std::memset(texture.imageName, 0, sizeof texture.imageName);

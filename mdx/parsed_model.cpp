@@ -48,6 +48,8 @@ int AllocateModelArrays(ParsedModel& model) {
     for (MaterialRecord& material : Records(model.materials, model.materialCount)) {
         material.textureIds[0] = -1;
         material.textureIds[1] = -1;
+        material.coordIds[0] = -1;
+        material.coordIds[1] = -1;
     }
     TARNVEL_CHECK(AllocateRecords(model.textureCount, model.textures));
     TARNVEL_CHECK(AllocateRecords(model.boneCount, model.bones));

@@ -17,15 +17,23 @@ struct SequenceRecord {
 
 using PivotPoint = Vec3;
 
+// Of the layers that give a material its textures (0 and 1; of a physically based material only
+// the diffuse one), what the reader keeps; a layer the material does not give keeps the values
+// AllocateModelArrays sets.
 struct MaterialRecord {
-    char name[128];        // left empty by the reader; the builder writes Mat<i>
-    int32_t textureIds[2]; // layers 0 and 1; -1 for no texture
-    float alpha;           // layer 0
+    char name[128];          // left empty by the reader; the builder writes Mat<i>
+    int32_t textureIds[2];   // -1 for no texture
+    float alpha;             // layer 0
+    int32_t coordIds[2];     // the texture coordinate set each layer uses; -1 for no layer
+    uint32_t filterModes[2]; // 0 none, 1 transparent, 2 blend, 3 additive, 4 add alpha,
+                             // 5 modulate, 6 modulate 2x
+    uint32_t shadingFlags[2];
 };
 
 struct TextureRecord {
-    char imageName[512]; // last component of the stored path, "blank" when there is none
-    char imagePath[512]; // the path as stored, at most 256 characters
+    char imageName[512];    // last component of the stored path, "blank" when there is none
+    char imagePath[512];    // the path as stored, at most 256 characters
+    uint32_t replaceableId; // the game's stand-in (team colour 1, team glow 2, ...); 0 for none
 };
 
 struct VertexInfluence {
@@ -53,6 +61,7 @@ struct TexCoord {
 
 struct GeosetRecord {
     char name[128];
+    uint32_t indexInFile; // among all the chunk's geosets, those left out included
     int32_t vertexCount;
     GeosetVertex* vertices;
     int32_t triangleCount;

@@ -83,6 +83,38 @@ TEST(NewerLayouts, MaterialsOfEveryVersion) {
     }
 }
 
+// What the given layers tell besides their textures (coordinate set, filter mode, shading
+// flags) lies at the same offsets in every version, and is kept only for the layers the material
+// gives: a physically based material's second layer keeps the values of a missing one.
+TEST(NewerLayouts, GivenLayersKeepTheirCoordinateSetFilterAndFlags) {
+    for (uint32_t version : {800u, 900u, 1000u, 1100u}) {
+        for (bool physicallyBased : {false, true}) {
+            if (physicallyBased && version == 800) continue;
+            SCOPED_TRACE(std::to_string(version) + (physicallyBased ? ", physically based" : ""));
+            MdxWriter w = NewerFile(version);
+            MdxMaterial& m = w.Material();
+            if (physicallyBased && version < 1100) m.Shader(kHdShaderName);
+            MdxLayer& first = m.Layer(0).CoordId(1).FilterMode(3).ShadingFlags(0x10);
+            if (physicallyBased && version == 1100) first.ShaderType(1);
+            m.Layer(1).CoordId(2).FilterMode(5).ShadingFlags(0x1);
+            w.Texture("A.blp", 0).Texture("", 1);
+            AddMinimalGeoset(w);
+            ParsedFile parsed(w);
+            ASSERT_EQ(1, parsed.result) << parsed.message();
+            const MaterialRecord& got = parsed.model.materials[0];
+            EXPECT_EQ(1, got.coordIds[0]);
+            EXPECT_EQ(3u, got.filterModes[0]);
+            EXPECT_EQ(0x10u, got.shadingFlags[0]);
+            EXPECT_EQ(physicallyBased ? -1 : 2, got.coordIds[1]);
+            EXPECT_EQ(physicallyBased ? 0u : 5u, got.filterModes[1]);
+            EXPECT_EQ(physicallyBased ? 0u : 1u, got.shadingFlags[1]);
+            ASSERT_EQ(2, parsed.model.textureCount);
+            EXPECT_EQ(0u, parsed.model.textures[0].replaceableId);
+            EXPECT_EQ(1u, parsed.model.textures[1].replaceableId);
+        }
+    }
+}
+
 // In 1100 the texture is the pair of slot 0, else the first pair, else none; the word where
 // older layers keep the texture id is not looked at.
 TEST(NewerLayouts, TexturePairsOf1100) {
@@ -198,6 +230,9 @@ TEST(NewerLayouts, CoarserLevelsOfDetailAreDropped) {
         ASSERT_EQ(2, parsed.model.geosetCount);
         EXPECT_EQ(1.0f, parsed.model.geosets[0].vertices[0].position.x);
         EXPECT_EQ(2.0f, parsed.model.geosets[1].vertices[0].position.x);
+        // Geoset animations name geosets by their place among all of them.
+        EXPECT_EQ(1u, parsed.model.geosets[0].indexInFile);
+        EXPECT_EQ(3u, parsed.model.geosets[1].indexInFile);
     }
     // Nothing but coarser copies: no geometry.
     MdxWriter w = NewerFile(1000);
