@@ -1,6 +1,7 @@
 #include "builder/mesh_rules.h"
 
 #include "builder/build_host_model.h"
+#include "builder/uv_set_choice.h"
 #include "common/failure.h"
 #include "mdx/model_memory.h"
 
@@ -32,9 +33,10 @@ namespace {
 // highest corner, which the reader noted as it read the faces, settles most geosets at once; only
 // when it reaches that limit are the faces walked corner by corner, in the transfer's order, for
 // the first fault and its reason.
-int CheckGeosetFaces(const GeosetRecord& geoset, int32_t g, int64_t vertexBase, int32_t total) {
+int CheckGeosetFaces(const GeosetRecord& geoset, int32_t texCoordCount, int32_t g,
+                     int64_t vertexBase, int32_t total) {
     const int64_t vertexLimit = total - vertexBase;
-    const int64_t texCoordLimit = TexCoordsOf(geoset);
+    const int64_t texCoordLimit = texCoordCount;
     const int64_t limit = vertexLimit < texCoordLimit ? vertexLimit : texCoordLimit;
     if (TrianglesOf(geoset) == 0 || int64_t(geoset.highestCorner) < limit) return 1;
     for (int32_t f = 0; f < TrianglesOf(geoset); ++f) {
@@ -43,8 +45,8 @@ int CheckGeosetFaces(const GeosetRecord& geoset, int32_t g, int64_t vertexBase, 
             const int64_t a = triangle.corners[k];
             if (!CornerHasVertex(a, vertexBase, total))
                 return NoteCornerPastVertices(geoset, g, f, a);
-            if (!CornerHasTexCoords(a, TexCoordsOf(geoset)))
-                return NoteCornerWithoutTexCoords(g, f, a, TexCoordsOf(geoset));
+            if (!CornerHasTexCoords(a, texCoordCount))
+                return NoteCornerWithoutTexCoords(g, f, a, texCoordCount);
         }
     }
     return 1;
@@ -61,7 +63,8 @@ int CheckImportable(const ParsedModel& parsed) {
     int64_t vertexBase = 0;
     for (int32_t g = 0; g < parsed.geosetCount; ++g) {
         const GeosetRecord& geoset = parsed.geosets[g];
-        TARNVEL_CHECK(CheckGeosetFaces(geoset, g, vertexBase, total));
+        const int32_t texCoordCount = TexCoordsIn(ChosenTexCoordSet(parsed, geoset));
+        TARNVEL_CHECK(CheckGeosetFaces(geoset, texCoordCount, g, vertexBase, total));
         vertexBase += VerticesOf(geoset);
     }
     return CheckMemoryRoom(SkeletonScratchBytes(parsed));

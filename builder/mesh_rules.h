@@ -19,10 +19,6 @@ inline int32_t TrianglesOf(const GeosetRecord& geoset) {
     return CountIn(geoset.triangles, geoset.triangleCount);
 }
 
-inline int32_t TexCoordsOf(const GeosetRecord& geoset) {
-    return CountIn(geoset.texCoords, geoset.texCoordCount);
-}
-
 // Room the host gives every face for its corners.
 constexpr int32_t kFaceCorners = 3;
 
@@ -41,8 +37,8 @@ inline bool CornerHasVertex(int64_t a, int64_t vertexBase, int32_t total) {
     return a + vertexBase < total;
 }
 
-// Whether a geoset with texture coordinates for texCoordCount vertices (TexCoordsOf) has them for
-// local vertex a.
+// Whether a geoset whose chosen set (ChosenTexCoordSet) has texture coordinates for texCoordCount
+// vertices has them for local vertex a.
 inline bool CornerHasTexCoords(int64_t a, int32_t texCoordCount) {
     return a < texCoordCount;
 }
@@ -52,9 +48,9 @@ int NoteCornerPastVertices(const GeosetRecord& geoset, int32_t g, int32_t f, int
 int NoteCornerWithoutTexCoords(int32_t g, int32_t f, int64_t a, int32_t texCoordCount);
 
 // Whether the builder can transfer the parsed model into a host that grants everything it asks
-// for: every face against the vertices and texture coordinates, and the memory the transfer
-// takes on top of the parsed model. Answers 0 with the same reason the transfer would give. A
-// geoset's highestCorner must be at least each of its corners, as the reader leaves it.
+// for: every face against the vertices and the chosen texture coordinates, and the memory the
+// transfer takes on top of the parsed model. Answers 0 with the same reason the transfer would
+// give. A geoset's highestCorner must be at least each of its corners, as the reader leaves it.
 int CheckImportable(const ParsedModel& parsed);
 
 } // namespace tarnvel

@@ -5,6 +5,7 @@ set(TARNVEL_BUILDER_SOURCES
   ${TARNVEL_ROOT}/builder/folder_listings.cpp
   ${TARNVEL_ROOT}/builder/texture_lookup.cpp
   ${TARNVEL_ROOT}/builder/transfer_materials.cpp
+  ${TARNVEL_ROOT}/builder/uv_set_choice.cpp
   ${TARNVEL_ROOT}/builder/mesh_rules.cpp
   ${TARNVEL_ROOT}/builder/transfer_mesh.cpp
   ${TARNVEL_ROOT}/builder/transfer_skeleton.cpp

@@ -3,6 +3,7 @@
 
 #include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
+#include "builder/uv_set_choice.h"
 #include "common/failure.h"
 #include "host/host_interface.h"
 #include "mdx/parsed_model.h"
@@ -54,13 +55,14 @@ int TransferGroups(const ParsedModel& parsed, HostModel* host) {
 }
 
 // Fills one face from a triangle; fails on a corner that the written vertices or the geoset's
-// texture coordinates cannot back, leaving the rest of the face as the host made it.
-int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTriangle& triangle,
+// chosen texture coordinates cannot back, leaving the rest of the face as the host made it.
+int FillFace(const GeosetRecord& geoset, const TexCoordSet* set, const GeosetTriangle& triangle,
              int32_t g, int32_t f, int64_t vertexBase, int32_t total, HostFace& face) {
     face.groupIndex = g;
     face.materialIndex = geoset.materialId;
     const int32_t corners = CornersOf(triangle);
     if (corners <= 0) return 1;
+    const int32_t texCoordCount = TexCoordsIn(set);
     int32_t* vertexIndices = face.vertexIndices;
     HostFaceUv* uvs = face.uvChannels[0];
     for (int32_t k = 0; k < corners; ++k) {
@@ -69,8 +71,8 @@ int FillFace(const GeosetRecord& geoset, int32_t texCoordCount, const GeosetTria
         vertexIndices[k] = static_cast<int32_t>(a + vertexBase);
         if (!CornerHasTexCoords(a, texCoordCount))
             return NoteCornerWithoutTexCoords(g, f, a, texCoordCount);
-        uvs[k].u = geoset.texCoords[a].u;
-        uvs[k].v = geoset.texCoords[a].v;
+        uvs[k].u = set->texCoords[a].u;
+        uvs[k].v = set->texCoords[a].v;
     }
     return 1;
 }
@@ -96,11 +98,11 @@ int TransferFaces(const ParsedModel& parsed, HostModel* host, int32_t total) {
         TARNVEL_CHECK(geoset.materialId < host->materialCount, FailureKind::MaterialOutOfRange,
                       uint32_t(g), uint32_t(geoset.materialId),
                       uint64_t(int64_t(host->materialCount)));
-        const int32_t texCoordCount = TexCoordsOf(geoset);
+        const TexCoordSet* set = ChosenTexCoordSet(parsed, geoset);
         HostFace* faces = mesh->faces;
         for (int32_t f = 0; f < triangleCount; ++f)
-            TARNVEL_CHECK(FillFace(geoset, texCoordCount, geoset.triangles[f], g, f, vertexBase,
-                                   total, faces[f]));
+            TARNVEL_CHECK(
+                FillFace(geoset, set, geoset.triangles[f], g, f, vertexBase, total, faces[f]));
         vertexBase += VerticesOf(geoset);
     }
     return 1;

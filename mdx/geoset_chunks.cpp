@@ -59,9 +59,11 @@ bool HasLevelOfDetail(const GeosetLayout& layout) {
 struct GeosetWalk {
     const GeosetLayout& layout;
     GeosetRecord* record;
+    int32_t setRoom = 0;        // sets of the model's block from the record's texCoordSets on
     int32_t levelOfDetail = 0;  // 0 when the geoset says none
     uint64_t groupIndices = 0;  // the matrix indices its last MTGC's groups take
     uint32_t matrixIndices = 0; // the count of its last MATS
+    uint32_t texCoordSets = 0;  // its UVBS sub-chunks
 };
 
 static_assert(sizeof(TexCoord) == 8, "texture coordinates are copied as the file lays them out");
@@ -108,7 +110,7 @@ int WalkVertexGroups(ByteCursor& cursor, GeosetRecord* geoset) {
     return 1;
 }
 
-// Arrays whose file layout is their record layout: MTGC, MATS (words), UVBS (float pairs).
+// Arrays whose file layout is their record layout: MTGC, MATS, SKIN.
 template <typename T>
 int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*array,
                    int32_t GeosetRecord::*count, CountedItem item) {
@@ -121,15 +123,26 @@ int WalkPlainArray(ByteCursor& cursor, GeosetRecord* geoset, T* GeosetRecord::*a
     return 1;
 }
 
-int WalkTexCoords(ByteCursor& cursor, GeosetRecord* geoset) {
-    TARNVEL_CHECK(WalkPlainArray(cursor, geoset, &GeosetRecord::texCoords,
-                                 &GeosetRecord::texCoordCount, CountedItem::TextureCoordinates));
-    if (geoset == nullptr) return 1;
-    const uint32_t n = uint32_t(CountIn(geoset->texCoords, geoset->texCoordCount));
-    const auto* words = reinterpret_cast<const uint8_t*>(geoset->texCoords);
-    if (AllFinite(words, 2 * uint64_t(n))) return 1;
+// Every UVBS is a set of its own, the next of the geoset's run in the model's block, and its
+// array is allocated once, at its count: which set the host gets is decided once the materials
+// and textures are read too.
+int WalkTexCoords(ByteCursor& cursor, GeosetWalk& walk) {
+    uint32_t n = 0;
+    const uint8_t* items =
+        TakeCountedItems(cursor, sizeof(TexCoord), CountedItem::TextureCoordinates, n);
+    TARNVEL_CHECK(items != nullptr);
+    ++walk.texCoordSets;
+    GeosetRecord* geoset = walk.record;
+    if (geoset == nullptr || geoset->texCoordSetCount >= walk.setRoom) return 1;
+    TexCoordSet& set = geoset->texCoordSets[geoset->texCoordSetCount++];
+    if (n == 0) return 1;
+    set.texCoords = AllocateArray<TexCoord>(n);
+    TARNVEL_CHECK(set.texCoords != nullptr);
+    set.texCoordCount = int32_t(n);
+    std::memcpy(set.texCoords, items, size_t(n) * sizeof(TexCoord));
+    if (AllFinite(items, 2 * uint64_t(n))) return 1;
     for (uint32_t i = 0; i < n; ++i)
-        TARNVEL_CHECK(AllFinite(words + 8 * size_t(i), 2), FailureKind::TexCoordNotFinite, i, n);
+        TARNVEL_CHECK(AllFinite(items + 8 * size_t(i), 2), FailureKind::TexCoordNotFinite, i, n);
     return 1;
 }
 
@@ -217,7 +230,7 @@ int WalkSubChunkBody(ByteCursor& cursor, ChunkTag tag, GeosetWalk& walk) {
     case MakeTag("UVAS"):
         return SkipU32(cursor);
     case MakeTag("UVBS"):
-        return WalkTexCoords(cursor, geoset);
+        return WalkTexCoords(cursor, walk);
     default: // no geoset is ever skipped
         return NoteFailure(FailureKind::UnknownSubChunk);
     }
@@ -257,14 +270,23 @@ bool IsKept(const GeosetWalk& walk) {
     return walk.levelOfDetail < 1;
 }
 
+// A geoset's texture coordinate sets lie in one run of the model's block, from set first on:
+// the geosets before it took those below.
+void PlaceTexCoordSets(const ParsedModel& model, uint32_t first, GeosetWalk& walk) {
+    const int32_t held = CountIn(model.texCoordSets, model.texCoordSetCount);
+    walk.setRoom = first < uint32_t(held) ? held - int32_t(first) : 0;
+    walk.record->texCoordSets = walk.setRoom > 0 ? model.texCoordSets + first : nullptr;
+}
+
 } // namespace
 
 // k counts the geosets kept, which are the records; index counts every geoset of the chunk, and
-// coarser those left out.
+// coarser those left out; sets counts the texture coordinate sets of those kept.
 int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass pass) {
     const GeosetLayout& layout = DescriptionOf(kGeosetLayouts, model.version);
     uint32_t k = 0;
     uint32_t coarser = 0;
+    uint32_t sets = 0;
     for (uint32_t index = 0; cursor.position < chunkEnd; ++index) {
         GeosetRecord* geoset = nullptr;
         if (pass == Pass::Read) geoset = RecordAt(model.geosets, model.geosetCount, k);
@@ -277,17 +299,24 @@ int WalkGeosets(ByteCursor& cursor, uint64_t chunkEnd, ParsedModel& model, Pass 
             if (!IsKept(probe)) continue;
             cursor.position = start;
         }
-        if (geoset != nullptr) geoset->indexInFile = index;
         GeosetWalk walk{layout, geoset};
+        if (geoset != nullptr) {
+            geoset->indexInFile = index;
+            PlaceTexCoordSets(model, sets, walk);
+        }
         TARNVEL_CHECK(WalkGeoset(cursor, chunkEnd, walk), PlaceKind::Geoset, index);
-        if (IsKept(walk))
+        if (geoset != nullptr && geoset->texCoordSetCount == 0) geoset->texCoordSets = nullptr;
+        if (IsKept(walk)) {
             ++k;
-        else
+            sets += walk.texCoordSets;
+        } else {
             ++coarser;
+        }
     }
     if (pass == Pass::Count) {
         model.geosetCount = int32_t(k);
         model.coarserGeosetCount = int32_t(coarser);
+        model.texCoordSetCount = int32_t(sets);
     }
     return 1;
 }

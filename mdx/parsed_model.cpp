@@ -32,7 +32,6 @@ void ReleaseGeoset(GeosetRecord& geoset) {
     ReleaseArray(geoset.influenceBlock);
     ReleaseArray(geoset.vertices);
     ReleaseArray(geoset.triangles);
-    ReleaseArray(geoset.texCoords);
     ReleaseArray(geoset.vertexGroups);
     ReleaseArray(geoset.matrixGroupSizes);
     ReleaseArray(geoset.matrixIndices);
@@ -43,6 +42,7 @@ void ReleaseGeoset(GeosetRecord& geoset) {
 
 int AllocateModelArrays(ParsedModel& model) {
     TARNVEL_CHECK(AllocateRecords(model.geosetCount, model.geosets));
+    TARNVEL_CHECK(AllocateRecords(model.texCoordSetCount, model.texCoordSets));
     TARNVEL_CHECK(AllocateRecords(model.sequenceCount, model.sequences));
     TARNVEL_CHECK(AllocateRecords(model.materialCount, model.materials));
     for (MaterialRecord& material : Records(model.materials, model.materialCount)) {
@@ -68,6 +68,9 @@ void ReleaseParsedModel(ParsedModel& model) {
     for (GeosetRecord& geoset : Records(model.geosets, model.geosetCount))
         ReleaseGeoset(geoset);
     ReleaseArray(model.geosets);
+    for (TexCoordSet& set : Records(model.texCoordSets, model.texCoordSetCount))
+        ReleaseArray(set.texCoords);
+    ReleaseArray(model.texCoordSets);
     std::memset(&model, 0, sizeof model);
 }
 

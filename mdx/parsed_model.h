@@ -59,6 +59,12 @@ struct TexCoord {
     float v;
 };
 
+// One "UVBS": texture coordinates by local vertex index.
+struct TexCoordSet {
+    int32_t texCoordCount;
+    TexCoord* texCoords;
+};
+
 struct GeosetRecord {
     char name[128];
     uint32_t indexInFile; // among all the chunk's geosets, those left out included
@@ -67,8 +73,10 @@ struct GeosetRecord {
     int32_t triangleCount;
     GeosetTriangle* triangles;
     uint32_t highestCorner; // the highest corner of the triangles: faces are checked by it
-    int32_t texCoordCount;
-    TexCoord* texCoords;
+    // Every UVBS of the geoset in file order, empty ones included, as a layer's coordinate id
+    // counts them: a part of the model's texCoordSets, never freed through the geoset.
+    int32_t texCoordSetCount;
+    TexCoordSet* texCoordSets;
     int32_t vertexGroupCount;
     uint32_t* vertexGroups;
     int32_t matrixGroupCount;
@@ -138,6 +146,10 @@ struct ParsedModel {
     PivotPoint* pivots;
     int32_t helperCount;
     HelperRecord* helpers;
+    // The texture coordinate sets of all geosets, each geoset's in one run; each set owns its
+    // coordinates.
+    int32_t texCoordSetCount;
+    TexCoordSet* texCoordSets;
     // What the reader walks over and leaves out, counted by the counting pass for those who
     // tell the user what an import loses; like the counts above, each is of the last chunk of
     // its kind. Geosets of a level of detail of 1 or more (coarser copies of the model), and the
@@ -146,8 +158,9 @@ struct ParsedModel {
     int32_t hdTexturesLeftOut;
 };
 
-// Allocates every array from its count, in the order geosets, sequences, materials, textures,
-// bones, helpers, pivot points. Answers 0 at the first failed allocation; what was made stays.
+// Allocates every array from its count, in the order geosets, texture coordinate sets,
+// sequences, materials, textures, bones, helpers, pivot points. Answers 0 at the first failed
+// allocation; what was made stays.
 int AllocateModelArrays(ParsedModel& model);
 
 // Frees everything the model owns and clears it to empty.

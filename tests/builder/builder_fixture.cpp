@@ -54,6 +54,9 @@ void ModelFixture::SetGeosets(const std::vector<GeosetShape>& geosets) {
     ParsedModel& model = parsed();
     model.geosetCount = static_cast<int32_t>(geosets.size());
     model.geosets = AllocateArray<GeosetRecord>(model.geosetCount);
+    // One texture coordinate set per geoset, in the model's block as the reader lays them out.
+    model.texCoordSetCount = model.geosetCount;
+    model.texCoordSets = AllocateArray<TexCoordSet>(model.texCoordSetCount);
     for (size_t g = 0; g < geosets.size(); ++g) {
         const GeosetShape& shape = geosets[g];
         GeosetRecord& geoset = model.geosets[g];
@@ -86,11 +89,14 @@ void ModelFixture::SetGeosets(const std::vector<GeosetShape>& geosets) {
                     geoset.highestCorner = shape.triangles[f][k];
             }
         }
-        geoset.texCoordCount = shape.texCoordCount < 0 ? geoset.vertexCount : shape.texCoordCount;
-        geoset.texCoords = AllocateArray<TexCoord>(geoset.texCoordCount);
-        for (int32_t t = 0; t < geoset.texCoordCount; ++t)
-            geoset.texCoords[t] = TexCoord{0.25f * static_cast<float>(t) + 0.125f,
-                                           1.0f - 0.25f * static_cast<float>(t)};
+        geoset.texCoordSetCount = 1;
+        geoset.texCoordSets = &model.texCoordSets[g];
+        TexCoordSet& set = geoset.texCoordSets[0];
+        set.texCoordCount = shape.texCoordCount < 0 ? geoset.vertexCount : shape.texCoordCount;
+        set.texCoords = AllocateArray<TexCoord>(set.texCoordCount);
+        for (int32_t t = 0; t < set.texCoordCount; ++t)
+            set.texCoords[t] = TexCoord{0.25f * static_cast<float>(t) + 0.125f,
+                                        1.0f - 0.25f * static_cast<float>(t)};
     }
 }
 

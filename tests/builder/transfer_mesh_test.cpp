@@ -74,7 +74,7 @@ TEST_F(TransferMeshTest, VerticesAreNumberedAcrossGeosetsAndFacesCarryTheirIndic
     EXPECT_EQ(1, face.material);
     EXPECT_EQ(0, face.group);
     EXPECT_EQ((std::array<int32_t, 3>{2, 1, 3}), face.vertices);
-    const TexCoord uv = fixture.parsed().geosets[0].texCoords[3];
+    const TexCoord uv = fixture.parsed().geosets[0].texCoordSets[0].texCoords[3];
     EXPECT_EQ((std::array<float, 2>{uv.u, uv.v}), face.uvs[2]);
 
     ASSERT_EQ(1u, meshes[1].faces.size());

@@ -41,9 +41,10 @@ TEST(Geosets, EverySubChunkLandsInItsField) {
     ASSERT_EQ(3, g.matrixIndexCount);
     EXPECT_EQ(1u, g.matrixIndices[2]);
     EXPECT_EQ(0, g.materialId);
-    ASSERT_EQ(4, g.texCoordCount);
-    EXPECT_EQ(0.5f, g.texCoords[3].u);
-    EXPECT_EQ(0.25f, g.texCoords[3].v);
+    ASSERT_EQ(1, g.texCoordSetCount);
+    ASSERT_EQ(4, g.texCoordSets[0].texCoordCount);
+    EXPECT_EQ(0.5f, g.texCoordSets[0].texCoords[3].u);
+    EXPECT_EQ(0.25f, g.texCoordSets[0].texCoords[3].v);
     EXPECT_EQ('\0', g.name[0]);
 }
 
@@ -61,7 +62,7 @@ TEST(Geosets, SubChunksInAnyOrderGiveTheSameRecord) {
     const GeosetRecord& g = parsed.model.geosets[0];
     EXPECT_EQ(1, g.vertexCount);
     EXPECT_EQ(1, g.triangleCount);
-    EXPECT_EQ(1, g.texCoordCount);
+    EXPECT_EQ(1, g.texCoordSets[0].texCoordCount);
     EXPECT_EQ(1, g.matrixIndexCount);
     EXPECT_EQ(1, g.matrixGroupCount);
     EXPECT_EQ(1, g.vertexGroupCount);
@@ -90,9 +91,6 @@ TEST(Geosets, IndexRunsThatFormNoWholeTriangleAreSteppedOver) {
 TEST(Geosets, RepeatedSubChunksReplaceAndEmptyOnesKeep) {
     MdxWriter w;
     w.Geoset()
-        .TexCoordSets(2)
-        .TexCoords({{1, 1}, {2, 2}})
-        .TexCoords({{3, 3}})
         .Vertices({{1, 1, 1}, {2, 2, 2}})
         .Vertices({})
         .MatrixGroups({4})
@@ -101,11 +99,46 @@ TEST(Geosets, RepeatedSubChunksReplaceAndEmptyOnesKeep) {
     ParsedFile parsed(w);
     ASSERT_EQ(1, parsed.result);
     const GeosetRecord& g = parsed.model.geosets[0];
-    ASSERT_EQ(1, g.texCoordCount);
-    EXPECT_EQ(3.0f, g.texCoords[0].u);
     EXPECT_EQ(2, g.vertexCount);
     ASSERT_EQ(2, g.matrixGroupCount);
     EXPECT_EQ(5u, g.matrixGroupSizes[0]);
+}
+
+// Every UVBS is a set of its own, an empty one included, whatever UVAS says; the geosets' sets
+// lie one geoset after the other in the model's block, and a coarser copy's are not kept.
+TEST(Geosets, EveryTexCoordBlockIsASetOfItsOwn) {
+    for (uint32_t version : {800u, 900u}) {
+        SCOPED_TRACE(version);
+        MdxWriter w;
+        w.Version(version);
+        AddMinimalGeoset(w)
+            .TexCoordSets(1)
+            .TexCoords({{1, 1}, {2, 2}})
+            .TexCoords({})
+            .TexCoords({{3, 3}});
+        if (version == 900)
+            AddMinimalGeoset(w).TexCoords({{8, 8}}).MatrixIndices({0}).LevelOfDetail(1);
+        AddMinimalGeoset(w);
+        AddMinimalGeoset(w).TexCoords({{4, 4}});
+        ParsedFile parsed(w);
+        ASSERT_EQ(1, parsed.result) << parsed.message();
+        const ParsedModel& m = parsed.model;
+        ASSERT_EQ(3, m.geosetCount);
+        ASSERT_EQ(4, m.texCoordSetCount);
+        const GeosetRecord& first = m.geosets[0];
+        ASSERT_EQ(3, first.texCoordSetCount);
+        EXPECT_EQ(m.texCoordSets, first.texCoordSets);
+        ASSERT_EQ(2, first.texCoordSets[0].texCoordCount);
+        EXPECT_EQ(2.0f, first.texCoordSets[0].texCoords[1].v);
+        EXPECT_EQ(0, first.texCoordSets[1].texCoordCount);
+        EXPECT_EQ(nullptr, first.texCoordSets[1].texCoords);
+        EXPECT_EQ(3.0f, first.texCoordSets[2].texCoords[0].u);
+        EXPECT_EQ(0, m.geosets[1].texCoordSetCount);
+        EXPECT_EQ(nullptr, m.geosets[1].texCoordSets);
+        ASSERT_EQ(1, m.geosets[2].texCoordSetCount);
+        EXPECT_EQ(&m.texCoordSets[3], m.geosets[2].texCoordSets);
+        EXPECT_EQ(4.0f, m.geosets[2].texCoordSets[0].texCoords[0].u);
+    }
 }
 
 // A size word below 4 ends the geoset at once; it still counts, and the next geoset starts

@@ -74,7 +74,8 @@ TEST(WholeFile, EveryChunkKindEndsUpInTheModel) {
     const GeosetRecord& a = m.geosets[0];
     EXPECT_EQ(3, a.vertexCount);
     EXPECT_EQ(1, a.triangleCount);
-    EXPECT_EQ(3, a.texCoordCount);
+    ASSERT_EQ(1, a.texCoordSetCount);
+    EXPECT_EQ(3, a.texCoordSets[0].texCoordCount);
     EXPECT_EQ(1, a.materialId);
     EXPECT_EQ(-1, m.geosets[1].materialId); // 5 is not below the material count
     EXPECT_EQ(5.0f, m.geosets[1].vertices[0].position.x);

@@ -105,6 +105,15 @@ void AddTriangle(MdxWriter& w) {
     w.Geoset().Vertices(kThree).Triangles({0, 1, 2});
 }
 
+// A textured triangle whose layer uses set coordId of two: a whole one, then one for two of
+// its three vertices.
+void AddTwoSetTriangle(MdxWriter& w, uint32_t coordId) {
+    w.Material().Layer(0).CoordId(coordId);
+    w.Texture("Cape.blp");
+    w.Geoset().Vertices(kThree).Triangles({0, 1, 2}).TexCoords(kThreeUvs).TexCoords(
+        {{0, 0}, {1, 0}});
+}
+
 Fault HostFails(HostOp op, int call) {
     Fault fault;
     fault.hostOp = true;
@@ -671,6 +680,15 @@ TEST(FailureReasons, AFaceUsesAVertexTheGeosetCannotBack) {
          kReadFails,
          "Geoset 0, face 0 uses vertex 2 (counted from 0), but the geoset has texture "
          "coordinates for 2 vertices."},
+        // Of two sets, the faces are checked on the one the texture's layer names.
+        {"without texture coordinates in the set the texture uses",
+         File(474, [](MdxWriter& w) { AddTwoSetTriangle(w, 1); }), kReadFails,
+         "Geoset 0, face 0 uses vertex 2 (counted from 0), but the geoset has texture "
+         "coordinates for 2 vertices."},
+        {"with them in the set the texture uses",
+         File(474, [](MdxWriter& w) { AddTwoSetTriangle(w, 0); }),
+         {1, 1},
+         ""},
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "tests/robustness/import_harness.h"
 #include "tests/support/robustness_fixtures.h"
+#include "tests/support/small_models.h"
 
 using namespace tarnvel;
 
@@ -59,6 +60,29 @@ TEST(MemoryBound, ListsAreRefusedExactlyWhereTheyWouldPassTheBound) {
     // would take more than half of it.
     const uint64_t refusedLists = uint64_t(1000) * uint64_t(firstRefused) * 8;
     EXPECT_GT(refusedLists * 2, MemoryBoundOfFile(OneBigGroup(1000, firstRefused).size()));
+}
+
+// Every UVBS of a geoset is kept, however many there are: each set is one record, and its
+// coordinates are allocated once, at their count. Empty ones cost the most beside the file (a
+// record of up to 16 bytes for 8 bytes of file).
+TEST(MemoryBound, EveryTexCoordSetIsHeldOnce) {
+    for (uint32_t emptySets : {0u, 20000u}) {
+        SCOPED_TRACE(std::to_string(emptySets) + " empty sets");
+        MdxWriter w;
+        w.Version(800);
+        MdxGeoset& g = AddTexturedTriangle(w);
+        for (uint32_t k = 0; k < 20000; ++k)
+            g.TexCoords(k < emptySets ? std::vector<TexCoord>{}
+                                      : std::vector<TexCoord>{{0, 0}, {1, 0}, {0, 1}});
+        w.Bone("Root", 0);
+        const std::vector<uint8_t> bytes = w.Bytes();
+        const ImportRecord run = ImportBytes(bytes);
+        EXPECT_EQ(1, run.outcome.read) << run.outcome.message;
+        EXPECT_EQ(1, run.outcome.import);
+        EXPECT_LE(run.peakBytes, 4 * bytes.size());
+        EXPECT_LE(run.allocations, bytes.size() / 4 + 8);
+        EXPECT_EQ(0u, run.liveBytesAfter);
+    }
 }
 
 TEST(MemoryBound, HoldsForFixturesTheSampleAndTheRealFiles) {
