@@ -61,7 +61,7 @@ Verdict OkVerdict(const std::string& texturesFound, const std::vector<std::strin
 }
 
 Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::string& contents) {
-    Verdict verdict{CategoryOfFailure(kind), reason};
+    Verdict verdict{CategoryOfFailure(kind), reason, kind};
     if (kind == FailureKind::NoGeometry && !contents.empty()) verdict.text += " " + contents;
     return verdict;
 }
@@ -75,8 +75,8 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
     if (result.answer == 1) {
         const ImportLosses losses = CountImportLosses(result.parsed, result.filePath, listings);
         Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
-        verdict.blpFilesGivenThemselves = losses.blpFilesGivenThemselves;
-        verdict.blpFilesACopyWouldReplace = losses.blpFilesACopyWouldReplace;
+        verdict.blpTextures = losses.blpTextures;
+        verdict.texturesFoundNowhere = TexturesFoundNowhere(losses);
         return verdict;
     }
     const FailureKind kind = result.failure.kind;

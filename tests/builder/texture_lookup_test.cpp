@@ -116,10 +116,10 @@ TEST_F(TextureLookupTest, EachTextureIsFoundByItsRuleAndEachFolderListedOnce) {
             const LookupCase& c = tree_.cases[i];
             SCOPED_TRACE(c.stored);
             if (OnWindows() && !c.onWindows) continue;
-            char path[kPathCapacity];
-            EXPECT_EQ(int(c.source),
-                      int(LookUpTexture(state.filePath, state.parsed.textures[i], listings, path)));
-            EXPECT_EQ(c.given, FromRoot(tree_.root, path));
+            FoundTexture found;
+            LookUpTexture(state.filePath, state.parsed.textures[i], listings, found);
+            EXPECT_EQ(int(c.source), int(found.source));
+            EXPECT_EQ(c.given, FromRoot(tree_.root, found.path));
         }
         // A second pass, as the checker makes for the next model of a folder, lists nothing.
         if (pass == 0) listingsOfOnePass = listings.ListingsMade();
