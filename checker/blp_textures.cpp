@@ -50,14 +50,15 @@ bool BlpTextureOf(const FoundTexture& found, const TextureRecord& texture, BlpTe
     if (own.empty() || !EndsWithBlp(own)) return false;
     const std::string name = found.name;
     if (name == own)
-        blp->stop =
-            found.source == TextureSource::ModelFolder ? BlpStop::BesideModel : BlpStop::ByStoredPath;
+        blp->stop = found.source == TextureSource::ModelFolder ? BlpStop::BesideModel
+                                                               : BlpStop::ByStoredPath;
     else if (EqualIgnoringCase(name, TgaNameOf(own)))
         blp->stop = BlpStop::AtItsTga;
     else
         return false;
     blp->file = {found.folder, own};
-    blp->storedPath.assign(texture.imagePath, TextLength(texture.imagePath, sizeof texture.imagePath));
+    blp->storedPath.assign(texture.imagePath,
+                           TextLength(texture.imagePath, sizeof texture.imagePath));
     blp->unconvertible =
         blp->stop == BlpStop::AtItsTga ? TextureFailureKind::None : WhyNotConvertible(blp->file);
     return true;

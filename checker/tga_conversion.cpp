@@ -70,8 +70,8 @@ TgaConversions::Conversion TgaConversions::Convert(const PlacedFile& blp) {
     if (listed) conversion.tga.name.assign(entry.name, entry.length);
 
     TextureFailure failure;
-    switch (ConvertBlpToTga(SystemPathOf(blp.Path()), SystemPathOf(conversion.tga.Path()),
-                            failure)) {
+    switch (
+        ConvertBlpToTga(SystemPathOf(blp.Path()), SystemPathOf(conversion.tga.Path()), failure)) {
     case TgaOutcome::Written:
         conversion.outcome = Outcome::Written;
         break;

@@ -66,7 +66,8 @@ void CheckHeaderAgrees(const uint8_t* data, size_t size, TgaOutcome outcome,
     TextureFailure failure;
     const bool passes = CheckBlpHeader(first.data(), size, header, failure) == 1;
     if (outcome == TgaOutcome::Failed && OfTheHeader(converted.kind)) {
-        if (passes) Fail("the header check passes what the conversion refuses", int(converted.kind));
+        if (passes)
+            Fail("the header check passes what the conversion refuses", int(converted.kind));
         if (TextureFailureText(failure) != TextureFailureText(converted))
             Fail("the header check refuses in other words", int(failure.kind));
     } else if (!passes) {

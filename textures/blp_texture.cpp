@@ -41,12 +41,12 @@ int CheckJpegHeader(const uint8_t* first, uint64_t size, BlpHeader& header,
     if (header.jpegHeaderSize > size - kJpegHeaderStart)
         return Refuse(failure, TextureFailureKind::JpegHeaderPastEnd, header.jpegHeaderSize,
                       kJpegHeaderStart + uint64_t(header.jpegHeaderSize), size);
-    return CheckMipLevel(header, size, kJpegHeaderStart + uint64_t(header.jpegHeaderSize),
-                         failure);
+    return CheckMipLevel(header, size, kJpegHeaderStart + uint64_t(header.jpegHeaderSize), failure);
 }
 
 int CheckPaletteHeader(uint64_t size, BlpHeader& header, TextureFailure& failure) {
-    if (size < kPaletteEnd) return Refuse(failure, TextureFailureKind::HeaderCut, size, kPaletteEnd);
+    if (size < kPaletteEnd)
+        return Refuse(failure, TextureFailureKind::HeaderCut, size, kPaletteEnd);
     if (!CheckMipLevel(header, size, kPaletteEnd, failure)) return 0;
     // Any other count of alpha bits reads as none.
     if (header.alphaBits != 1 && header.alphaBits != 4 && header.alphaBits != 8)

@@ -56,7 +56,7 @@ long WriteSome(int handle, const uint8_t* bytes, size_t size) {
 
 // The file opened for reading, and its size. Answers 1, or 0 with failure saying why.
 int OpenWithSize(const std::filesystem::path& path, int& handle, int64_t& size,
-                  TextureFailure& failure) {
+                 TextureFailure& failure) {
     handle = OpenForReading(path);
     if (handle < 0)
         return RefuseSaying(failure, TextureFailureKind::CannotOpen, std::strerror(errno));
@@ -114,8 +114,7 @@ int ReadFileStart(const std::filesystem::path& path, size_t count, FileBytes& st
     int64_t size = 0;
     if (!OpenWithSize(path, handle, size, failure)) return 0;
     fileSize = uint64_t(size);
-    return ReadFirst(handle, fileSize < count ? size_t(fileSize) : count, fileSize, start,
-                     failure);
+    return ReadFirst(handle, fileSize < count ? size_t(fileSize) : count, fileSize, start, failure);
 }
 
 #if defined(_WIN32)

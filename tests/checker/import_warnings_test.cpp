@@ -180,9 +180,9 @@ const Case kCases[] = {
     {"BLP files that --tga cannot convert",
      [](MdxWriter& w) {
          AddRoot(w);
-         for (const char* name : {"Empty.blp", "Textures\\Cut.blp", "Textures\\Later.blp",
-                                  "Textures\\Huge.blp", "Textures\\Text.blp", "Textures\\Skin.blp",
-                                  "Textures\\Done.blp"})
+         for (const char* name :
+              {"Empty.blp", "Textures\\Cut.blp", "Textures\\Later.blp", "Textures\\Huge.blp",
+               "Textures\\Text.blp", "Textures\\Skin.blp", "Textures\\Done.blp"})
              w.Texture(name);
          for (int32_t first : {0, 2, 4, 6}) {
              MdxMaterial& m = w.Material();

@@ -213,8 +213,7 @@ TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
         BlpHeader header;
         TextureFailure headerFailure;
         const bool inJpeg = r.kind >= K::JpegDamaged && r.kind <= K::JpegOutOfMemory;
-        EXPECT_EQ(inJpeg ? 1 : 0,
-                  CheckBlpHeader(first.data(), file.size(), header, headerFailure));
+        EXPECT_EQ(inJpeg ? 1 : 0, CheckBlpHeader(first.data(), file.size(), header, headerFailure));
         if (!inJpeg) {
             EXPECT_EQ(TextureFailureText(decoded.failure), TextureFailureText(headerFailure));
         }
