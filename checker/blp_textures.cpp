@@ -11,19 +11,8 @@ namespace tarnvel {
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 bool EndsWithBlp(const std::string& name) {
-    return name.size() >= 4 && EqualIgnoringCase(name.substr(name.size() - 4), ".blp");
+    return name.size() >= 4 && EqualsIgnoringAsciiCase(name.c_str() + name.size() - 4, ".blp");
 }
 
 // What the first bytes of the BLP file and its size say against converting it; they are all
@@ -52,7 +41,7 @@ bool BlpTextureOf(const FoundTexture& found, const TextureRecord& texture, BlpTe
     if (name == own)
         blp->stop = found.source == TextureSource::ModelFolder ? BlpStop::BesideModel
                                                                : BlpStop::ByStoredPath;
-    else if (EqualIgnoringCase(name, TgaNameOf(own)))
+    else if (EqualsIgnoringAsciiCase(name.c_str(), TgaNameOf(own).c_str()))
         blp->stop = BlpStop::AtItsTga;
     else
         return false;
