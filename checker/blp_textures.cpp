@@ -48,9 +48,18 @@ bool BlpTextureOf(const FoundTexture& found, const TextureRecord& texture, BlpTe
     blp->file = {found.folder, own};
     blp->storedPath.assign(texture.imagePath,
                            TextLength(texture.imagePath, sizeof texture.imagePath));
-    blp->unconvertible =
-        blp->stop == BlpStop::AtItsTga ? TextureFailureKind::None : WhyNotConvertible(blp->file);
     return true;
+}
+
+void BlpHeaders::Check(std::vector<BlpTexture>& textures) {
+    for (BlpTexture& texture : textures) {
+        if (texture.stop == BlpStop::AtItsTga) continue;
+        const std::string path = texture.file.Path();
+        const auto known = known_.find(path);
+        texture.unconvertible = known != known_.end()
+                                    ? known->second
+                                    : (known_[path] = WhyNotConvertible(texture.file));
+    }
 }
 
 std::string UnconvertibleReason(TextureFailureKind kind) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "textures/texture_failure.h"
 
@@ -34,14 +36,25 @@ struct BlpTexture {
     PlacedFile file;        // the BLP file
     std::string storedPath; // as the model stores it, for the user
     BlpStop stop = BlpStop::ByStoredPath;
-    // What keeps --tga from converting it, as its first bytes and its size tell; None when
-    // nothing does, and for one whose TGA the host is given (not read).
+    // What keeps --tga from converting it, as its first bytes and its size tell (BlpHeaders);
+    // None when nothing does, and for one whose TGA the host is given.
     TextureFailureKind unconvertible = TextureFailureKind::None;
 };
 
-// The BLP texture the lookup found, read as far as its header when the host is given the BLP
-// file; false when the texture is none.
+// The BLP texture the lookup found; false when the texture is none.
 bool BlpTextureOf(const FoundTexture& found, const TextureRecord& texture, BlpTexture* blp);
+
+// What the headers of the BLP files the host is given say against converting them: of each
+// file its first bytes and its size, and nothing more, read once a run however many models use
+// it.
+class BlpHeaders {
+  public:
+    // Sets unconvertible of each texture whose BLP file the host is given.
+    void Check(std::vector<BlpTexture>& textures);
+
+  private:
+    std::map<std::string, TextureFailureKind> known_; // by the file's path, in the plug-in's form
+};
 
 // The name of a BLP file's TGA copy: the same stem, ".tga".
 std::string TgaNameOf(const std::string& blpName);

@@ -58,9 +58,9 @@ int Mistake(const CheckProgram& program, const std::string& what, bool withUsage
     return kCheckCannotRun;
 }
 
-Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings) {
+Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings, BlpHeaders& headers) {
     const PluginPath path = PluginPathOf(file.path);
-    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path, listings)
+    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path, listings, headers)
                                            : Verdict{Category::CouldNotBeRead, path.problem};
     // The plug-in says that it is a folder; given by a model file's name, it counts as not one.
     if (file.folder) verdict.category = Category::NotModelFile;
@@ -148,11 +148,12 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
     }
 
     tarnvel::FolderListings listings; // the run's: each folder is listed once
+    BlpHeaders headers;               // and each BLP file's header read once
     TgaConversions tga(listings);
     CategoryCounts counts{};
     bool textureFileGiven = false;
     for (const FoundFile& file : found.files) {
-        const Verdict verdict = VerdictOn(file, listings);
+        const Verdict verdict = VerdictOn(file, listings, headers);
         ++counts[size_t(verdict.category)];
         textureFileGiven = textureFileGiven || IsTextureFile(verdict.failure);
         // With --tga, the files whose textures could not be looked for, and those whose textures

@@ -25,9 +25,10 @@ struct Verdict {
 };
 
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all
-// that the plug-in holds. The model's textures are looked for through listings, the run's own:
-// each folder is listed once, however many models lie in it.
-Verdict ReadVerdict(const std::string& path, FolderListings& listings);
+// that the plug-in holds. The model's textures are looked for through listings, and the headers
+// of its BLP files read through headers, both the run's own: each folder is listed once, and
+// each BLP file read once, however many models use it.
+Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeaders& headers);
 
 // A file that reads: "ok", then where the import finds its textures, when it finds any, and what
 // an import of it would lose: "ok; TEXTURES; WARNING; WARNING". Only a warning makes it a file

@@ -435,7 +435,9 @@ class ImportWarningsTest : public ::testing::Test {
         ReadResult read;
         EXPECT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
         FolderListings listings;
-        const ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+        ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+        BlpHeaders headers;
+        headers.Check(losses.blpTextures);
         ExpectTheImportAgrees(c.what, read);
         ReleaseReadResult(read);
         return {TexturesFound(losses), ImportWarnings(losses)};
