@@ -132,9 +132,13 @@ TEST_F(TgaRun, EachBlpTextureFileGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) 
 
     const std::string deep = "Deep/" + LongName();
     std::vector<std::string> expected = {
-        // Named as the check names them, before the textures' lines.
+        // Named as the check names them, before the textures' lines; Windows holds no file
+        // for Shield.blp (its two names differ only in case).
         Named("Units/Footman/Footman.mdx") +
-            ": 8 texture files are found nowhere the import looks: Textures\\Gone.blp, "
+            (OnWindows() ? ": 9 texture files are found nowhere the import looks: "
+                           "Textures\\Shield.blp, "
+                         : ": 8 texture files are found nowhere the import looks: ") +
+            "Textures\\Gone.blp, "
             "..\\..\\Secret\\Key.blp, Secret\\..\\Textures\\Footman.blp, Textures\\Secret:Key.blp, "
             "Textures\\CON.blp, Textures\\nul, Textures\\Com1.tga and lpt9 .blp.",
         // Beside the model under its own name, by three of the model's names: once, and given
