@@ -192,10 +192,10 @@ void TextureLookup(benchmark::State& state, const ModelFile* model) {
             for (int32_t i = 0; i < parsed.materialCount; ++i) {
                 for (int32_t textureId : parsed.materials[i].textureIds) {
                     const TextureRecord* texture = AttachedTexture(parsed, textureId);
-                    char path[kPathCapacity];
-                    if (texture != nullptr && LookUpTexture(import.filePath, *texture, listings,
-                                                            path) != TextureSource::NotFound)
-                        ++found;
+                    if (texture == nullptr) continue;
+                    FoundTexture lookup;
+                    LookUpTexture(import.filePath, *texture, listings, lookup);
+                    if (lookup.source != TextureSource::NotFound) ++found;
                 }
             }
         }

@@ -126,30 +126,43 @@ struct Wanted {
     size_t folderCount;
 };
 
-// Whether a file of that name is in the folder; if so, the folder and the name as the listing
-// has it go into path.
-bool FileIn(FolderListings& listings, Span folder, Span name, char (&path)[kPathCapacity]) {
-    if (folder.length + name.length > kPathCapacity - 1) return false;
+// The text of a span into a field of the found texture, the rest of the field cleared; the
+// callers have checked that it fits.
+void CopyInto(Span text, char (&field)[kPathCapacity]) {
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, text.text, text.length);
+}
+
+// The file of that name in the folder, with its name as the listing has it; false when there is
+// none, or its path would not fit the host's field.
+bool ListedFile(FolderListings& listings, Span folder, Span name, FolderEntry* entry) {
+    return folder.length + name.length <= kPathCapacity - 1 &&
+           listings.Find(folder.text, folder.length, name.text, name.length, entry) &&
+           entry->kind == EntryKind::File;
+}
+
+// Whether a file of that name is in the folder; if so, found holds the folder, the name as the
+// listing has it and the path they make.
+bool FileIn(FolderListings& listings, Span folder, Span name, FoundTexture& found) {
     FolderEntry entry;
-    if (!listings.Find(folder.text, folder.length, name.text, name.length, &entry) ||
-        entry.kind != EntryKind::File)
-        return false;
-    std::memset(path, 0, sizeof path);
-    std::memcpy(path, folder.text, folder.length);
-    std::memcpy(path + folder.length, entry.name, entry.length);
+    if (!ListedFile(listings, folder, name, &entry)) return false;
+    CopyInto(folder, found.folder);
+    CopyInto({entry.name, entry.length}, found.name);
+    std::memset(found.path, 0, sizeof found.path);
+    std::memcpy(found.path, folder.text, folder.length);
+    std::memcpy(found.path + folder.length, entry.name, entry.length);
     return true;
 }
 
 // Rule 2's names in the folder.
-bool OtherExtensionIn(FolderListings& listings, Span folder, Span stem,
-                      char (&path)[kPathCapacity]) {
+bool OtherExtensionIn(FolderListings& listings, Span folder, Span stem, FoundTexture& found) {
     for (const char* extension : kReaderExtensions) {
         char name[kPathCapacity + 8] = {};
         const size_t extensionLength = std::strlen(extension);
         if (stem.length + extensionLength > kPathCapacity - 1) return false;
         std::memcpy(name, stem.text, stem.length);
         std::memcpy(name + stem.length, extension, extensionLength);
-        if (FileIn(listings, folder, {name, stem.length + extensionLength}, path)) return true;
+        if (FileIn(listings, folder, {name, stem.length + extensionLength}, found)) return true;
     }
     return false;
 }
@@ -173,16 +186,29 @@ bool StoredFolderUnder(FolderListings& listings, Span base, const Wanted& wanted
     return true;
 }
 
+// The texture's own file in the folder where a copy was found in front of it.
+void OwnNameBeside(FolderListings& listings, Span folder, Span name, FoundTexture& found) {
+    FolderEntry entry;
+    if (ListedFile(listings, folder, name, &entry))
+        CopyInto({entry.name, entry.length}, found.ownName);
+}
+
 bool StoredPathFrom(FolderListings& listings, Span modelFolder, const Wanted& wanted,
-                    char (&path)[kPathCapacity]) {
+                    FoundTexture& found) {
     const size_t root = RootLength(modelFolder.text, modelFolder.length);
     Span base = modelFolder;
     for (int up = 0; up <= kFoldersUp; ++up) {
         char place[kPathCapacity];
         size_t length = 0;
         if (StoredFolderUnder(listings, base, wanted, place, &length)) {
-            if (OtherExtensionIn(listings, {place, length}, wanted.stem, path)) return true;
-            if (FileIn(listings, {place, length}, wanted.name, path)) return true;
+            if (OtherExtensionIn(listings, {place, length}, wanted.stem, found)) {
+                OwnNameBeside(listings, {place, length}, wanted.name, found);
+                return true;
+            }
+            if (FileIn(listings, {place, length}, wanted.name, found)) {
+                std::memcpy(found.ownName, found.name, sizeof found.ownName);
+                return true;
+            }
         }
         if (!FolderAbove(base.text, root, &base.length)) break;
     }
@@ -207,16 +233,11 @@ bool WantedOf(const TextureRecord& texture, Wanted* wanted, bool* drive) {
     return true;
 }
 
-TextureSource Given(TextureSource source, const char (&found)[kPathCapacity],
-                    char (&path)[kPathCapacity]) {
-    std::memcpy(path, found, sizeof path);
-    return source;
-}
-
 } // namespace
 
-TextureSource LookUpTexture(const char* modelPath, const TextureRecord& texture,
-                            FolderListings& listings, char (&path)[kPathCapacity]) {
+void LookUpTexture(const char* modelPath, const TextureRecord& texture, FolderListings& listings,
+                   FoundTexture& found) {
+    found = FoundTexture{};
     char directory[kPathCapacity];
     ComposeModelDirectory(modelPath, directory);
     char composed[kPathCapacity];
@@ -228,21 +249,27 @@ TextureSource LookUpTexture(const char* modelPath, const TextureRecord& texture,
     bool drive = false;
     if (RootLength(folder.text, folder.length) > 0 &&
         listings.CanList(folder.text, folder.length) && WantedOf(texture, &wanted, &drive)) {
-        char found[kPathCapacity];
-        // The path of rule 1 stays as it is composed when it names a file, whatever the case
-        // of its letters.
-        if (FileIn(listings, folder, wanted.name, found))
-            return Given(TextureSource::ModelFolder, drive ? found : composed, path);
-        if (OtherExtensionIn(listings, folder, wanted.stem, found))
-            return Given(TextureSource::OtherExtension, found, path);
-        if (wanted.trusted && StoredPathFrom(listings, folder, wanted, found))
-            return Given(TextureSource::StoredPath, found, path);
+        if (FileIn(listings, folder, wanted.name, found)) {
+            found.source = TextureSource::ModelFolder;
+            std::memcpy(found.ownName, found.name, sizeof found.ownName);
+            // The path of rule 1 stays as it is composed when it names a file, whatever the
+            // case of its letters.
+            if (!drive) std::memcpy(found.path, composed, sizeof found.path);
+            return;
+        }
+        if (OtherExtensionIn(listings, folder, wanted.stem, found)) {
+            found.source = TextureSource::OtherExtension;
+            return;
+        }
+        if (wanted.trusted && StoredPathFrom(listings, folder, wanted, found)) {
+            found.source = TextureSource::StoredPath;
+            return;
+        }
     }
-    if (!fits) {
-        std::memset(path, 0, sizeof path);
-        return TextureSource::LeftOut;
-    }
-    return Given(TextureSource::NotFound, composed, path);
+    // Nothing found: only a hit writes into found.
+    if (!fits) return;
+    found.source = TextureSource::NotFound;
+    std::memcpy(found.path, composed, sizeof found.path);
 }
 
 } // namespace tarnvel

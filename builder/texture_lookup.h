@@ -32,10 +32,27 @@ enum class TextureSource : uint8_t {
     LeftOut,        // rule 4, and that path does not fit the host's field: nothing is given
 };
 
+// What the lookup found for one texture, as it found it, so that whoever asks next (the checker,
+// --tga) neither splits the path again nor asks the listings twice.
+struct FoundTexture {
+    TextureSource source = TextureSource::LeftOut;
+    // The path the host is given; empty when the texture is left out.
+    char path[kPathCapacity] = {};
+    // Where the lookup stopped (rules 1 to 3; empty otherwise): the folder, as the text a name is
+    // appended to, and the file found there, as the folder's listing spells its name. Under rule 1
+    // path keeps the letters the model gives, which name may not.
+    char folder[kPathCapacity] = {};
+    char name[kPathCapacity] = {};
+    // The texture's own file name, as the listing of that folder spells it, when a file of that
+    // name lies there (under rule 1 the file found, under rule 3 the file a copy found in front
+    // of it stands beside); empty otherwise. Under rule 2 it is never there: rule 1 would have
+    // taken it.
+    char ownName[kPathCapacity] = {};
+};
+
 // Looks for the file of a texture of the model at modelPath (the full path the host gave),
-// asking listings for the folders' names, and writes the path the host is given (empty when the
-// texture is left out).
-TextureSource LookUpTexture(const char* modelPath, const TextureRecord& texture,
-                            FolderListings& listings, char (&path)[kPathCapacity]);
+// asking listings for the folders' names.
+void LookUpTexture(const char* modelPath, const TextureRecord& texture, FolderListings& listings,
+                   FoundTexture& found);
 
 } // namespace tarnvel

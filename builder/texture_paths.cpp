@@ -6,8 +6,6 @@
 
 namespace tarnvel {
 
-namespace {
-
 bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
         char ca = *a;
@@ -18,8 +16,6 @@ bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
         if (ca == '\0') return true;
     }
 }
-
-} // namespace
 
 size_t TextLength(const char* text, size_t capacity) {
     size_t length = 0;

@@ -17,12 +17,13 @@ void AttachTexture(const ParsedModel& parsed, const char* modelPath, FolderListi
                    int32_t textureId, HostMaterial* material) {
     const TextureRecord* texture = AttachedTexture(parsed, textureId);
     if (texture == nullptr) return;
-    char path[kPathCapacity];
-    if (LookUpTexture(modelPath, *texture, listings, path) == TextureSource::LeftOut) return;
+    FoundTexture found;
+    LookUpTexture(modelPath, *texture, listings, found);
+    if (found.source == TextureSource::LeftOut) return;
     HostTexture* hostTexture = material->ops->AddTexture(material, 0, 1);
     if (hostTexture == nullptr) return;
     static_assert(sizeof hostTexture->path >= kPathCapacity, "texture path field too small");
-    std::memcpy(hostTexture->path, path, std::strlen(path) + 1);
+    std::memcpy(hostTexture->path, found.path, std::strlen(found.path) + 1);
     hostTexture->flags |= 1u;
 }
 

@@ -58,13 +58,26 @@ int Mistake(const CheckProgram& program, const std::string& what, bool withUsage
     return kCheckCannotRun;
 }
 
-Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings) {
+Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings, BlpHeaders& headers) {
     const PluginPath path = PluginPathOf(file.path);
-    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path, listings)
+    Verdict verdict = path.problem.empty() ? ReadVerdict(path.path, listings, headers)
                                            : Verdict{Category::CouldNotBeRead, path.problem};
     // The plug-in says that it is a folder; given by a model file's name, it counts as not one.
     if (file.folder) verdict.category = Category::NotModelFile;
     return verdict;
+}
+
+// Given to --tga, a texture or an image, which it converts only as the texture of a model.
+bool IsTextureFile(FailureKind kind) {
+    return kind == FailureKind::BlpTexture || kind == FailureKind::DdsTexture ||
+           kind == FailureKind::TgaImage || kind == FailureKind::PngImage ||
+           kind == FailureKind::JpegImage;
+}
+
+void SayTgaTakesModels(const CheckProgram& program) {
+    program.err(program.name +
+                ": --tga converts the textures of the models given: name the model files (.mdx) "
+                "or the folders that hold them.\n");
 }
 
 } // namespace
@@ -82,19 +95,23 @@ std::string CheckUsage(const CheckProgram& program) {
                        "                       junctions to folders are passed over)\n"
                        "      --tga            writes a TGA copy of each BLP texture the import\n"
                        "                       gives the host beside it (Skin.tga beside\n"
-                       "                       Skin.blp), which the import then takes; a file\n"
-                       "                       already there is left as it is. Tells what was\n"
-                       "                       written, what was there and what could not be\n"
-                       "                       converted, instead of how each file reads\n"
+                       "                       Skin.blp), which the import then takes, but for\n"
+                       "                       a BLP file beside the model under the name the\n"
+                       "                       model gives, which the host is still given; a\n"
+                       "                       file already there is left as it is. Tells what\n"
+                       "                       was written, what was there and what could not\n"
+                       "                       be converted, instead of how each file reads\n"
                        "  -h, /?, --help       this text\n"
                        "      --version        the version of the plug-in that gives the verdict\n"
                      : "  -r, --recursive  also the .mdx files of sub-folders (links to folders\n"
                        "                   are passed over)\n"
                        "      --tga        writes a TGA copy of each BLP texture the import gives\n"
                        "                   the host beside it (Skin.tga beside Skin.blp), which\n"
-                       "                   the import then takes; a file already there is left\n"
-                       "                   as it is. Tells what was written, what was there and\n"
-                       "                   what could not be converted, instead of how each file\n"
+                       "                   the import then takes, but for a BLP file beside the\n"
+                       "                   model under the name the model gives, which the host\n"
+                       "                   is still given; a file already there is left as it\n"
+                       "                   is. Tells what was written, what was there and what\n"
+                       "                   could not be converted, instead of how each file\n"
                        "                   reads\n"
                        "  -h, --help       this text\n"
                        "      --version    the version of the plug-in that gives the verdict\n";
@@ -121,6 +138,8 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
     const ModelFiles found = FindModelFiles(options.paths, options.recursive || program.dropped);
     for (const std::string& sentence : found.said)
         program.err(program.name + ": " + sentence + "\n");
+    const bool saidTgaTakesModels = options.tga && found.foldersWithoutModels > 0;
+    if (saidTgaTakesModels) SayTgaTakesModels(program);
     if (found.files.empty()) {
         if (found.problem) return kCheckNotAllRead;
         // What the folders hold instead has been said.
@@ -129,23 +148,33 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
     }
 
     tarnvel::FolderListings listings; // the run's: each folder is listed once
+    BlpHeaders headers;               // and each BLP file's header read once
     TgaConversions tga(listings);
     CategoryCounts counts{};
+    bool textureFileGiven = false;
     for (const FoundFile& file : found.files) {
-        const Verdict verdict = VerdictOn(file, listings);
+        const Verdict verdict = VerdictOn(file, listings, headers);
         ++counts[size_t(verdict.category)];
-        // With --tga, what was done with the textures, and the files whose textures could not be
-        // looked for.
-        if (!options.tga || !Reads(verdict.category))
+        textureFileGiven = textureFileGiven || IsTextureFile(verdict.failure);
+        // With --tga, the files whose textures could not be looked for, and those whose textures
+        // are found nowhere; what was done with the textures follows once every model that uses
+        // them is counted.
+        if (!options.tga || !Reads(verdict.category)) {
             program.out(Utf8Of(file.path) + ": " + verdict.text + "\n");
-        else
-            for (const std::string& line : tga.ConvertTexturesOf(verdict))
-                program.out(line + "\n");
+            continue;
+        }
+        if (!verdict.texturesFoundNowhere.empty())
+            program.out(Utf8Of(file.path) + ": " + verdict.texturesFoundNowhere + "\n");
+        tga.ConvertTexturesOf(verdict);
     }
-    program.out((options.tga ? TgaSummaryLine(counts, tga.counts()) : SummaryLine(counts)) + "\n");
+    for (const std::string& line : tga.Lines())
+        program.out(line + "\n");
+    const TgaCounts converted = tga.Counts();
+    program.out((options.tga ? TgaSummaryLine(counts, converted) : SummaryLine(counts)) + "\n");
+    if (options.tga && textureFileGiven && !saidTgaTakesModels) SayTgaTakesModels(program);
     const bool allRead = counts[size_t(Category::Ok)] + counts[size_t(Category::OkWithWarnings)] ==
                          found.files.size();
-    const bool allConverted = tga.counts().notConverted == 0;
+    const bool allConverted = converted.notConverted == 0;
     return allRead && allConverted && !found.problem ? kCheckAllRead : kCheckNotAllRead;
 }
 

@@ -12,14 +12,6 @@ namespace tarnvel {
 
 namespace {
 
-bool IsBlpFile(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return extension == ".blp";
-}
-
 // The largest side of the box the upright turn is made about, in doubles, so that it cannot
 // overflow whatever the read let through.
 double ExtentOf(const ParsedModel& parsed) {
@@ -83,28 +75,27 @@ void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
         if (!HasOwnPivot(parsed, helper.objectId)) ++losses.helpersWithoutPivot;
 }
 
-void CountTexture(TextureSource source, const std::string& path, const TextureRecord& texture,
-                  ImportLosses& losses) {
-    switch (source) {
+void CountTexture(const FoundTexture& found, const TextureRecord& texture, ImportLosses& losses) {
+    switch (found.source) {
     case TextureSource::ModelFolder:
         ++losses.texturesBesideModel;
-        if (IsBlpFile(path)) losses.blpFilesGivenThemselves.push_back(path);
         break;
     case TextureSource::OtherExtension:
         ++losses.texturesUnderOtherExtension;
         break;
     case TextureSource::StoredPath:
         ++losses.texturesByStoredPath;
-        if (IsBlpFile(path)) losses.blpFilesACopyWouldReplace.push_back(path);
         break;
     case TextureSource::NotFound:
         losses.texturesFoundNowhere.push_back(std::string(
             texture.imagePath, TextLength(texture.imagePath, sizeof texture.imagePath)));
-        break;
+        return;
     case TextureSource::LeftOut:
         ++losses.texturesWithLongPaths;
-        break;
+        return;
     }
+    BlpTexture blp;
+    if (BlpTextureOf(found, texture, &blp)) losses.blpTextures.push_back(blp);
 }
 
 // Each texture that the first two layers of a material attach, looked for as the material
@@ -118,10 +109,10 @@ void CountTextures(const ParsedModel& parsed, const char* filePath, FolderListin
             const TextureRecord* texture = AttachedTexture(parsed, textureId);
             if (texture == nullptr || seen[size_t(textureId)]) continue;
             seen[size_t(textureId)] = true;
-            char path[kPathCapacity];
-            const TextureSource source = LookUpTexture(filePath, *texture, listings, path);
-            if (source == TextureSource::LeftOut || paths.insert(path).second)
-                CountTexture(source, path, *texture, losses);
+            FoundTexture found;
+            LookUpTexture(filePath, *texture, listings, found);
+            if (found.source == TextureSource::LeftOut || paths.insert(found.path).second)
+                CountTexture(found, *texture, losses);
         }
     }
 }

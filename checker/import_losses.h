@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "checker/blp_textures.h"
+
 namespace tarnvel {
 
 struct ParsedModel;
@@ -29,12 +31,9 @@ struct ImportLosses {
     // The stored paths of the textures found nowhere (the host is given a path where no file
     // is), each once, in the order the import attaches them.
     std::vector<std::string> texturesFoundNowhere;
-    // The BLP files the host will be given, as their paths: those in the model's folder under
-    // their own names, which it is given whatever lies beside them, and those found by their
-    // stored paths, which a TGA of the same stem beside them would replace. What a converter
-    // takes.
-    std::vector<std::string> blpFilesGivenThemselves;
-    std::vector<std::string> blpFilesACopyWouldReplace;
+    // The BLP textures (blp_textures.h), each path the host is given once, in the order the
+    // import attaches them: what --tga converts.
+    std::vector<BlpTexture> blpTextures;
     // Textures left out because nothing is found and the model's folder and their file name
     // pass the host's field.
     uint64_t texturesWithLongPaths = 0;

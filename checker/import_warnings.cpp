@@ -39,15 +39,6 @@ std::string MissingPivots(const ImportLosses& losses) {
            NounFor(staying, " stays", " stay") + stay;
 }
 
-std::string TexturesFoundNowhere(const std::vector<std::string>& storedPaths) {
-    std::vector<std::string> plain;
-    for (const std::string& path : storedPaths)
-        plain.push_back(PrintableText(path));
-    return Counted(storedPaths.size(), "texture file", "texture files") + " " +
-           NounFor(storedPaths.size(), "is", "are") +
-           " found nowhere the import looks: " + ListOf(plain) + ".";
-}
-
 // BLP files in the model's folder under their own names: the first place looked at, so a copy
 // beside them is never reached.
 std::string BlpFilesGivenThemselves(uint64_t files) {
@@ -65,6 +56,36 @@ std::string BlpFilesACopyWouldReplace(uint64_t files) {
            NounFor(files, "is a BLP file; tarnvel-check --tga writes a TGA copy",
                    "are BLP files; tarnvel-check --tga writes TGA copies") +
            " the import then takes.";
+}
+
+// The BLP files the host is given that --tga would refuse for what their headers say, each by
+// its stored path and why.
+std::string UnconvertibleBlpFiles(const std::vector<const BlpTexture*>& textures) {
+    std::vector<std::string> named;
+    for (const BlpTexture* texture : textures)
+        named.push_back(PrintableText(texture->storedPath) + " (" +
+                        UnconvertibleReason(texture->unconvertible) + ")");
+    return Counted(textures.size(), "texture", "textures") + " " +
+           NounFor(textures.size(), "is a BLP file", "are BLP files") +
+           " that tarnvel-check --tga cannot convert: " + ListOf(named) + ".";
+}
+
+// The BLP clauses, in their order: the files given themselves, those a copy would replace and
+// those that cannot be converted.
+void BlpWarnings(const std::vector<BlpTexture>& textures, std::vector<std::string>& warnings) {
+    uint64_t besideModel = 0;
+    uint64_t replaceable = 0;
+    std::vector<const BlpTexture*> unconvertible;
+    for (const BlpTexture& texture : textures) {
+        if (texture.stop == BlpStop::BesideModel) ++besideModel;
+        if (texture.unconvertible != TextureFailureKind::None)
+            unconvertible.push_back(&texture);
+        else if (texture.stop == BlpStop::ByStoredPath)
+            ++replaceable;
+    }
+    if (besideModel > 0) warnings.push_back(BlpFilesGivenThemselves(besideModel));
+    if (replaceable > 0) warnings.push_back(BlpFilesACopyWouldReplace(replaceable));
+    if (!unconvertible.empty()) warnings.push_back(UnconvertibleBlpFiles(unconvertible));
 }
 
 std::string LongTexturePaths(uint64_t textures) {
@@ -124,6 +145,17 @@ std::string TurnPrecision(double extent) {
 
 } // namespace
 
+std::string TexturesFoundNowhere(const ImportLosses& losses) {
+    const std::vector<std::string>& storedPaths = losses.texturesFoundNowhere;
+    if (storedPaths.empty()) return "";
+    std::vector<std::string> plain;
+    for (const std::string& path : storedPaths)
+        plain.push_back(PrintableText(path));
+    return Counted(storedPaths.size(), "texture file", "texture files") + " " +
+           NounFor(storedPaths.size(), "is", "are") +
+           " found nowhere the import looks: " + ListOf(plain) + ".";
+}
+
 std::string TexturesFound(const ImportLosses& losses) {
     const struct {
         uint64_t count;
@@ -155,12 +187,8 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
         warnings.push_back(UnknownNodes(losses.verticesWithUnknownNodes));
     if (losses.bonesWithoutPivot + losses.helpersWithoutPivot > 0)
         warnings.push_back(MissingPivots(losses));
-    if (!losses.texturesFoundNowhere.empty())
-        warnings.push_back(TexturesFoundNowhere(losses.texturesFoundNowhere));
-    if (!losses.blpFilesGivenThemselves.empty())
-        warnings.push_back(BlpFilesGivenThemselves(losses.blpFilesGivenThemselves.size()));
-    if (!losses.blpFilesACopyWouldReplace.empty())
-        warnings.push_back(BlpFilesACopyWouldReplace(losses.blpFilesACopyWouldReplace.size()));
+    if (!losses.texturesFoundNowhere.empty()) warnings.push_back(TexturesFoundNowhere(losses));
+    BlpWarnings(losses.blpTextures, warnings);
     if (losses.texturesWithLongPaths > 0)
         warnings.push_back(LongTexturePaths(losses.texturesWithLongPaths));
     if (losses.coarserGeosets > 0) warnings.push_back(CoarserGeosets(losses.coarserGeosets));

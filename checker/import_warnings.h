@@ -15,6 +15,10 @@ struct ImportLosses;
 // Where the import finds the model's textures, as one sentence; empty when it finds none.
 std::string TexturesFound(const ImportLosses& losses);
 
+// The textures found nowhere the import looks, named by their stored paths, as one sentence;
+// empty when there are none. The check and --tga name them alike.
+std::string TexturesFoundNowhere(const ImportLosses& losses);
+
 // One sentence per kind of loss, in a fixed order; empty when the import loses nothing.
 std::vector<std::string> ImportWarnings(const ImportLosses& losses);
 

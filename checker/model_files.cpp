@@ -89,8 +89,10 @@ class Search {
     // A folder given: its model files, and when it holds none, what it holds instead.
     void AddFolder(const fs::path& folder) {
         FolderContents contents;
-        if (Walk(folder, contents) && contents.modelFiles == 0)
+        if (Walk(folder, contents) && contents.modelFiles == 0) {
             Say(NoModelFilesNote(Utf8Of(folder), contents, recursive_));
+            ++found.foldersWithoutModels;
+        }
     }
 
     // False when the folder was walked before or cannot be listed (which is said).

@@ -2,6 +2,7 @@
 // files of each folder; each file once, however it was named.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct ModelFiles {
     // files holds.
     std::vector<std::string> said;
     bool problem = false; // a folder could not be listed, or a wildcard matched nothing
+    uint64_t foldersWithoutModels = 0; // folders given that hold no model file
 };
 
 // A file given is checked whatever its name (one that does not exist too, so that it is told as

@@ -3,18 +3,13 @@
 #include "builder/folder_listings.h"
 #include "checker/counted_text.h"
 #include "checker/verdict.h"
-#include "common/path_parts.h"
+#include "common/sentence_parts.h"
 #include "program_io/plugin_path.h"
 #include "textures/tga_file.h"
 
 namespace tarnvel {
 
 namespace {
-
-PlacedFile Placed(const std::string& path) {
-    const size_t at = FileNameStart(path.c_str(), path.size());
-    return {path.substr(0, at), path.substr(at)};
-}
 
 // The folder's entry of the file's name, matched as the lookup matches names (without regard to
 // case); false when the listing holds no such name.
@@ -44,78 +39,159 @@ Occupant OccupantOf(bool listed, const FolderEntry& entry, const PlacedFile& tga
     return Occupant::Other;
 }
 
-// A BLP file beside the model under the name the model gives comes first, before any copy.
-std::string StillGivenItself(const std::string& blpName) {
-    return "; the import still gives the host " + blpName +
-           " itself, as it lies beside the model under the name the model gives: rename or "
-           "remove the BLP file for the import to take the TGA.";
+std::string ModelsUsing(uint64_t models) {
+    return "which " + Counted(models, "model uses", "models use");
 }
 
-std::string InTheWay(bool folder, const std::string& blpName) {
-    return std::string(folder ? "a folder" : "something that is no file") +
-           " has this name, so no TGA is written and the import goes on giving the host " +
-           blpName + ": rename or remove it to convert the texture.";
+// What the import gives the host for the models that use the BLP file once its TGA is there: a
+// BLP file beside a model under the name the model gives comes first, before any copy.
+std::string WhatTheHostIsGiven(uint64_t models, uint64_t givenBlp, const std::string& blpName) {
+    if (givenBlp == 0) return "; the import gives the host the TGA.";
+    if (givenBlp == models)
+        return "; the import still gives the host " + blpName + " itself, as it lies beside " +
+               NounFor(models, "the model under the name the model gives.",
+                       "those models under the name they give.");
+    return "; the import gives the host the TGA for " + WithSeparators(models - givenBlp) +
+           " of them and still " + blpName + " itself for the other " + WithSeparators(givenBlp) +
+           ", as it lies beside " +
+           NounFor(givenBlp, "that model under the name it gives.",
+                   "those models under the name they give.");
 }
 
 } // namespace
 
-bool TgaConversions::FirstTime(const std::string& blp) {
-    FileIdentity identity;
-    if (IdentityOf(SystemPathOf(blp), &identity)) return seen_.insert(identity).second;
-    return seenPaths_.insert(blp).second;
-}
-
-std::string TgaConversions::Convert(const PlacedFile& blp, bool givenItself) {
-    ++counts_.blpTextures;
+TgaConversions::Conversion TgaConversions::Convert(const PlacedFile& blp) {
     // A TGA of that name in another case counts as there, as on Windows.
-    PlacedFile tga{blp.folder, blp.name.substr(0, blp.name.size() - 4) + ".tga"};
+    Conversion conversion;
+    conversion.blp = blp;
+    conversion.tga = {blp.folder, TgaNameOf(blp.name)};
     FolderEntry entry;
-    const bool listed = ListedEntry(listings_, tga, &entry);
-    if (listed) tga.name.assign(entry.name, entry.length);
+    const bool listed = ListedEntry(listings_, conversion.tga, &entry);
+    if (listed) conversion.tga.name.assign(entry.name, entry.length);
 
     TextureFailure failure;
-    const TgaOutcome outcome =
-        ConvertBlpToTga(SystemPathOf(blp.Path()), SystemPathOf(tga.Path()), failure);
-    const std::string tgaLine = UserFormOf(tga.Path()) + ": ";
-    const std::string after = givenItself ? StillGivenItself(blp.name) : "";
-    switch (outcome) {
+    switch (
+        ConvertBlpToTga(SystemPathOf(blp.Path()), SystemPathOf(conversion.tga.Path()), failure)) {
     case TgaOutcome::Written:
-        ++counts_.written;
-        return tgaLine + "written from " + blp.name + after;
-    case TgaOutcome::AlreadyThere: {
-        const Occupant occupant = OccupantOf(listed, entry, tga);
-        if (occupant != Occupant::File) {
-            ++counts_.notConverted;
-            return tgaLine + InTheWay(occupant == Occupant::Folder, blp.name);
+        conversion.outcome = Outcome::Written;
+        break;
+    case TgaOutcome::AlreadyThere:
+        switch (OccupantOf(listed, entry, conversion.tga)) {
+        case Occupant::File:
+            conversion.outcome = Outcome::AlreadyThere;
+            break;
+        case Occupant::Folder:
+            conversion.outcome = Outcome::FolderInTheWay;
+            break;
+        case Occupant::Other:
+            conversion.outcome = Outcome::OtherInTheWay;
+            break;
         }
-        ++counts_.alreadyThere;
-        return tgaLine + "already there, left as it is" + after;
-    }
+        break;
     case TgaOutcome::Failed:
+        conversion.outcome = Outcome::Failed;
+        conversion.reason = TextureFailureText(failure);
         break;
     }
-    ++counts_.notConverted;
-    return UserFormOf(blp.Path()) + ": not converted: " + TextureFailureText(failure);
+    return conversion;
 }
 
-void TgaConversions::ConvertOnce(const std::string& path, bool givenItself,
-                                 std::vector<std::string>& lines) {
-    // The lookup gives a BLP file beside the model as the model spells its name, in any case;
-    // the file and its TGA go by the name the folder gives it.
-    PlacedFile blp = Placed(path);
-    FolderEntry entry;
-    if (ListedEntry(listings_, blp, &entry)) blp.name.assign(entry.name, entry.length);
-    if (FirstTime(blp.Path())) lines.push_back(Convert(blp, givenItself));
+size_t TgaConversions::ConversionOf(const BlpTexture& texture) {
+    const std::string path = texture.file.Path();
+    FileIdentity identity;
+    const bool known = IdentityOf(SystemPathOf(path), &identity);
+    if (known && byIdentity_.count(identity) > 0) return byIdentity_[identity];
+    if (!known && byPath_.count(path) > 0) return byPath_[path];
+    const size_t index = conversions_.size();
+    conversions_.push_back(Convert(texture.file));
+    if (known)
+        byIdentity_[identity] = index;
+    else
+        byPath_[path] = index;
+    return index;
 }
 
-std::vector<std::string> TgaConversions::ConvertTexturesOf(const Verdict& verdict) {
+void TgaConversions::ConvertTexturesOf(const Verdict& verdict) {
+    // Each BLP file once for the model, given to the host itself when any of the model's
+    // textures is given it so.
+    std::map<size_t, bool> givenBlp;
+    for (const BlpTexture& texture : verdict.blpTextures) {
+        bool& given = givenBlp[ConversionOf(texture)];
+        given = given || texture.stop == BlpStop::BesideModel;
+    }
+    for (const auto& [index, given] : givenBlp) {
+        ++conversions_[index].models;
+        if (given) ++conversions_[index].modelsGivenBlp;
+    }
+}
+
+std::string TgaConversions::LineOf(const Conversion& c) const {
+    const std::string tga = UserFormOf(c.tga.Path()) + ": ";
+    const std::string users = ", " + ModelsUsing(c.models);
+    switch (c.outcome) {
+    case Outcome::Written:
+        return tga + "written from " + c.blp.name + users +
+               WhatTheHostIsGiven(c.models, c.modelsGivenBlp, c.blp.name);
+    case Outcome::AlreadyThere:
+        return tga + "already there, left as it is, beside " + c.blp.name + users +
+               WhatTheHostIsGiven(c.models, c.modelsGivenBlp, c.blp.name);
+    case Outcome::FolderInTheWay:
+    case Outcome::OtherInTheWay: {
+        const bool folder = c.outcome == Outcome::FolderInTheWay;
+        return tga + (folder ? "a folder" : "something that is no file") +
+               " has this name, so no TGA is written and the import goes on giving the host " +
+               c.blp.name + users + ": rename or remove " + (folder ? "the folder" : "it") +
+               " to convert the texture.";
+    }
+    case Outcome::Failed:
+        break;
+    }
+    return UserFormOf(c.blp.Path()) + ": used by " + Counted(c.models, "model", "models") +
+           ", not converted: " + c.reason;
+}
+
+std::vector<std::string> TgaConversions::Lines() const {
     std::vector<std::string> lines;
-    for (const std::string& blp : verdict.blpFilesGivenThemselves)
-        ConvertOnce(blp, true, lines);
-    for (const std::string& blp : verdict.blpFilesACopyWouldReplace)
-        ConvertOnce(blp, false, lines);
+    for (const Conversion& conversion : conversions_)
+        lines.push_back(LineOf(conversion));
     return lines;
 }
+
+TgaCounts TgaConversions::Counts() const {
+    TgaCounts counts;
+    for (const Conversion& c : conversions_) {
+        ++counts.blpTextures;
+        const bool besideBlpGiven = c.modelsGivenBlp > 0;
+        switch (c.outcome) {
+        case Outcome::Written:
+            ++counts.written;
+            if (besideBlpGiven) ++counts.writtenBesideBlpGiven;
+            break;
+        case Outcome::AlreadyThere:
+            ++counts.alreadyThere;
+            if (besideBlpGiven) ++counts.alreadyThereBesideBlpGiven;
+            break;
+        case Outcome::FolderInTheWay:
+        case Outcome::OtherInTheWay:
+        case Outcome::Failed:
+            ++counts.notConverted;
+            break;
+        }
+    }
+    return counts;
+}
+
+namespace {
+
+// " (1 beside a BLP file the host is still given)", or nothing for none.
+std::string BesideBlpGiven(uint64_t count) {
+    if (count == 0) return "";
+    return " (" + WithSeparators(count) +
+           NounFor(count, " beside a BLP file the host is still given)",
+                   " beside BLP files the host is still given)");
+}
+
+} // namespace
 
 std::string TgaSummaryLine(const CategoryCounts& files, const TgaCounts& tga) {
     uint64_t total = 0;
@@ -124,13 +200,25 @@ std::string TgaSummaryLine(const CategoryCounts& files, const TgaCounts& tga) {
         total += files[i];
         if (!Reads(Category(i))) unread += files[i];
     }
-    std::string line = Counted(total, "file", "files");
+    // Without geometry as the check's summary says it; the others that do not read after it.
+    const uint64_t withoutGeometry = files[size_t(Category::WithoutGeometry)];
+    unread -= withoutGeometry;
+    std::vector<std::string> notRead;
+    if (withoutGeometry > 0)
+        notRead.push_back(WithSeparators(withoutGeometry) + " " +
+                          CategoryName(Category::WithoutGeometry, withoutGeometry));
     if (unread > 0)
-        line += " (" + WithSeparators(unread) + (unread == 1 ? " does" : " do") + " not read)";
+        notRead.push_back(WithSeparators(unread) + (unread == 1 ? " does" : " do") + " not read");
+    std::string line = Counted(total, "file", "files");
+    for (size_t i = 0; i < notRead.size(); ++i)
+        line += (i == 0 ? " (" : ", ") + notRead[i] + (i + 1 == notRead.size() ? ")" : "");
     if (tga.blpTextures == 0) return line + ", no BLP textures to convert";
     line += ", " + Counted(tga.blpTextures, "BLP texture", "BLP textures") + ": " +
-            Counted(tga.written, "TGA file written", "TGA files written");
-    if (tga.alreadyThere > 0) line += ", " + WithSeparators(tga.alreadyThere) + " already there";
+            Counted(tga.written, "TGA file written", "TGA files written") +
+            BesideBlpGiven(tga.writtenBesideBlpGiven);
+    if (tga.alreadyThere > 0)
+        line += ", " + WithSeparators(tga.alreadyThere) + " already there" +
+                BesideBlpGiven(tga.alreadyThereBesideBlpGiven);
     if (tga.notConverted > 0) line += ", " + WithSeparators(tga.notConverted) + " not converted";
     return line;
 }

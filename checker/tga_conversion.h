@@ -1,15 +1,17 @@
 // The checker's --tga: a TGA copy of each BLP texture the models give the host, written beside
-// the BLP file under the same stem (textures/tga_file.h), where the import then takes it: it
-// looks for a same-stem .tga before a BLP found by its stored path. Each BLP file is converted
-// once per run, however many models name it and however they spell it, and nothing that has the
-// TGA's name is replaced. The lines name files as the user does.
+// the BLP file under the same stem (textures/tga_file.h). The import takes it where it looks for
+// a same-stem .tga before the BLP file, which is wherever the BLP file was found by its stored
+// path; a BLP file beside the model under the name the model gives is given to the host itself.
+// Each BLP file is converted once per run, however many models name it and however they spell
+// it, and nothing that has the TGA's name is replaced. The lines name files as the user does.
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "checker/blp_textures.h"
 #include "checker/summary.h"
 #include "program_io/file_system.h"
 
@@ -18,20 +20,18 @@ namespace tarnvel {
 class FolderListings;
 struct Verdict;
 
-// A file in the plug-in's form, split where the lookup lists its folder.
-struct PlacedFile {
-    std::string folder; // up to its last separator, with it: the text a name is appended to
-    std::string name;
-
-    std::string Path() const { return folder + name; }
-};
-
+// Each BLP texture file in exactly one class; a second run over the same tree meets as many,
+// in other classes.
 struct TgaCounts {
     uint64_t blpTextures = 0;  // BLP files met, each once
     uint64_t written = 0;      // TGA files written
     uint64_t alreadyThere = 0; // a file had the TGA's name, and it stays as it is
     uint64_t notConverted = 0; // not decoded, not written, or something that is no file is
                                // in the TGA's place
+    // Of those written and those already there, the ones beside a BLP file that the host is
+    // still given, for at least one of the models that use it.
+    uint64_t writtenBesideBlpGiven = 0;
+    uint64_t alreadyThereBesideBlpGiven = 0;
 };
 
 class TgaConversions {
@@ -41,25 +41,40 @@ class TgaConversions {
     // the whole run see the tree as it was when the run began.
     explicit TgaConversions(FolderListings& listings) : listings_(listings) {}
 
-    // Converts the BLP files that a model that reads gives the host (its verdict's), those not
-    // met before in the run; answers one line for each, without its line end.
-    std::vector<std::string> ConvertTexturesOf(const Verdict& verdict);
+    // Converts the BLP files of a model that reads (its verdict's) that were not met before in
+    // the run, and counts the model for each of its BLP files.
+    void ConvertTexturesOf(const Verdict& verdict);
 
-    const TgaCounts& counts() const { return counts_; }
+    // One line for each BLP file, in the order they were met, without its line end: what was
+    // done, how many models use it and what the import gives the host.
+    std::vector<std::string> Lines() const;
+
+    TgaCounts Counts() const;
 
   private:
-    void ConvertOnce(const std::string& path, bool givenItself, std::vector<std::string>& lines);
-    bool FirstTime(const std::string& blp);
-    std::string Convert(const PlacedFile& blp, bool givenItself);
+    enum class Outcome : uint8_t { Written, AlreadyThere, FolderInTheWay, OtherInTheWay, Failed };
+
+    struct Conversion {
+        PlacedFile blp;
+        PlacedFile tga;
+        Outcome outcome = Outcome::Failed;
+        std::string reason; // why it failed
+        uint64_t models = 0;
+        uint64_t modelsGivenBlp = 0; // beside which it lies under the name they give
+    };
+
+    size_t ConversionOf(const BlpTexture& texture);
+    Conversion Convert(const PlacedFile& blp);
+    std::string LineOf(const Conversion& conversion) const;
 
     FolderListings& listings_;
-    std::set<FileIdentity> seen_;
-    std::set<std::string> seenPaths_; // those whose identity cannot be told
-    TgaCounts counts_;
+    std::vector<Conversion> conversions_;
+    std::map<FileIdentity, size_t> byIdentity_;
+    std::map<std::string, size_t> byPath_; // those whose identity cannot be told
 };
 
-// The last line of a --tga run: "4 files (1 does not read), 3 BLP textures: 1 TGA file written,
-// 1 already there, 1 not converted".
+// The last line of a --tga run: "4 files (1 without geometry, 1 does not read), 3 BLP textures:
+// 1 TGA file written, 1 already there, 1 not converted".
 std::string TgaSummaryLine(const CategoryCounts& files, const TgaCounts& tga);
 
 } // namespace tarnvel

@@ -61,22 +61,23 @@ Verdict OkVerdict(const std::string& texturesFound, const std::vector<std::strin
 }
 
 Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::string& contents) {
-    Verdict verdict{CategoryOfFailure(kind), reason};
+    Verdict verdict{CategoryOfFailure(kind), reason, kind};
     if (kind == FailureKind::NoGeometry && !contents.empty()) verdict.text += " " + contents;
     return verdict;
 }
 
-Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
+Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeaders& headers) {
     if (path.size() >= sizeof(HostModel::filePath))
         return {Category::CouldNotBeRead, "The path does not fit the host model's path field."};
     ReadResult result;
     RunReadCommand(path.c_str(), result);
     const ReleasedAfterwards released{result};
     if (result.answer == 1) {
-        const ImportLosses losses = CountImportLosses(result.parsed, result.filePath, listings);
+        ImportLosses losses = CountImportLosses(result.parsed, result.filePath, listings);
+        headers.Check(losses.blpTextures);
         Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
-        verdict.blpFilesGivenThemselves = losses.blpFilesGivenThemselves;
-        verdict.blpFilesACopyWouldReplace = losses.blpFilesACopyWouldReplace;
+        verdict.blpTextures = losses.blpTextures;
+        verdict.texturesFoundNowhere = TexturesFoundNowhere(losses);
         return verdict;
     }
     const FailureKind kind = result.failure.kind;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/blp_textures.h"
 #include "checker/categories.h"
 #include "common/failure.h"
 
@@ -15,17 +16,19 @@ class FolderListings;
 struct Verdict {
     Category category;
     std::string text; // what follows "PATH: " on the file's line
-    // Of a file that reads, the BLP files the host will be given, in the plug-in's form: beside
-    // the model under their own names, and found by their stored paths (ImportLosses). What
-    // --tga converts.
-    std::vector<std::string> blpFilesGivenThemselves = {};
-    std::vector<std::string> blpFilesACopyWouldReplace = {};
+    // Of a file that does not read, the read command's kind of failure.
+    FailureKind failure = FailureKind::None;
+    // Of a file that reads, its BLP textures (ImportLosses), what --tga converts, and the
+    // sentence naming its textures found nowhere, empty when there are none.
+    std::vector<BlpTexture> blpTextures = {};
+    std::string texturesFoundNowhere = {};
 };
 
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all
-// that the plug-in holds. The model's textures are looked for through listings, the run's own:
-// each folder is listed once, however many models lie in it.
-Verdict ReadVerdict(const std::string& path, FolderListings& listings);
+// that the plug-in holds. The model's textures are looked for through listings, and the headers
+// of its BLP files read through headers, both the run's own: each folder is listed once, and
+// each BLP file read once, however many models use it.
+Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeaders& headers);
 
 // A file that reads: "ok", then where the import finds its textures, when it finds any, and what
 // an import of it would lose: "ok; TEXTURES; WARNING; WARNING". Only a warning makes it a file

@@ -1,7 +1,9 @@
 // libFuzzer target for the BLP texture reader and the TGA writer: one input is one BLP file,
 // converted to a TGA as the checker's --tga converts it. Besides the sanitizers, every input is
 // held to the conversion's promise: a TGA written is whole, of the header's size and holds the
-// decoded pixels, or nothing at all is written (no TGA, no temporary file); a refusal says why.
+// decoded pixels, or nothing at all is written (no TGA, no temporary file); a refusal says why;
+// and the header check the checker runs on the first bytes alone refuses what the conversion
+// refuses for its header, in the same words, and nothing else.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,30 @@ uint32_t U32(const uint8_t* data, size_t size, size_t at) {
     return value;
 }
 
+// Whether the refusal is one the header tells of, not the JPEG data, memory or the files.
+bool OfTheHeader(TextureFailureKind kind) {
+    return kind >= TextureFailureKind::Empty && kind <= TextureFailureKind::MipTooSmall;
+}
+
+// The header check on a copy of just the deciding bytes, flush against the end of its block so
+// that a read past them meets the sanitizer, held to the conversion's outcome.
+void CheckHeaderAgrees(const uint8_t* data, size_t size, TgaOutcome outcome,
+                       const TextureFailure& converted) {
+    const size_t count = size < kBlpDecidingBytes ? size : kBlpDecidingBytes;
+    const std::vector<uint8_t> first(data, data + count);
+    BlpHeader header;
+    TextureFailure failure;
+    const bool passes = CheckBlpHeader(first.data(), size, header, failure) == 1;
+    if (outcome == TgaOutcome::Failed && OfTheHeader(converted.kind)) {
+        if (passes)
+            Fail("the header check passes what the conversion refuses", int(converted.kind));
+        if (TextureFailureText(failure) != TextureFailureText(converted))
+            Fail("the header check refuses in other words", int(failure.kind));
+    } else if (!passes) {
+        Fail("the header check refuses what the conversion takes", int(failure.kind));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TgaOutcome outcome = ConvertBlpToTga(gBlp, gTga, failure);
     if (fs::exists(TgaPartialPath(gTga))) Fail("a temporary file was left", 0);
     if (outcome == TgaOutcome::AlreadyThere) Fail("a TGA from an earlier input", 0);
+    CheckHeaderAgrees(data, size, outcome, failure);
     if (outcome == TgaOutcome::Failed) {
         if (fs::exists(gTga)) Fail("a refused texture left a TGA", 0);
         if (failure.kind == TextureFailureKind::None) Fail("a refusal without a reason", 0);

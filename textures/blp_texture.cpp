@@ -20,48 +20,42 @@ uint32_t U32At(const uint8_t* bytes, size_t offset) {
            uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
 }
 
-struct BlpHeader {
-    uint32_t content;
-    uint32_t alphaBits;
-    uint32_t width;
-    uint32_t height;
-    uint32_t mipOffset; // the first mip level's
-    uint32_t mipSize;
-};
-
-int ReadHeader(const uint8_t* bytes, size_t size, BlpHeader& header, TextureFailure& failure) {
-    if (size < 4 || std::memcmp(bytes, "BLP", 3) != 0)
-        return Refuse(failure, TextureFailureKind::NotBlp);
-    if (bytes[3] == '0') return Refuse(failure, TextureFailureKind::Blp0);
-    if (bytes[3] == '2') return Refuse(failure, TextureFailureKind::Blp2);
-    if (bytes[3] != '1') return Refuse(failure, TextureFailureKind::NotBlp);
-    if (size < kHeaderSize)
-        return Refuse(failure, TextureFailureKind::HeaderCut, size, kHeaderSize);
-    header.content = U32At(bytes, 4);
-    header.alphaBits = U32At(bytes, 8);
-    header.width = U32At(bytes, 12);
-    header.height = U32At(bytes, 16);
-    header.mipOffset = U32At(bytes, 28);
-    header.mipSize = U32At(bytes, 28 + 16 * 4);
-    if (header.content != kJpegContent && header.content != kPaletteContent)
-        return Refuse(failure, TextureFailureKind::UnknownContent, header.content);
-    if (header.width == 0 || header.height == 0)
-        return Refuse(failure, TextureFailureKind::NoPixels, header.width, header.height);
-    if (header.width > kTextureMaxSide || header.height > kTextureMaxSide)
-        return Refuse(failure, TextureFailureKind::TooLarge, header.width, header.height,
-                      kTextureMaxSide);
-    return 1;
-}
-
 // Where the header, with what follows it for the content, ends; the mip level must lie after it
 // and inside the file.
-int CheckMipLevel(const BlpHeader& header, size_t size, size_t headerEnd, TextureFailure& failure) {
+int CheckMipLevel(const BlpHeader& header, uint64_t size, uint64_t headerEnd,
+                  TextureFailure& failure) {
     if (header.mipSize == 0) return Refuse(failure, TextureFailureKind::MipEmpty);
     if (header.mipOffset < headerEnd)
         return Refuse(failure, TextureFailureKind::MipInHeader, header.mipOffset, headerEnd);
     if (header.mipOffset > size || header.mipSize > size - header.mipOffset)
         return Refuse(failure, TextureFailureKind::MipPastEnd, header.mipOffset, header.mipSize,
                       size);
+    return 1;
+}
+
+int CheckJpegHeader(const uint8_t* first, uint64_t size, BlpHeader& header,
+                    TextureFailure& failure) {
+    if (size < kJpegHeaderStart)
+        return Refuse(failure, TextureFailureKind::HeaderCut, size, kJpegHeaderStart);
+    header.jpegHeaderSize = U32At(first, kHeaderSize);
+    if (header.jpegHeaderSize > size - kJpegHeaderStart)
+        return Refuse(failure, TextureFailureKind::JpegHeaderPastEnd, header.jpegHeaderSize,
+                      kJpegHeaderStart + uint64_t(header.jpegHeaderSize), size);
+    return CheckMipLevel(header, size, kJpegHeaderStart + uint64_t(header.jpegHeaderSize), failure);
+}
+
+int CheckPaletteHeader(uint64_t size, BlpHeader& header, TextureFailure& failure) {
+    if (size < kPaletteEnd)
+        return Refuse(failure, TextureFailureKind::HeaderCut, size, kPaletteEnd);
+    if (!CheckMipLevel(header, size, kPaletteEnd, failure)) return 0;
+    // Any other count of alpha bits reads as none.
+    if (header.alphaBits != 1 && header.alphaBits != 4 && header.alphaBits != 8)
+        header.alphaBits = 0;
+    const uint64_t pixels = uint64_t(header.width) * header.height;
+    const uint64_t needed = pixels + (pixels * header.alphaBits + 7) / 8;
+    if (header.mipSize < needed)
+        return Refuse(failure, TextureFailureKind::MipTooSmall, header.mipSize, header.width,
+                      header.height, header.alphaBits, needed);
     return 1;
 }
 
@@ -76,19 +70,12 @@ int AllocatePixels(uint32_t width, uint32_t height, TextureImage& image, Texture
     return 1;
 }
 
-int DecodeJpegContent(const uint8_t* bytes, size_t size, const BlpHeader& header,
-                      TextureImage& image, TextureFailure& failure) {
-    if (size < kJpegHeaderStart)
-        return Refuse(failure, TextureFailureKind::HeaderCut, size, kJpegHeaderStart);
-    const uint32_t jpegHeaderSize = U32At(bytes, kHeaderSize);
-    if (jpegHeaderSize > size - kJpegHeaderStart)
-        return Refuse(failure, TextureFailureKind::JpegHeaderPastEnd, jpegHeaderSize,
-                      kJpegHeaderStart + uint64_t(jpegHeaderSize), size);
-    if (!CheckMipLevel(header, size, kJpegHeaderStart + jpegHeaderSize, failure)) return 0;
+int DecodeJpegContent(const uint8_t* bytes, const BlpHeader& header, TextureImage& image,
+                      TextureFailure& failure) {
     if (!AllocatePixels(header.width, header.height, image, failure)) return 0;
 
     JpegProblem problem;
-    if (DecodeRawJpeg(bytes + kJpegHeaderStart, jpegHeaderSize, bytes + header.mipOffset,
+    if (DecodeRawJpeg(bytes + kJpegHeaderStart, header.jpegHeaderSize, bytes + header.mipOffset,
                       header.mipSize, header.width, header.height, kTextureMaxSide,
                       kTextureMaxJpegScans, image.pixels.get(), &problem))
         return 1;
@@ -132,23 +119,12 @@ void SpreadPalette(const uint8_t* palette, const uint8_t* indices, TextureImage&
     }
 }
 
-int DecodePaletteContent(const uint8_t* bytes, size_t size, const BlpHeader& header,
-                         TextureImage& image, TextureFailure& failure) {
-    if (size < kPaletteEnd)
-        return Refuse(failure, TextureFailureKind::HeaderCut, size, kPaletteEnd);
-    if (!CheckMipLevel(header, size, kPaletteEnd, failure)) return 0;
-    const uint32_t bits = header.alphaBits == 1 || header.alphaBits == 4 || header.alphaBits == 8
-                              ? header.alphaBits
-                              : 0;
-    const uint64_t pixels = uint64_t(header.width) * header.height;
-    const uint64_t needed = pixels + (pixels * bits + 7) / 8;
-    if (header.mipSize < needed)
-        return Refuse(failure, TextureFailureKind::MipTooSmall, header.mipSize, header.width,
-                      header.height, bits, needed);
+int DecodePaletteContent(const uint8_t* bytes, const BlpHeader& header, TextureImage& image,
+                         TextureFailure& failure) {
     if (!AllocatePixels(header.width, header.height, image, failure)) return 0;
     const uint8_t* palette = bytes + kHeaderSize;
     const uint8_t* indices = bytes + header.mipOffset;
-    switch (bits) {
+    switch (header.alphaBits) {
     case 8:
         SpreadPalette<8>(palette, indices, image);
         break;
@@ -167,13 +143,43 @@ int DecodePaletteContent(const uint8_t* bytes, size_t size, const BlpHeader& hea
 
 } // namespace
 
+int CheckBlpHeader(const uint8_t* first, uint64_t fileSize, BlpHeader& header,
+                   TextureFailure& failure) {
+    header = BlpHeader{};
+    if (fileSize == 0) return Refuse(failure, TextureFailureKind::Empty);
+    if (fileSize < 4 || std::memcmp(first, "BLP", 3) != 0)
+        return Refuse(failure, TextureFailureKind::NotBlp);
+    if (first[3] == '0') return Refuse(failure, TextureFailureKind::Blp0);
+    if (first[3] == '2') return Refuse(failure, TextureFailureKind::Blp2);
+    if (first[3] != '1') return Refuse(failure, TextureFailureKind::NotBlp);
+    // Every offset of a BLP file is 32 bits.
+    if (fileSize > UINT32_MAX) return Refuse(failure, TextureFailureKind::FileTooLarge, fileSize);
+    if (fileSize < kHeaderSize)
+        return Refuse(failure, TextureFailureKind::HeaderCut, fileSize, kHeaderSize);
+    header.content = U32At(first, 4);
+    header.alphaBits = U32At(first, 8);
+    header.width = U32At(first, 12);
+    header.height = U32At(first, 16);
+    header.mipOffset = U32At(first, 28);
+    header.mipSize = U32At(first, 28 + 16 * 4);
+    if (header.content != kJpegContent && header.content != kPaletteContent)
+        return Refuse(failure, TextureFailureKind::UnknownContent, header.content);
+    if (header.width == 0 || header.height == 0)
+        return Refuse(failure, TextureFailureKind::NoPixels, header.width, header.height);
+    if (header.width > kTextureMaxSide || header.height > kTextureMaxSide)
+        return Refuse(failure, TextureFailureKind::TooLarge, header.width, header.height,
+                      kTextureMaxSide);
+    return header.content == kJpegContent ? CheckJpegHeader(first, fileSize, header, failure)
+                                          : CheckPaletteHeader(fileSize, header, failure);
+}
+
 int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure) {
     image = TextureImage{};
     BlpHeader header{};
-    if (!ReadHeader(bytes, size, header, failure)) return 0;
+    if (!CheckBlpHeader(bytes, size, header, failure)) return 0;
     const int decoded = header.content == kJpegContent
-                            ? DecodeJpegContent(bytes, size, header, image, failure)
-                            : DecodePaletteContent(bytes, size, header, image, failure);
+                            ? DecodeJpegContent(bytes, header, image, failure)
+                            : DecodePaletteContent(bytes, header, image, failure);
     if (!decoded) image = TextureImage{};
     return decoded;
 }

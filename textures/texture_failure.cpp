@@ -20,6 +20,8 @@ const char* ReasonText(TextureFailureKind kind) {
         return "The texture is 4 GB or larger, more than a BLP file can be.";
     case TextureFailureKind::OutOfMemory:
         return "Not enough memory: the texture needs %n bytes.";
+    case TextureFailureKind::Empty:
+        return "The texture is empty: the file holds no bytes.";
     case TextureFailureKind::NotBlp:
         return "Not a BLP texture: it does not start with BLP1.";
     case TextureFailureKind::Blp0:

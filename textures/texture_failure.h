@@ -14,6 +14,7 @@ enum class TextureFailureKind : uint8_t {
     FileTooLarge, // size
     OutOfMemory,  // bytes asked for
     // Its header.
+    Empty,
     NotBlp,
     Blp0,
     Blp2,

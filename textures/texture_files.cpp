@@ -54,44 +54,67 @@ long WriteSome(int handle, const uint8_t* bytes, size_t size) {
 }
 #endif
 
-} // namespace
-
-int ReadWholeFile(const std::filesystem::path& path, FileBytes& file, TextureFailure& failure) {
-    file = FileBytes{};
-    const int handle = OpenForReading(path);
+// The file opened for reading, and its size. Answers 1, or 0 with failure saying why.
+int OpenWithSize(const std::filesystem::path& path, int& handle, int64_t& size,
+                 TextureFailure& failure) {
+    handle = OpenForReading(path);
     if (handle < 0)
         return RefuseSaying(failure, TextureFailureKind::CannotOpen, std::strerror(errno));
-    const int64_t size = FileSizeOf(handle);
-    if (size < 0) {
-        const int error = errno;
-        CloseFile(handle);
-        return RefuseSaying(failure, TextureFailureKind::CannotOpen, std::strerror(error));
-    }
-    // Every offset of a BLP file is 32 bits.
-    if (uint64_t(size) > UINT32_MAX) {
-        CloseFile(handle);
-        return Refuse(failure, TextureFailureKind::FileTooLarge, uint64_t(size));
-    }
-    file.size = size_t(size);
-    file.bytes.reset(static_cast<uint8_t*>(std::malloc(file.size > 0 ? file.size : 1)));
+    size = FileSizeOf(handle);
+    if (size >= 0) return 1;
+    const int error = errno;
+    CloseFile(handle);
+    return RefuseSaying(failure, TextureFailureKind::CannotOpen, std::strerror(error));
+}
+
+// The first count bytes of the open file into file, in one allocation; the handle is closed.
+int ReadFirst(int handle, size_t count, uint64_t size, FileBytes& file, TextureFailure& failure) {
+    file.size = count;
+    file.bytes.reset(static_cast<uint8_t*>(std::malloc(count > 0 ? count : 1)));
     if (file.bytes == nullptr) {
         CloseFile(handle);
         file = FileBytes{};
-        return Refuse(failure, TextureFailureKind::OutOfMemory, uint64_t(size));
+        return Refuse(failure, TextureFailureKind::OutOfMemory, count);
     }
     size_t done = 0;
-    while (done < file.size) {
-        const long got = ReadSome(handle, file.bytes.get() + done, file.size - done);
+    while (done < count) {
+        const long got = ReadSome(handle, file.bytes.get() + done, count - done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += size_t(got);
     }
     CloseFile(handle);
-    if (done != file.size) {
+    if (done != count) {
         file = FileBytes{};
-        return Refuse(failure, TextureFailureKind::ShortRead, done, uint64_t(size));
+        return Refuse(failure, TextureFailureKind::ShortRead, done, size);
     }
     return 1;
+}
+
+} // namespace
+
+int ReadWholeFile(const std::filesystem::path& path, FileBytes& file, TextureFailure& failure) {
+    file = FileBytes{};
+    int handle = -1;
+    int64_t size = 0;
+    if (!OpenWithSize(path, handle, size, failure)) return 0;
+    // Every offset of a BLP file is 32 bits.
+    if (uint64_t(size) > UINT32_MAX) {
+        CloseFile(handle);
+        return Refuse(failure, TextureFailureKind::FileTooLarge, uint64_t(size));
+    }
+    return ReadFirst(handle, size_t(size), uint64_t(size), file, failure);
+}
+
+int ReadFileStart(const std::filesystem::path& path, size_t count, FileBytes& start,
+                  uint64_t& fileSize, TextureFailure& failure) {
+    start = FileBytes{};
+    fileSize = 0;
+    int handle = -1;
+    int64_t size = 0;
+    if (!OpenWithSize(path, handle, size, failure)) return 0;
+    fileSize = uint64_t(size);
+    return ReadFirst(handle, fileSize < count ? size_t(fileSize) : count, fileSize, start, failure);
 }
 
 #if defined(_WIN32)

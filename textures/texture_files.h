@@ -17,6 +17,11 @@ struct FileBytes {
 // The whole file, in one allocation of its size. Answers 1, or 0 with failure saying why.
 int ReadWholeFile(const std::filesystem::path& path, FileBytes& file, TextureFailure& failure);
 
+// The first count bytes of the file (all of a shorter one), in one allocation of that many, and
+// the file's size; nothing past them is read. Answers 1, or 0 with failure saying why.
+int ReadFileStart(const std::filesystem::path& path, size_t count, FileBytes& start,
+                  uint64_t& fileSize, TextureFailure& failure);
+
 // Whether anything, a file, a folder or a link, has that name.
 bool NameTaken(const std::filesystem::path& path);
 // Removes the file; one that is not there is no error.

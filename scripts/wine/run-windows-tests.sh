@@ -11,7 +11,9 @@
 #      independent decoder (tests/textures/blp_oracle.py), as the native build's is;
 #   6. tarnvel-check.exe --tga on the lookup tree with BLP textures (the fixtures' and copies of
 #      ../shared/corpus/textures), against the native checker on a tree made alike: the same
-#      lines and the same files, byte for byte (tests/checker/tga_tree_check.py);
+#      lines and the same files, byte for byte, tarnvel.dll then giving the host what the lines
+#      say, and a second run's lines the same as the native second run's
+#      (tests/checker/tga_tree_check.py);
 #   7. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
 # Without model arguments the set is the two sample models, copies of the sample with names
@@ -167,6 +169,7 @@ comparison "--tga comparison" "$wine_owned_dir/tga-summary" \
   /usr/bin/python3 "$root/tests/checker/tga_tree_check.py" \
     --tree-writer "$native_build/tests/tarnvel-tga-tree" --native "$native_build/tarnvel-host" \
     --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
+    --windows-host "$windows_build/tarnvel-host.exe" \
     --summary "$wine_owned_dir/tga-summary" "$wine_owned_dir/tga"
 
 echo "== tarnvel-check.exe on a Windows user's paths and habits" >&2

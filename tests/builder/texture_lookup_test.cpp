@@ -116,16 +116,50 @@ TEST_F(TextureLookupTest, EachTextureIsFoundByItsRuleAndEachFolderListedOnce) {
             const LookupCase& c = tree_.cases[i];
             SCOPED_TRACE(c.stored);
             if (OnWindows() && !c.onWindows) continue;
-            char path[kPathCapacity];
-            EXPECT_EQ(int(c.source),
-                      int(LookUpTexture(state.filePath, state.parsed.textures[i], listings, path)));
-            EXPECT_EQ(c.given, FromRoot(tree_.root, path));
+            FoundTexture found;
+            LookUpTexture(state.filePath, state.parsed.textures[i], listings, found);
+            EXPECT_EQ(int(c.source), int(found.source));
+            EXPECT_EQ(c.given, FromRoot(tree_.root, found.path));
         }
         // A second pass, as the checker makes for the next model of a folder, lists nothing.
         if (pass == 0) listingsOfOnePass = listings.ListingsMade();
     }
     EXPECT_GT(listingsOfOnePass, 0u);
     EXPECT_EQ(listingsOfOnePass, listings.ListingsMade());
+}
+
+// What the lookup hands back besides the path: where it stopped, the file there as the listing
+// spells it, and the texture's own file there when a copy was found in front of it.
+TEST_F(TextureLookupTest, TheLookupHandsBackTheFolderTheListedNameAndTheTexturesOwnFile) {
+    ReferenceHostModel host;
+    ASSERT_NO_FATAL_FAILURE(ReadModel(host));
+    const ImportState& state = TheImportState();
+    const struct {
+        const char* stored;
+        const char* folder; // from the tree's root, with backslashes
+        const char* name;
+        const char* ownName;
+    } expected[] = {
+        {"textures\\COPY.BLP", "Units\\Footman\\", "Copy.blp", "Copy.blp"},
+        {"C:Beside.blp", "Units\\Footman\\", "Beside.blp", "Beside.blp"},
+        {"Textures\\Painted.blp", "Units\\Footman\\", "Painted.png", ""},
+        {"TEXTURES\\knight.BLP", "Textures\\", "Knight.tga", "Knight.blp"},
+        {"Textures\\Cape.blp", "Textures\\", "Cape.blp", "Cape.blp"},
+        {"Textures\\Gone.blp", "", "", ""},
+    };
+    FolderListings listings;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.stored);
+        const auto c = std::find_if(tree_.cases.begin(), tree_.cases.end(),
+                                    [&](const LookupCase& l) { return l.stored == e.stored; });
+        ASSERT_NE(tree_.cases.end(), c);
+        FoundTexture found;
+        LookUpTexture(state.filePath, state.parsed.textures[c - tree_.cases.begin()], listings,
+                      found);
+        EXPECT_EQ(e.folder, *e.folder == '\0' ? found.folder : FromRoot(tree_.root, found.folder));
+        EXPECT_EQ(std::string(e.name), found.name);
+        EXPECT_EQ(std::string(e.ownName), found.ownName);
+    }
 }
 
 } // namespace

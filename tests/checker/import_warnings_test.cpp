@@ -19,6 +19,7 @@
 #include "shell/read_result.h"
 #include "tests/support/small_models.h"
 #include "tests/support/test_folder.h"
+#include "tools/blp_writer/blp_writer.h"
 #include "tools/mdx_writer/mdx_writer.h"
 
 using namespace tarnvel;
@@ -174,6 +175,33 @@ const Case kCases[] = {
      {"2 textures are BLP files; tarnvel-check --tga writes TGA copies the import then takes."},
      "4 textures are found: 1 beside the model under another extension and 3 by stored path from "
      "the model's folder or one above it."},
+    // Told from their first bytes and sizes (TextureBytes), beside the model too; one found under
+    // its TGA is not read.
+    {"BLP files that --tga cannot convert",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         for (const char* name :
+              {"Empty.blp", "Textures\\Cut.blp", "Textures\\Later.blp", "Textures\\Huge.blp",
+               "Textures\\Text.blp", "Textures\\Skin.blp", "Textures\\Done.blp"})
+             w.Texture(name);
+         for (int32_t first : {0, 2, 4, 6}) {
+             MdxMaterial& m = w.Material();
+             m.Layer(first);
+             if (first < 6) m.Layer(first + 1);
+         }
+         AddTexturedTriangle(w);
+     },
+     {"Empty.blp", "Textures/Cut.blp", "Textures/Later.blp", "Textures/Huge.blp",
+      "Textures/Text.blp", "Textures/Skin.blp", "Textures/Done.blp", "Textures/Done.tga"},
+     {"1 texture is a BLP file beside the model under its own name: the host is given that file "
+      "itself, whatever copies lie beside it.",
+      "1 texture is a BLP file; tarnvel-check --tga writes a TGA copy the import then takes.",
+      "5 textures are BLP files that tarnvel-check --tga cannot convert: Empty.blp (empty), "
+      "Textures\\Cut.blp (cut short of its first level), Textures\\Later.blp (BLP2, not BLP1), "
+      "Textures\\Huge.blp (larger than 8,192 pixels a side) and Textures\\Text.blp (not a BLP "
+      "texture)."},
+     "7 textures are found: 1 beside the model and 6 by stored path from the model's folder or "
+     "one above it."},
     {"a texture path past the host's field",
      [](MdxWriter& w) {
          AddRoot(w);
@@ -302,6 +330,19 @@ const Case kCases[] = {
       "1 geoset has no faces: it becomes an empty mesh."}},
 };
 
+// What a texture file of the cases holds: a small BLP1 texture, or the damage its name tells of;
+// a file of another kind, a few bytes of text.
+std::vector<uint8_t> TextureBytes(const fs::path& name) {
+    const std::string stem = name.stem().string();
+    if (name.extension() != ".blp" || stem == "Text") return {'t', 'e', 'x', 't'};
+    std::vector<uint8_t> blp = PaletteBlp(PaletteImage::Of(BlpPixels::Pattern(4, 4)));
+    if (stem == "Empty") blp.clear();
+    if (stem == "Cut") blp.resize(blp.size() - 1);
+    if (stem == "Later") blp[3] = '2';
+    if (stem == "Huge") PutU32(blp, kBlpWidthAt, 8193);
+    return blp;
+}
+
 // Whether the host would find a file at a path the plug-in wrote, found by the test's own means
 // rather than the checker's.
 bool FileAt(std::string path) {
@@ -380,7 +421,10 @@ class ImportWarningsTest : public ::testing::Test {
         fs::create_directories(folder);
         for (const std::string& name : c.filesBeside) {
             fs::create_directories((folder / name).parent_path());
-            std::ofstream(folder / name) << "texture";
+            const std::vector<uint8_t> texture = TextureBytes(name);
+            std::ofstream(folder / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(texture.data()),
+                       std::streamsize(texture.size()));
         }
         MdxWriter w;
         c.build(w);
@@ -391,7 +435,9 @@ class ImportWarningsTest : public ::testing::Test {
         ReadResult read;
         EXPECT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
         FolderListings listings;
-        const ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+        ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+        BlpHeaders headers;
+        headers.Check(losses.blpTextures);
         ExpectTheImportAgrees(c.what, read);
         ReleaseReadResult(read);
         return {TexturesFound(losses), ImportWarnings(losses)};

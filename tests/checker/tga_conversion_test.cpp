@@ -106,11 +106,25 @@ class TgaRun : public ::testing::Test {
     const TgaTree tree_ = WriteTgaTree(root_);
 };
 
-const char kStillGiven[] =
-    " itself, as it lies beside the model under the name the model gives: rename or remove the "
-    "BLP file for the import to take the TGA.";
+// What a line says the host is given once the TGA is there.
+const char kGivesTheTga[] = "; the import gives the host the TGA.";
+std::string StillGiven(const std::string& blp) {
+    return "; the import still gives the host " + blp +
+           " itself, as it lies beside the model under the name the model gives.";
+}
 
-TEST_F(TgaRun, EachBlpTextureGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) {
+// A run's lines as a second run prints them, once every TGA it wrote is there: the same
+// textures, each in the class it moves to.
+std::vector<std::string> AsASecondRunSaysThem(std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+        const size_t at = line.find(": written from ");
+        if (at != std::string::npos)
+            line.replace(at, 15, ": already there, left as it is, beside ");
+    }
+    return lines;
+}
+
+TEST_F(TgaRun, EachBlpTextureFileGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) {
     const auto before = Contents(root_);
     const Checked run = Check({"--tga", "-r", Utf8Of(root_)});
     EXPECT_EQ(2, run.status);
@@ -118,36 +132,54 @@ TEST_F(TgaRun, EachBlpTextureGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) {
 
     const std::string deep = "Deep/" + LongName();
     std::vector<std::string> expected = {
-        // Beside the model under its own name, by three of the model's names: once.
-        Named("Units/Footman/Beside.tga") +
-            ": written from Beside.blp; the import still gives "
-            "the host Beside.blp" +
-            kStillGiven,
+        // Named as the check names them, before the textures' lines; Windows holds no file
+        // for Shield.blp (its two names differ only in case).
+        Named("Units/Footman/Footman.mdx") +
+            (OnWindows() ? ": 9 texture files are found nowhere the import looks: "
+                           "Textures\\Shield.blp, "
+                         : ": 8 texture files are found nowhere the import looks: ") +
+            "Textures\\Gone.blp, "
+            "..\\..\\Secret\\Key.blp, Secret\\..\\Textures\\Footman.blp, Textures\\Secret:Key.blp, "
+            "Textures\\CON.blp, Textures\\nul, Textures\\Com1.tga and lpt9 .blp.",
+        // Beside the model under its own name, by three of the model's names: once, and given
+        // to the host itself.
+        Named("Units/Footman/Beside.tga") + ": written from Beside.blp, which 1 model uses" +
+            StillGiven("Beside.blp"),
         Named("Units/Footman/Copy.tga") +
-            ": already there, left as it is; the import still "
-            "gives the host Copy.blp" +
-            kStillGiven,
-        Named("Units/Footman/Skins/Own.tga") + ": written from Own.blp",
-        Named("Units/Textures/Level.tga") + ": written from Level.blp",
-        Named("Textures/Footman.tga") + ": written from Footman.blp",
+            ": already there, left as it is, beside Copy.blp, which 1 model uses" +
+            StillGiven("Copy.blp"),
+        // Up the tree, where the TGA comes before the BLP file.
+        Named("Units/Footman/Skins/Own.tga") + ": written from Own.blp, which 1 model uses" +
+            kGivesTheTga,
+        Named("Units/Textures/Level.tga") + ": written from Level.blp, which 1 model uses" +
+            kGivesTheTga,
+        // Both models use it.
+        Named("Textures/Footman.tga") + ": written from Footman.blp, which 2 models use" +
+            kGivesTheTga,
+        // The lookup stops at the TGA already there, beside the BLP file.
+        Named("Textures/Knight.tga") +
+            ": already there, left as it is, beside Knight.blp, which 1 model uses" + kGivesTheTga,
         Named("Textures/Cape.tga") + ": a folder has this name, so no TGA is written and the "
-                                     "import goes on giving the host Cape.blp: rename or remove "
-                                     "it to convert the texture.",
-        Named("Textures/SHIELD.tga") + ": written from SHIELD.blp",
-        Named(deep + ".tga") + ": written from " + LongName() + ".blp",
-        // The second model: Footman.blp again, converted already.
-        Named("Textures/Broken.blp") + ": not converted: The texture is cut or damaged: its "
-                                       "first mip level at byte 1,180 declares 192 bytes, but "
-                                       "the file ends at byte 1,362.",
-        Named("Textures/Later.blp") + ": not converted: This is a BLP2 texture, the format of a "
-                                      "later version of the game; only BLP1 textures are "
-                                      "converted.",
-        OnWindows() ? "2 files, 9 BLP textures: 5 TGA files written, 1 already there, 3 not "
-                      "converted"
-                    : "2 files, 10 BLP textures: 6 TGA files written, 1 already there, 3 not "
-                      "converted",
+                                     "import goes on giving the host Cape.blp, which 1 model "
+                                     "uses: rename or remove the folder to convert the texture.",
+        Named("Textures/SHIELD.tga") + ": written from SHIELD.blp, which 1 model uses" +
+            kGivesTheTga,
+        Named(deep + ".tga") + ": written from " + LongName() + ".blp, which 1 model uses" +
+            kGivesTheTga,
+        Named("Textures/Broken.blp") + ": used by 1 model, not converted: The texture is cut or "
+                                       "damaged: its first mip level at byte 1,180 declares 192 "
+                                       "bytes, but the file ends at byte 1,362.",
+        Named("Textures/Later.blp") + ": used by 1 model, not converted: This is a BLP2 texture, "
+                                      "the format of a later version of the game; only BLP1 "
+                                      "textures are converted.",
+        OnWindows() ? "2 files, 10 BLP textures: 5 TGA files written (1 beside a BLP file the "
+                      "host is still given), 2 already there (1 beside a BLP file the host is "
+                      "still given), 3 not converted"
+                    : "2 files, 11 BLP textures: 6 TGA files written (1 beside a BLP file the "
+                      "host is still given), 2 already there (1 beside a BLP file the host is "
+                      "still given), 3 not converted",
     };
-    if (OnWindows()) expected.erase(expected.begin() + 6);
+    if (OnWindows()) expected.erase(expected.begin() + 8);
     EXPECT_EQ(expected, run.out);
 
     // What was there is as it was, but the unfinished TGA of an earlier run; the rest is the TGAs
@@ -178,7 +210,7 @@ TEST_F(TgaRun, EachBlpTextureGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) {
     EXPECT_EQ(named, written);
 }
 
-TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunWritesNothing) {
+TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunCountsTheSameTextures) {
     const Checked plain = Check({Utf8Of(tree_.lookup.model)});
     ASSERT_EQ(2u, plain.out.size());
     const std::string blpWarning = OnWindows() ? "5 textures are BLP files; tarnvel-check --tga "
@@ -190,7 +222,7 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunWritesNothing) {
     const std::vector<std::string> before = GivenPaths(tree_.lookup);
     ASSERT_EQ(tree_.lookup.cases.size(), before.size());
 
-    Check({"--tga", "-r", Utf8Of(root_)});
+    const Checked first = Check({"--tga", "-r", Utf8Of(root_)});
     const auto converted = Contents(root_);
 
     // Every texture as the rules say, before the run and after it, and the import writes
@@ -212,15 +244,18 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunWritesNothing) {
                      "then takes.");
     EXPECT_EQ(expected, Check({Utf8Of(tree_.lookup.model)}).out[0]);
 
+    // The same textures in the same order, those written now there already, and the same
+    // total; nothing is written.
     const Checked again = Check({"--tga", "-r", Utf8Of(root_)});
     EXPECT_EQ(2, again.status);
-    ASSERT_EQ(6u, again.out.size());
-    EXPECT_EQ(Named("Units/Footman/Beside.tga") +
-                  ": already there, left as it is; the import still gives the host Beside.blp" +
-                  kStillGiven,
-              again.out[0]);
-    EXPECT_EQ("2 files, 5 BLP textures: 0 TGA files written, 2 already there, 3 not converted",
-              again.out[5]);
+    ASSERT_FALSE(again.out.empty());
+    std::vector<std::string> expectedAgain = AsASecondRunSaysThem(first.out);
+    expectedAgain.back() =
+        OnWindows() ? "2 files, 10 BLP textures: 0 TGA files written, 7 already there (2 beside "
+                      "BLP files the host is still given), 3 not converted"
+                    : "2 files, 11 BLP textures: 0 TGA files written, 8 already there (2 beside "
+                      "BLP files the host is still given), 3 not converted";
+    EXPECT_EQ(expectedAgain, again.out);
     EXPECT_EQ(converted, Contents(root_));
 }
 
@@ -246,18 +281,54 @@ TEST(TgaFolders, ATgaInAFolderNamedOutsideTheCodePageIsNamedAsTheUserNamesIt) {
         const Checked run = Check({"--tga", Utf8Of(models)});
         EXPECT_EQ(0, run.status) << run.err;
         EXPECT_EQ((std::vector<std::string>{Utf8Of(models / "Textures" / "Skin.tga") +
-                                                ": written from Skin.blp",
+                                                ": written from Skin.blp, which 1 model uses" +
+                                                kGivesTheTga,
                                             "1 file, 1 BLP texture: 1 TGA file written"}),
                   run.out);
         EXPECT_TRUE(fs::is_regular_file(models / "Textures" / "Skin.tga"));
     }
 }
 
-#if !defined(_WIN32)
 void WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
+
+// A folder of textures, or a texture given itself, converts nothing: the run says that it
+// converts the textures of the models given. A model without geometry is counted under the
+// check's own word for it.
+TEST(TgaFolders, TexturesGivenThemselvesAreToldThatTgaConvertsThoseOfModels) {
+    TestFolder folder{"tarnvel-tga"};
+    const fs::path textures = folder.path() / "Textures";
+    fs::create_directories(textures);
+    WriteFileBytes(textures / "Skin.blp", PaletteBlp(PaletteImage::Of(BlpPixels::Pattern(4, 4))));
+    const fs::path spark = folder.path() / "spark.mdx";
+    WriteFileBytes(spark, MdxWriter().Bytes());
+    const std::string note = "tarnvel-check: --tga converts the textures of the models given: "
+                             "name the model files (.mdx) or the folders that hold them.\n";
+
+    const Checked onFolder = Check({"--tga", Utf8Of(textures)});
+    EXPECT_EQ(1, onFolder.status);
+    EXPECT_TRUE(onFolder.out.empty());
+    EXPECT_EQ("tarnvel-check: " + Utf8Of(textures) + " holds no .mdx files, only 1 other file.\n" +
+                  note,
+              onFolder.err);
+
+    const Checked onFile = Check({"--tga", Utf8Of(textures / "Skin.blp"), Utf8Of(spark)});
+    EXPECT_EQ(2, onFile.status);
+    EXPECT_EQ((std::vector<std::string>{
+                  Utf8Of(textures / "Skin.blp") +
+                      ": This is a BLP texture, not a model; the plug-in reads binary MDX files.",
+                  Utf8Of(spark) + ": No geometry found.",
+                  "2 files (1 without geometry, 1 does not read), no BLP textures to convert"}),
+              onFile.out);
+    EXPECT_EQ(note, onFile.err);
+    EXPECT_EQ("2 files: 0 ok, 1 without geometry, 1 not a model file",
+              Check({Utf8Of(textures / "Skin.blp"), Utf8Of(spark)}).out.back());
+    EXPECT_FALSE(fs::exists(textures / "Skin.tga"));
+}
+
+#if !defined(_WIN32)
 
 // The native checker, run as a user held to the folders' permissions (root is not: it then runs
 // as nobody), on a model whose two textures lie in a folder it may write and one it may not.
@@ -295,8 +366,10 @@ TEST(TgaFolders, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     EXPECT_EQ(2, result.status) << result.err;
     EXPECT_EQ((std::vector<std::string>{
                   (root / "Locked" / "Skin.blp").string() +
-                      ": not converted: Cannot write a TGA beside the texture: Permission denied.",
-                  (root / "Open" / "Cape.tga").string() + ": written from Cape.blp",
+                      ": used by 1 model, not converted: Cannot write a TGA beside the texture: "
+                      "Permission denied.",
+                  (root / "Open" / "Cape.tga").string() +
+                      ": written from Cape.blp, which 1 model uses" + kGivesTheTga,
                   "1 file, 2 BLP textures: 1 TGA file written, 1 not converted",
               }),
               Lines(result.out));

@@ -5,17 +5,22 @@ second tree made alike, which must print the same lines (but for the tree's fold
 same exit status and leave the same files, byte for byte.
 
 usage: tga_tree_check.py --tree-writer WRITER --native HOST [--real-textures FOLDER]
-                         [--windows CHECK_EXE] [--summary FILE] WORK
+                         [--windows CHECK_EXE --windows-host HOST_EXE] [--summary FILE] WORK
 
 On the native tree: every file that was there is as it was (but the unfinished TGA an interrupted
 run left, which is gone); every new file is a TGA that a line says was written, beside its BLP
 file, and holds that file's pixels as tests/textures/blp_oracle.py decodes them; a BLP file a line
-says was not converted has no TGA. Under Wine, expects WINEPREFIX and DISPLAY to be set up already
-(scripts/wine/wine-env.sh). Writes "<passed> <failed>" to --summary: one for the native tree, one
-for the comparison under Wine.
+says was not converted has no TGA. On either tree, an import of each model afterwards (through
+tarnvel.dll under Wine) gives the host what the lines say: the TGA, or the BLP file beside the
+model; and a second run prints the same lines, those written now already there, with the same
+total. Under Wine, expects WINEPREFIX and DISPLAY to be set up already (scripts/wine/wine-env.sh).
+Writes "<passed> <failed>" to --summary: one for the native tree, one for the comparison under
+Wine.
 """
 import argparse
+import json
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -69,8 +74,8 @@ def check_native_tree(root, before, lines):
     for line in neutral(lines, str(root), "/"):
         path, _, said = line.partition(": ")
         if said.startswith("written from "):
-            written[path] = said[len("written from "):].split(";")[0]
-        elif said.startswith("not converted: ") and path.lower().endswith(".blp"):
+            written[path] = said[len("written from "):].split(", which ")[0]
+        elif ", not converted: " in said and path.lower().endswith(".blp"):
             tga = path[:-4] + ".tga"
             if tga in after and tga not in before:
                 problems.append(f"{tga} written although the line says {said}")
@@ -87,12 +92,78 @@ def check_native_tree(root, before, lines):
     return problems
 
 
+def import_command(args, windows, model, out):
+    """The command that imports model into the JSON file out, natively or under Wine."""
+    if windows:
+        return ["timeout", "--kill-after=10", "90", "wine", args.windows_host, "import",
+                windows_path(str(model)), "--quiet", "--json", windows_path(str(out))]
+    return [args.native, "import", str(model), "--quiet", "--json", str(out)]
+
+
+def given_paths(args, windows, root, folder, separator, work):
+    """The texture paths the import of each model of the tree gives the host, from the tree's
+    root with '/', in small letters: rule 1 keeps the letters the model gives."""
+    given = set()
+    for i, model in enumerate(sorted(root.rglob("*.mdx"))):
+        out = work / f"given-{'w' if windows else 'n'}-{i}.json"
+        subprocess.run(import_command(args, windows, model, out), stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=120)
+        if not out.exists():
+            return None
+        for material in json.loads(out.read_text(encoding="utf-8"))["model"]["materials"]:
+            for texture in material["textures"]:
+                path = texture["path"]
+                if path.startswith(folder + separator):
+                    given.add(path[len(folder) + 1:].replace("\\", "/").lower())
+    return given
+
+
+def check_given(lines, given):
+    """What is wrong with the paths the host is given once --tga has run, against what the lines
+    say it is given."""
+    if given is None:
+        return ["an import wrote no outcome"]
+    problems = []
+    still = re.compile(r"; the import still gives the host (.+) itself, as it lies beside")
+    for line in lines:
+        path, _, said = line.partition(": ")
+        blp = still.search(said)
+        if said.endswith("; the import gives the host the TGA."):
+            wanted, other = path, path[:-4] + ".blp"
+        elif blp:
+            wanted, other = path.rsplit("/", 1)[0] + "/" + blp.group(1), path
+        else:
+            continue
+        if wanted.lower() not in given:
+            problems.append(f"the host is not given {wanted}, which the line says it is: {line}")
+        if other.lower() in given:
+            problems.append(f"the host is given {other}, which the line says it is not: {line}")
+    return problems
+
+
+def check_second_run(first, second):
+    """What is wrong with a second run's lines: the same as the first's, but each TGA written
+    then already there, and the same number of BLP textures."""
+    expected = [line.replace(": written from ", ": already there, left as it is, beside ", 1)
+                for line in first[:-1]]
+    problems = []
+    if second[:-1] != expected:
+        differ = [f"  first: {a}\n  again: {b}" for a, b in zip(expected, second) if a != b]
+        problems.append("a second run tells other textures:\n" + "\n".join(differ[:3]))
+    total = re.compile(r"(\d[\d,]*) BLP textures?")
+    if not second or total.search(second[-1]) is None or (
+            total.search(first[-1]).group(1) != total.search(second[-1]).group(1)):
+        problems.append(f"totals differ: {first[-1]} / {second[-1] if second else None}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tree-writer", required=True, help="tarnvel-tga-tree")
     parser.add_argument("--native", required=True, help="the native tarnvel-host")
     parser.add_argument("--real-textures", help="a folder of real BLP files for the tree")
     parser.add_argument("--windows", help="tarnvel-check.exe, run under wine")
+    parser.add_argument("--windows-host", help="tarnvel-host.exe, which imports through the DLL")
     parser.add_argument("--summary")
     parser.add_argument("work")
     args = parser.parse_args()
@@ -107,6 +178,13 @@ def main():
     before = contents(native_root)
     code, lines, err = run([args.native, "check", "--tga", "-r", str(native_root)], 300)
     problems = check_native_tree(native_root, before, lines) if code is not None else [err]
+    native_lines = neutral(lines, str(native_root), "/")
+    problems += check_given(native_lines,
+                            given_paths(args, False, native_root, str(native_root), "/", work))
+    code2, lines2, err2 = run([args.native, "check", "--tga", "-r", str(native_root)], 300)
+    native_again = neutral(lines2, str(native_root), "/")
+    problems += check_second_run(native_lines, native_again) if code2 == code else [
+        f"a second run answers {code2}, the first {code}: {err2}"]
     if problems:
         failed += 1
         for problem in problems:
@@ -114,7 +192,8 @@ def main():
     else:
         passed += 1
         print(f"tga tree: {lines[-1]} (exit {code}), every TGA as the independent decoder reads "
-              "its BLP file", file=sys.stderr)
+              "its BLP file, the import gives the host what the lines say, and a second run "
+              "counts the same textures", file=sys.stderr)
 
     if args.windows:
         windows_root = work / "tree-w"
@@ -155,6 +234,17 @@ def main():
                 differ = [p for p in native_new if native_new[p] != windows_new[p]]
                 if differ:
                     difference = f"files that differ: {differ}"
+        if difference is None and args.windows_host:
+            given = given_paths(args, True, windows_root, folder, "\\", work)
+            problems = check_given(neutral(wlines, folder, "\\"), given)
+            if problems:
+                difference = "through tarnvel.dll: " + "; ".join(problems)
+        if difference is None:
+            again_code, again, again_err = run(["timeout", "--kill-after=10", "300", "wine",
+                                                args.windows, "--tga", "-r", folder], 330)
+            if again_code != code2 or neutral(again, folder, "\\") != native_again:
+                difference = (f"a second run differs from the native one (exit {again_code}, "
+                              f"natively {code2}): {again_err}")
         if difference:
             failed += 1
             print(f"FAIL tarnvel-check.exe --tga against the native checker: {difference}",
@@ -162,7 +252,9 @@ def main():
         else:
             passed += 1
             print(f"tga tree: tarnvel-check.exe under Wine printed the same {len(wlines)} lines "
-                  f"and wrote the same {len(native_new)} files, byte for byte", file=sys.stderr)
+                  f"and wrote the same {len(native_new)} files, byte for byte, tarnvel.dll gives "
+                  "the host what they say, and a second run prints the same lines as natively",
+                  file=sys.stderr)
 
     if args.summary:
         pathlib.Path(args.summary).write_text(f"{passed} {failed}\n")

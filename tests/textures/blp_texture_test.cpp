@@ -134,7 +134,7 @@ uint32_t MipOffset(const std::vector<uint8_t>& file) {
 TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
     using K = TextureFailureKind;
     const Refusal refusals[] = {
-        {"empty", [] { return std::vector<uint8_t>{}; }, K::NotBlp},
+        {"empty", [] { return std::vector<uint8_t>{}; }, K::Empty},
         {"a PNG", [] { return std::vector<uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}; },
          K::NotBlp},
         {"BLP0",
@@ -204,7 +204,19 @@ TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
-        const Decoded decoded = Decode(r.file());
+        const std::vector<uint8_t> file = r.file();
+        const Decoded decoded = Decode(file);
+        // The header check, given only the deciding bytes and the size, refuses alike: all but
+        // what lies in the JPEG data.
+        const std::vector<uint8_t> first(
+            file.begin(), file.begin() + std::ptrdiff_t(std::min(file.size(), kBlpDecidingBytes)));
+        BlpHeader header;
+        TextureFailure headerFailure;
+        const bool inJpeg = r.kind >= K::JpegDamaged && r.kind <= K::JpegOutOfMemory;
+        EXPECT_EQ(inJpeg ? 1 : 0, CheckBlpHeader(first.data(), file.size(), header, headerFailure));
+        if (!inJpeg) {
+            EXPECT_EQ(TextureFailureText(decoded.failure), TextureFailureText(headerFailure));
+        }
         EXPECT_EQ(decoded.answer, 0);
         EXPECT_EQ(decoded.failure.kind, r.kind) << TextureFailureText(decoded.failure);
         EXPECT_EQ(decoded.image.pixels, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
 #include "tests/textures/texture_checks.h"
+#include "textures/texture_files.h"
 #include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
@@ -112,6 +114,30 @@ TEST(TgaFile, ATextureThatIsNotDecodedWritesNothing) {
         TgaOutcome::Failed);
     EXPECT_EQ(failure.kind, TextureFailureKind::CannotOpen);
     EXPECT_EQ(Names(f.folder.path()), (std::vector<std::string>{"Footman.blp"}));
+}
+
+// The first bytes and the size, and no more: of a longer file just as many, of a shorter one
+// all, of one that is not there the reason.
+TEST(TextureFiles, TheStartOfAFileIsReadWithItsSize) {
+    Fixture f;
+    const std::vector<uint8_t> whole = ReadFileBytes(f.blp);
+    for (const size_t count : {size_t(0), size_t(160), whole.size(), whole.size() + 100}) {
+        SCOPED_TRACE(count);
+        FileBytes start;
+        uint64_t size = 0;
+        TextureFailure failure;
+        ASSERT_EQ(1, ReadFileStart(f.blp, count, start, size, failure));
+        EXPECT_EQ(whole.size(), size);
+        const size_t expected = std::min(count, whole.size());
+        ASSERT_EQ(expected, start.size);
+        EXPECT_EQ(0, std::memcmp(whole.data(), start.bytes.get(), expected));
+    }
+    FileBytes start;
+    uint64_t size = 1;
+    TextureFailure failure;
+    EXPECT_EQ(0, ReadFileStart(f.folder.path() / "Missing.blp", 160, start, size, failure));
+    EXPECT_EQ(TextureFailureKind::CannotOpen, failure.kind);
+    EXPECT_EQ(nullptr, start.bytes);
 }
 
 TEST(TgaFile, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
