@@ -73,7 +73,8 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings) {
     RunReadCommand(path.c_str(), result);
     const ReleasedAfterwards released{result};
     if (result.answer == 1) {
-        const ImportLosses losses = CountImportLosses(result.parsed, result.filePath, listings);
+        const ImportLosses losses = CountImportLosses(result.parsed, result.filePath,
+                                                      result.file.data, result.file.size, listings);
         Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
         verdict.blpFilesGivenThemselves = losses.blpFilesGivenThemselves;
         verdict.blpFilesACopyWouldReplace = losses.blpFilesACopyWouldReplace;

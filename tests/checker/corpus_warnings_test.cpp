@@ -49,7 +49,8 @@ Verdict Check(const fs::path& path, FolderListings& listings) {
     ReadResult read;
     verdict.read = RunReadCommand(path.string().c_str(), read) == 1;
     if (verdict.read) {
-        verdict.losses = CountImportLosses(read.parsed, read.filePath, listings);
+        verdict.losses =
+            CountImportLosses(read.parsed, read.filePath, read.file.data, read.file.size, listings);
         verdict.warnings = ImportWarnings(verdict.losses);
     } else if (std::string(read.message) == "No geometry found.") {
         verdict.noGeometry = true;
