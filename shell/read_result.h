@@ -15,10 +15,10 @@ struct ReadResult {
     int answer;                                 // the command's answer: 1 when the file was read
     ParsedModel parsed;                         // what it parsed, when it was read; else empty
     char filePath[sizeof(HostModel::filePath)]; // the path it was handed
-    ByteCursor file;     // the file's bytes, when it was read (its position is unused); else empty
-    FailureNote failure; // why it was not read
-    char message[sizeof(HostModel::message)]; // that reason as the host model's message text
-                                              // holds it; empty when the file was read
+    FailureNote failure;                        // why it was not read
+    char message[sizeof(HostModel::message)];   // that reason as the host model's message text
+                                                // holds it; empty when the file was read
+    ByteCursor file; // the file's bytes, when it was read (its position is unused); else empty
 };
 
 // Runs the read command on a host model whose path field holds path, and hands over what came

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "builder/folder_listings.h"
 #include "checker/display_losses.h"
+#include "checker/hidden_geosets.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "shell/read_result.h"
@@ -290,6 +292,98 @@ TEST_F(DisplayWarningsTest, GeosetsAreNamedAsTheHostNamesTheirGroups) {
                   "1 geoset is hidden by its geoset animation at all times: Geoset1 (1 face); the "
                   "import still brings it, visible, for you to edit or remove."}),
               ImportWarnings(losses));
+}
+
+// The rules of hidden_geosets.h as they read, sequence by sequence, on models of random
+// sequences (overlapping, empty and reversed ones among them) and random alpha tracks: the
+// checker's answer in every sequence, which it finds without walking the sequences per geoset,
+// is the one of asking each sequence in turn.
+TEST_F(DisplayWarningsTest, EverySequenceAsEachSequenceAsked) {
+    struct Entry {
+        float alpha;
+        int track; // 0 none, 1 bound to the sequences, 2 to a global sequence
+        std::vector<FloatTrackKey> keys;
+    };
+    const auto hiddenIn = [](const Entry& e, uint32_t start, uint32_t end) {
+        const auto zero = [](float v) { return v == 0.0f; };
+        if (e.track == 0) return zero(e.alpha);
+        bool all = true;
+        bool inside = false;
+        for (const FloatTrackKey& key : e.keys) {
+            if (e.track == 2 || (key.time >= start && key.time <= end)) {
+                inside = true;
+                all = all && zero(key.value);
+            }
+        }
+        if (e.track == 2) return inside && all;
+        return inside ? all : zero(e.alpha);
+    };
+    std::mt19937 random(27);
+    const auto below = [&](uint32_t n) { return uint32_t(random() % n); };
+    const float kValues[] = {0.0f, -0.0f, 1.0f};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        MdxWriter w;
+        AddRoot(w);
+        w.GlobalSequences({100});
+        std::vector<std::pair<uint32_t, uint32_t>> spans;
+        size_t stand = SIZE_MAX; // the first named Stand, else the first
+        for (uint32_t s = below(4); s-- > 0;) {
+            const uint32_t start = below(20);
+            spans.push_back(
+                {start, below(8) == 0 ? start - std::min(start, 3u) : start + below(6)});
+            const bool standing = below(2) == 0;
+            if (standing && stand == SIZE_MAX) stand = spans.size() - 1;
+            w.Sequence(standing ? "Stand" : "Walk", spans.back().first, spans.back().second);
+        }
+        if (stand == SIZE_MAX) stand = 0;
+        std::vector<Entry> entries;
+        for (uint32_t g = 0; g < 6; ++g)
+            AddTriangleOf(w, 0);
+        for (uint32_t g = 0; g < 6; ++g) {
+            Entry e{kValues[below(3)], int(below(3)), {}};
+            for (uint32_t k = below(5); k-- > 0;)
+                e.keys.push_back({below(30), kValues[below(3)]});
+            MdxGeosetAnimation& a = w.GeosetAnimation(g);
+            a.alpha = e.alpha;
+            if (e.track != 0)
+                a.RawTrack(
+                    FloatTrack("KGAO", below(2), e.keys, e.track == 2 ? 0 : kNoGlobalSequence));
+            entries.push_back(e);
+        }
+        const std::vector<uint8_t> bytes = w.Bytes();
+        const fs::path model = folder_.path() / "random.mdx";
+        std::ofstream(model, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ReadResult read;
+        ASSERT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
+        const HiddenGeosets hidden = FindHiddenGeosets(read.parsed, read.file.data, read.file.size);
+        ReleaseReadResult(read);
+
+        std::vector<int32_t> always;
+        std::vector<int32_t> inStand;
+        const bool sequences = !spans.empty();
+        if (!sequences) spans.push_back({0, UINT32_MAX});
+        for (int32_t g = 0; g < 6; ++g) {
+            bool every = true;
+            for (const auto& [start, end] : spans)
+                every = every && hiddenIn(entries[size_t(g)], start, end);
+            if (every)
+                always.push_back(g);
+            else if (sequences &&
+                     hiddenIn(entries[size_t(g)], spans[stand].first, spans[stand].second))
+                inStand.push_back(g);
+        }
+        std::vector<int32_t> saidAlways;
+        std::vector<int32_t> saidInStand;
+        for (const HiddenGeoset& geoset : hidden.always)
+            saidAlways.push_back(geoset.group);
+        for (const HiddenGeoset& geoset : hidden.inStand)
+            saidInStand.push_back(geoset.group);
+        EXPECT_EQ(sequences, hidden.hasSequences);
+        EXPECT_EQ(always, saidAlways);
+        EXPECT_EQ(inStand, saidInStand);
+    }
 }
 
 } // namespace
