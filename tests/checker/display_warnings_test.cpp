@@ -240,16 +240,21 @@ class DisplayWarningsTest : public ::testing::Test {
     std::vector<std::string> Said(const Case& c) {
         MdxWriter w;
         c.build(w);
-        const std::vector<uint8_t> bytes = w.Bytes();
-        const fs::path model = folder_.path() / "model.mdx";
-        std::ofstream(model, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ReadResult read;
-        EXPECT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
+        EXPECT_EQ(1, ReadBack(w, read)) << read.message;
         const std::vector<std::string> said =
             DisplayWarnings(CountDisplayLosses(read.parsed, read.file.data, read.file.size));
         ReleaseReadResult(read);
         return said;
+    }
+
+    // The plug-in's read command on the file the writer states, in the test's folder.
+    int ReadBack(const MdxWriter& w, ReadResult& read) {
+        const std::vector<uint8_t> bytes = w.Bytes();
+        const fs::path model = folder_.path() / "model.mdx";
+        std::ofstream(model, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return RunReadCommand(model.string().c_str(), read);
     }
 
     TestFolder folder_{"tarnvel-display"};
@@ -275,12 +280,8 @@ TEST_F(DisplayWarningsTest, GeosetsAreNamedAsTheHostNamesTheirGroups) {
     w.GeosetAnimation(1).alpha = 0.0f;
     w.GeosetAnimation(2).alpha = 0.0f;
     w.GeosetAnimation(3).alpha = 0.0f;
-    const std::vector<uint8_t> bytes = w.Bytes();
-    const fs::path model = folder_.path() / "lod.mdx";
-    std::ofstream(model, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     ReadResult read;
-    ASSERT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
+    ASSERT_EQ(1, ReadBack(w, read)) << read.message;
     FolderListings listings;
     const ImportLosses losses =
         CountImportLosses(read.parsed, read.filePath, read.file.data, read.file.size, listings);
@@ -351,12 +352,8 @@ TEST_F(DisplayWarningsTest, EverySequenceAsEachSequenceAsked) {
                     FloatTrack("KGAO", below(2), e.keys, e.track == 2 ? 0 : kNoGlobalSequence));
             entries.push_back(e);
         }
-        const std::vector<uint8_t> bytes = w.Bytes();
-        const fs::path model = folder_.path() / "random.mdx";
-        std::ofstream(model, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ReadResult read;
-        ASSERT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
+        ASSERT_EQ(1, ReadBack(w, read)) << read.message;
         const HiddenGeosets hidden = FindHiddenGeosets(read.parsed, read.file.data, read.file.size);
         ReleaseReadResult(read);
 
