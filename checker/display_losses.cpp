@@ -53,7 +53,9 @@ void CountTextures(const ParsedModel& parsed, DisplayLosses& losses) {
     for (const GeosetRecord& geoset : Records(parsed.geosets, parsed.geosetCount)) {
         if (TrianglesOf(geoset) == 0) continue;
         const int32_t m = geoset.materialId; // below the material count, or -1: none
-        if (m < 0 || !GivesTexture(parsed, parsed.materials[m])) ++losses.geosetsWithoutTexture;
+        if (m < 0 || m >= CountIn(parsed.materials, parsed.materialCount) ||
+            !GivesTexture(parsed, parsed.materials[m]))
+            ++losses.geosetsWithoutTexture;
     }
 }
 

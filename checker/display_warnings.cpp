@@ -96,7 +96,9 @@ std::string MixingOrTwoSided(const DisplayLosses& losses) {
 }
 
 std::string TextureId(int32_t id) {
-    return id < 0 ? "-" + WithSeparators(uint64_t(-int64_t(id))) : WithSeparators(uint64_t(id));
+    std::string text(id < 0 ? "-" : "");
+    text += WithSeparators(uint64_t(id < 0 ? -int64_t(id) : int64_t(id)));
+    return text;
 }
 
 std::string TextureIdsNamingNoTexture(const DisplayLosses& losses) {
