@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <cstring>
 
 #include "builder/build_host_model.h"
+#include "builder/host_names.h"
 #include "builder/texture_lookup.h"
 #include "builder/texture_paths.h"
 #include "common/failure.h"
@@ -42,7 +42,7 @@ int TransferMaterials(const ParsedModel& parsed, const char* filePath, HostModel
     for (int32_t i = 0; i < parsed.materialCount; ++i) {
         const MaterialRecord& record = parsed.materials[i];
         char name[sizeof record.name];
-        std::snprintf(name, sizeof name, "Mat%d", static_cast<int>(i));
+        MaterialName(i, name);
         HostMaterial* material = host->ops->AddMaterial(host, name);
         TARNVEL_CHECK(material != nullptr, FailureKind::HostRefusedMaterial, uint32_t(i));
         for (int32_t layer = 0; layer < 2; ++layer)

@@ -1,7 +1,7 @@
 #include <cstdint>
-#include <cstdio>
 
 #include "builder/build_host_model.h"
+#include "builder/host_names.h"
 #include "builder/mesh_rules.h"
 #include "builder/uv_set_choice.h"
 #include "common/failure.h"
@@ -47,7 +47,7 @@ int TransferVertices(const ParsedModel& parsed, HostModel* host, int32_t total) 
 int TransferGroups(const ParsedModel& parsed, HostModel* host) {
     for (int32_t i = 0; i < parsed.geosetCount; ++i) {
         char name[sizeof parsed.geosets[i].name];
-        std::snprintf(name, sizeof name, "Geoset%d", static_cast<int>(i));
+        GroupName(i, name);
         TARNVEL_CHECK(host->ops->AddGroup(host, name) != 0, FailureKind::HostRefusedGroup,
                       uint32_t(i));
     }

@@ -120,6 +120,7 @@ void CountTextures(const ParsedModel& parsed, const char* filePath, FolderListin
 } // namespace
 
 ImportLosses CountImportLosses(const ParsedModel& parsed, const char* filePath,
+                               const uint8_t* fileBytes, uint64_t fileSize,
                                FolderListings& listings) {
     ImportLosses losses;
     CountGeosetLosses(parsed, losses);
@@ -127,6 +128,7 @@ ImportLosses CountImportLosses(const ParsedModel& parsed, const char* filePath,
     CountTextures(parsed, filePath, listings, losses);
     losses.coarserGeosets = uint64_t(std::max(parsed.coarserGeosetCount, 0));
     losses.hdTexturesLeftOut = uint64_t(std::max(parsed.hdTexturesLeftOut, 0));
+    losses.display = CountDisplayLosses(parsed, fileBytes, fileSize);
     return losses;
 }
 

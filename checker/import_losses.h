@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/blp_textures.h"
+#include "checker/display_losses.h"
 
 namespace tarnvel {
 
@@ -45,12 +46,16 @@ struct ImportLosses {
     uint64_t geosetsWithoutFaces = 0;
     // The largest side of the vertices' bounding box, in the file's units; 0 without vertices.
     double extent = 0;
+    // What the host will not show as the game would.
+    DisplayLosses display;
 };
 
-// The losses of importing the model that a read command of the file at filePath parsed. Its
-// textures are looked for as the import looks for them, through listings: one run's, so that
-// each folder is listed once however many models lie in it.
+// The losses of importing the model that a read command of the file at filePath parsed from its
+// bytes (fileBytes, fileSize: what the reader keeps nothing of is read from them). Its textures
+// are looked for as the import looks for them, through listings: one run's, so that each folder
+// is listed once however many models lie in it.
 ImportLosses CountImportLosses(const ParsedModel& parsed, const char* filePath,
+                               const uint8_t* fileBytes, uint64_t fileSize,
                                FolderListings& listings);
 
 } // namespace tarnvel

@@ -1,6 +1,7 @@
 #include "checker/import_warnings.h"
 
 #include "checker/counted_text.h"
+#include "checker/display_warnings.h"
 #include "checker/import_losses.h"
 #include "common/sentence_parts.h"
 #include "program_io/plugin_path.h"
@@ -196,6 +197,8 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
     if (losses.geosetsWithoutFaces > 0)
         warnings.push_back(GeosetsWithoutFaces(losses.geosetsWithoutFaces));
     if (losses.extent >= kPreciseExtent) warnings.push_back(TurnPrecision(losses.extent));
+    for (std::string& warning : DisplayWarnings(losses.display))
+        warnings.push_back(std::move(warning));
     return warnings;
 }
 

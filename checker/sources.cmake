@@ -4,6 +4,10 @@
 set(TARNVEL_CHECKER_SOURCES
   ${TARNVEL_ROOT}/checker/counted_text.cpp
   ${TARNVEL_ROOT}/checker/blp_textures.cpp
+  ${TARNVEL_ROOT}/checker/geoset_animations.cpp
+  ${TARNVEL_ROOT}/checker/hidden_geosets.cpp
+  ${TARNVEL_ROOT}/checker/display_losses.cpp
+  ${TARNVEL_ROOT}/checker/display_warnings.cpp
   ${TARNVEL_ROOT}/checker/import_losses.cpp
   ${TARNVEL_ROOT}/checker/import_warnings.cpp
   ${TARNVEL_ROOT}/checker/object_chunks.cpp

@@ -73,7 +73,8 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeader
     RunReadCommand(path.c_str(), result);
     const ReleasedAfterwards released{result};
     if (result.answer == 1) {
-        ImportLosses losses = CountImportLosses(result.parsed, result.filePath, listings);
+        ImportLosses losses = CountImportLosses(result.parsed, result.filePath, result.file.data,
+                                                result.file.size, listings);
         headers.Check(losses.blpTextures);
         Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
         verdict.blpTextures = losses.blpTextures;

@@ -145,7 +145,8 @@ void RunOneImport(const FuzzInput& input) {
     } else {
         FolderListings listings;
         const ImportState& state = TheImportState();
-        const ImportLosses losses = CountImportLosses(state.parsed, state.filePath, listings);
+        const ImportLosses losses =
+            CountImportLosses(state.parsed, state.filePath, input.file, input.fileSize, listings);
         CheckSentence(TexturesFound(losses));
         for (const std::string& warning : ImportWarnings(losses))
             CheckSentence(warning);

@@ -91,14 +91,28 @@ void* AllocateZeroed(int64_t count, size_t elementSize) {
     return header + 1;
 }
 
-void ReleaseMemory(void* block) {
-    if (block == nullptr) return;
+namespace {
+
+// The block's bytes leave the count of live bytes, once.
+BlockHeader* Uncounted(void* block) {
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     gLiveBytes -= header->bytes;
 #if defined(TARNVEL_ALLOCATION_HOOKS)
     gStats.liveBytes -= header->bytes;
 #endif
-    std::free(header);
+    header->bytes = 0;
+    return header;
+}
+
+} // namespace
+
+void ReleaseMemory(void* block) {
+    if (block == nullptr) return;
+    std::free(Uncounted(block));
+}
+
+void ExemptFromBound(void* block) {
+    if (block != nullptr) Uncounted(block);
 }
 
 } // namespace tarnvel

@@ -14,6 +14,10 @@ namespace tarnvel {
 // past the bound, or when the allocation fails; the last three record why.
 void* AllocateZeroed(int64_t count, size_t elementSize);
 void ReleaseMemory(void* block);
+// Takes a block out of the live bytes as if it had been released, for a block that leaves the
+// plug-in's hands still held (a program that looks at the file's bytes after the read command);
+// it is released with ReleaseMemory all the same.
+void ExemptFromBound(void* block);
 
 template <typename T>
 T* AllocateArray(int64_t count) {

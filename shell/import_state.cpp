@@ -42,7 +42,20 @@ void TellHostWhy(HostModel* model, const FailureNote& note) {
     FormatFailure(note, model->message, sizeof model->message);
 }
 
-int ReadModelFile(HostModel* model) {
+namespace {
+
+// The file's buffer once it is parsed: freed, or handed over into bytes.
+void LetGoOfBuffer(ByteCursor& cursor, ByteCursor* bytes) {
+    if (bytes == nullptr) {
+        FreeBuffer(cursor);
+        return;
+    }
+    ExemptFromBound(cursor.data);
+    *bytes = cursor;
+    cursor = ByteCursor{};
+}
+
+int ReadModel(HostModel* model, ByteCursor* bytes) {
     if (model == nullptr) return 0;
     ReleaseAll();
     ImportState& state = TheImportState();
@@ -65,15 +78,26 @@ int ReadModelFile(HostModel* model) {
     std::memcpy(state.filePath, path, sizeof state.filePath);
 
     int parsed = ParseModel(state.cursor, state.parsed);
-    FreeBuffer(state.cursor);
+    LetGoOfBuffer(state.cursor, bytes);
     // Whatever the file holds that the import would refuse is refused here, before the dialog:
     // after a read that succeeds, only the host can make the import fail.
     if (parsed) parsed = CheckImportable(state.parsed);
     if (!parsed) {
         TellHostWhy(model, state.failure);
         ReleaseAll();
+        if (bytes != nullptr) FreeBuffer(*bytes);
     }
     return parsed;
+}
+
+} // namespace
+
+int ReadModelFile(HostModel* model) {
+    return ReadModel(model, nullptr);
+}
+
+int ReadModelFileHandingOverBytes(HostModel* model, ByteCursor& bytes) {
+    return ReadModel(model, &bytes);
 }
 
 int ImportModel(HostModel* model, uintptr_t moduleHandle) {

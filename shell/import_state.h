@@ -25,6 +25,11 @@ ImportState& TheImportState();
 // Both commands write the reason for a failure into the model's message text, and leave it as
 // the host made it when they succeed.
 int ReadModelFile(HostModel* model);
+// The read command for a program that looks at the file's bytes once it is read (the checker):
+// where ReadModelFile frees the file's buffer, this hands it over into bytes, out of the memory
+// bound, so that the read's checks against the bound see what the plug-in's see; when the file
+// is not read, bytes stays empty. bytes is the caller's to free with FreeBuffer.
+int ReadModelFileHandingOverBytes(HostModel* model, ByteCursor& bytes);
 int ImportModel(HostModel* model, uintptr_t moduleHandle);
 // Frees the parsed model, clears the paths and lifts the memory bound; the file buffer is left
 // alone (it is held only while a read command runs, and that command frees it itself).

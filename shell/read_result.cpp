@@ -14,7 +14,7 @@ int RunReadCommand(const char* path, ReadResult& result) {
     if (length >= sizeof model.filePath) return 0;
     std::memcpy(model.filePath, path, length);
 
-    result.answer = ReadModelFile(&model);
+    result.answer = ReadModelFileHandingOverBytes(&model, result.file);
     ImportState& state = TheImportState();
     result.failure = state.failure;
     std::memcpy(result.filePath, model.filePath, sizeof result.filePath);
@@ -28,6 +28,7 @@ int RunReadCommand(const char* path, ReadResult& result) {
 
 void ReleaseReadResult(ReadResult& result) {
     ReleaseParsedModel(result.parsed);
+    FreeBuffer(result.file);
 }
 
 } // namespace tarnvel

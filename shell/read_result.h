@@ -6,6 +6,7 @@
 
 #include "common/failure.h"
 #include "host/host_interface.h"
+#include "mdx/byte_cursor.h"
 #include "mdx/parsed_model.h"
 
 namespace tarnvel {
@@ -17,6 +18,7 @@ struct ReadResult {
     FailureNote failure;                        // why it was not read
     char message[sizeof(HostModel::message)];   // that reason as the host model's message text
                                                 // holds it; empty when the file was read
+    ByteCursor file; // the file's bytes, when it was read (its position is unused); else empty
 };
 
 // Runs the read command on a host model whose path field holds path, and hands over what came
@@ -24,7 +26,7 @@ struct ReadResult {
 // not read: the answer is 0, with no reason recorded.
 int RunReadCommand(const char* path, ReadResult& result);
 
-// Frees the parsed model the result owns.
+// Frees the parsed model and the file's bytes the result owns.
 void ReleaseReadResult(ReadResult& result);
 
 } // namespace tarnvel

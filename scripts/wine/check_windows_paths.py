@@ -27,7 +27,7 @@ from compare_imports import windows_path
 # names no file.
 PLAIN_MODEL = """version 800
 model Plain
-texture "" replaceable 1
+texture ""
 material
   layer 0
 geoset 0

@@ -49,7 +49,8 @@ Verdict Check(const fs::path& path, FolderListings& listings) {
     ReadResult read;
     verdict.read = RunReadCommand(path.string().c_str(), read) == 1;
     if (verdict.read) {
-        verdict.losses = CountImportLosses(read.parsed, read.filePath, listings);
+        verdict.losses =
+            CountImportLosses(read.parsed, read.filePath, read.file.data, read.file.size, listings);
         verdict.warnings = ImportWarnings(verdict.losses);
     } else if (std::string(read.message) == "No geometry found.") {
         verdict.noGeometry = true;
@@ -104,6 +105,43 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
     EXPECT_EQ(2u, unknownNodeVertices);
     EXPECT_EQ(0, withOtherLosses);
 
+    // What the host will not show. The script counts these also in two files that do not read:
+    // test_all (2 replaceable kinds, 2 geosets without texture, 1 two-sided layer) and the one
+    // whose track count overflows (1 mixing and 1 two-sided layer).
+    int withReplaceable = 0, withMixing = 0, withTwoSided = 0, withHiddenInStand = 0;
+    int withOtherDisplayLosses = 0;
+    uint64_t replaceableKinds = 0, withoutTexture = 0, mixing = 0, twoSided = 0;
+    uint64_t hiddenInStand = 0;
+    for (const auto& [name, v] : verdicts) {
+        const DisplayLosses& d = v.losses.display;
+        withReplaceable += d.replaceableKinds.empty() ? 0 : 1;
+        replaceableKinds += d.replaceableKinds.size();
+        // Told beside the replaceable textures only.
+        withoutTexture += d.replaceableKinds.empty() ? 0 : d.geosetsWithoutTexture;
+        uint64_t mixingLayers = 0;
+        for (const uint64_t layers : d.mixingLayers)
+            mixingLayers += layers;
+        withMixing += mixingLayers > 0 ? 1 : 0;
+        mixing += mixingLayers;
+        withTwoSided += d.twoSidedLayers > 0 ? 1 : 0;
+        twoSided += d.twoSidedLayers;
+        withHiddenInStand += d.hidden.inStand.empty() ? 0 : 1;
+        hiddenInStand += d.hidden.inStand.size();
+        withOtherDisplayLosses +=
+            d.hidden.always.size() + d.layersNamingNoTexture + d.materialsOnTwoSets.size() > 0 ? 1
+                                                                                               : 0;
+    }
+    EXPECT_EQ(5, withReplaceable);
+    EXPECT_EQ(8u, replaceableKinds);
+    EXPECT_EQ(4u, withoutTexture);
+    EXPECT_EQ(7, withMixing);
+    EXPECT_EQ(31u, mixing);
+    EXPECT_EQ(12, withTwoSided);
+    EXPECT_EQ(59u, twoSided);
+    EXPECT_EQ(2, withHiddenInStand);
+    EXPECT_EQ(6u, hiddenInStand);
+    EXPECT_EQ(0, withOtherDisplayLosses);
+
     // Particular files.
     EXPECT_FALSE(verdicts["zengfanfan__war3mdlx__test_geoset.mdx"].read);
     EXPECT_EQ(
@@ -120,6 +158,14 @@ TEST(CorpusWarnings, WhatTheCheckerFindsInTheRealFiles) {
     EXPECT_EQ("It holds 6 event objects instead.",
               verdicts["zengfanfan__war3mdlx__test_eventobj__3.mdx"].contents);
     EXPECT_EQ("", verdicts["zengfanfan__war3mdlx__test_bone.mdx"].contents);
+    // The corpse and the bones beside the body, shown only as the unit dies.
+    const HiddenGeosets& orc =
+        verdicts["tdauth__wc3lib__src_json_test_Orc_Exp.mdx"].losses.display.hidden;
+    EXPECT_EQ("Stand", orc.standSequence);
+    std::vector<int32_t> groups;
+    for (const HiddenGeoset& geoset : orc.inStand)
+        groups.push_back(geoset.group);
+    EXPECT_EQ((std::vector<int32_t>{8, 9, 10, 26, 27}), groups);
 }
 
 // The objects of every file, with or without geometry, walked to the end of every chunk.

@@ -154,7 +154,9 @@ const Case kCases[] = {
      {"Skin.blp"},
      {"2 texture files are found nowhere the import looks: Textures\\Gone.blp and Units/Cape.blp.",
       "1 texture is a BLP file beside the model under its own name: the host is given that file "
-      "itself, whatever copies lie beside it."},
+      "itself, whatever copies lie beside it.",
+      "1 layer names texture 9, which the model does not have (it has 5 textures): Mat4 gets no "
+      "texture from it."},
      "1 texture is found beside the model."},
     {"textures found elsewhere, and BLP files a copy would replace",
      [](MdxWriter& w) {
@@ -243,8 +245,11 @@ const Case kCases[] = {
          AddTexturedTriangle(w);
      },
      {},
+     // The model has no textures at all: the diffuse layers name none.
      {"4 textures of physically based materials are left out: such a material gives only its "
-      "diffuse texture."}},
+      "diffuse texture.",
+      "2 layers name texture 0, which the model does not have (it has 0 textures): Mat0 and Mat1 "
+      "get no texture from them."}},
     {"physically based materials of 1100: the pairs besides the diffuse, and further layers",
      [](MdxWriter& w) {
          w.Version(1100);
@@ -260,7 +265,9 @@ const Case kCases[] = {
      },
      {},
      {"7 textures of physically based materials are left out: such a material gives only its "
-      "diffuse texture."}},
+      "diffuse texture.",
+      "3 layers name textures 0, 3 and 1, which the model does not have (it has 0 textures): "
+      "Mat0, Mat1 and Mat2 get no texture from them."}},
     {"a geoset without faces",
      [](MdxWriter& w) {
          AddRoot(w);
@@ -358,7 +365,8 @@ void ExpectTheImportAgrees(const std::string& what, const ReadResult& read) {
     SCOPED_TRACE(what);
     const ParsedModel& parsed = read.parsed;
     FolderListings listings;
-    const ImportLosses losses = CountImportLosses(parsed, read.filePath, listings);
+    const ImportLosses losses =
+        CountImportLosses(parsed, read.filePath, read.file.data, read.file.size, listings);
     ReferenceHostModel host;
     ASSERT_EQ(1, TransferMaterials(parsed, read.filePath, host.model()));
     std::vector<std::string> paths;
@@ -435,7 +443,8 @@ class ImportWarningsTest : public ::testing::Test {
         ReadResult read;
         EXPECT_EQ(1, RunReadCommand(model.string().c_str(), read)) << read.message;
         FolderListings listings;
-        ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+        ImportLosses losses =
+            CountImportLosses(read.parsed, read.filePath, read.file.data, read.file.size, listings);
         BlpHeaders headers;
         headers.Check(losses.blpTextures);
         ExpectTheImportAgrees(c.what, read);

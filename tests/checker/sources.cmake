@@ -5,6 +5,7 @@ list(APPEND TARNVEL_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/verdict_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/check_command_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import_warnings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display_warnings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geometry_free_contents_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corpus_warnings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tga_tree.cpp

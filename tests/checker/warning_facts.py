@@ -33,7 +33,8 @@ def text(field):
 def geosets(data, start, end, version):
     found, at = [], start
     while at < end:
-        g = dict(vertices=0, triangles=[], uvs=0, groups=[], sizes=[], ids=[], level=0, skin=None)
+        g = dict(vertices=0, triangles=[], uvs=0, groups=[], sizes=[], ids=[], level=0, skin=None,
+                 material=0, index=len(found))
         p, stop = at + 4, at + u32(data, at)
         while p < stop:
             tag, n = data[p:p + 4], u32(data, p + 4)
@@ -52,7 +53,8 @@ def geosets(data, start, end, version):
             elif tag == b"MTGC":
                 g["sizes"], p = list(struct.unpack_from("<%dI" % n, data, p)), p + 4 * n
             elif tag == b"MATS":
-                g["ids"], p = list(struct.unpack_from("<%dI" % n, data, p)), p + 4 * n + 12
+                g["ids"], p = list(struct.unpack_from("<%dI" % n, data, p)), p + 4 * n
+                g["material"], p = i32(data, p), p + 12
                 if version >= 900:
                     g["level"], p = i32(data, p), p + 84
                 p += 28
@@ -79,7 +81,8 @@ def node_ids(data, start, end, trailer):
 
 
 def materials(data, start, end, version):
-    """Per material: physically based or not, and per layer (its texture, the ids it names)."""
+    """Per material: physically based or not, and per layer (its texture, the ids it names, its
+    filter mode, shading flags and coordinate id)."""
     found, at = [], start
     while at < end:
         p, stop, hd, layers = at + 12, at + u32(data, at), False, []
@@ -98,9 +101,10 @@ def materials(data, start, end, version):
                 slot0 = [t for t, slot in pairs if slot == 0]
                 texture = slot0[0] if slot0 else pairs[0][0] if pairs else -1
                 hd = hd or (i == 0 and u32(data, p + 52) == 1)
-                layers.append((texture, [t for t, _ in pairs]))
             else:
-                layers.append((i32(data, p + 12), [i32(data, p + 12)]))
+                texture, pairs = i32(data, p + 12), []
+            named = [t for t, _ in pairs] if version >= 1100 else [texture]
+            layers.append((texture, named, u32(data, p + 4), u32(data, p + 8), i32(data, p + 20)))
             p += u32(data, p)
         found.append((hd, layers))
         at = stop
@@ -112,7 +116,8 @@ def losses(path, data):
     for tag, start, end in chunks(data):
         if tag == b"VERS":
             version = u32(data, start)
-    parts = dict(geosets=[], bones=[], helpers=[], pivots=0, textures=[], materials=[])
+    parts = dict(geosets=[], bones=[], helpers=[], pivots=0, textures=[], materials=[],
+                 replaceable=[], sequences=[], animations=[])
     for tag, start, end in chunks(data):
         if tag == b"GEOS":
             parts["geosets"] = geosets(data, start, end, version)
@@ -124,6 +129,12 @@ def losses(path, data):
             parts["pivots"] = (end - start + 11) // 12
         elif tag == b"TEXS":
             parts["textures"] = [text(data[at + 4:at + 260]) for at in range(start, end, 268)]
+            parts["replaceable"] = [u32(data, at) for at in range(start, end, 268)]
+        elif tag == b"SEQS":
+            parts["sequences"] = [(text(data[at:at + 80]), u32(data, at + 80), u32(data, at + 84))
+                                  for at in range(start, end, 132)]
+        elif tag == b"GEOA":
+            parts["animations"] += animations(data, start, end)
         elif tag == b"MTLS":
             parts["materials"] = materials(data, start, end, version)
     kept = [g for g in parts["geosets"] if g["level"] < 1]
@@ -179,10 +190,93 @@ def losses(path, data):
                     host_path.replace(b"\\", b"/")):
                 missing.append(host_path)
         if hd:
-            named = sum(1 for _, ids in layers for t in ids if t >= 0)
+            named = sum(1 for layer in layers for t in layer[1] if t >= 0)
             f["hd left out"] += named - (1 if layers and layers[0][0] >= 0 else 0)
     f["missing files"] = len(missing)
+    display(parts, kept, names, f)
     return f
+
+
+def animations(data, start, end):
+    """Per entry walked whole: its geoset id, static alpha bits and alpha track (bound to a global
+    sequence or not, the keys as (time, value bits)), or None for no alpha track."""
+    found, at = [], start
+    while end - at >= 28 and 28 <= u32(data, at) <= end - at:
+        stop, p, track, whole = at + u32(data, at), at + 28, None, True
+        while p < stop:
+            tag, n, kind, global_id = struct.unpack_from("<4sIII", data, p) if stop - p >= 16 else (
+                None, 0, 0, 0)
+            value = {b"KGAO": 4, b"KGAC": 12}.get(tag)
+            size = value * (3 if kind > 1 else 1) + 4 if value else 0
+            if not value or p + 16 + n * size > stop:
+                whole = False
+                break
+            if tag == b"KGAO":
+                track = (global_id != 0xFFFFFFFF,
+                         [struct.unpack_from("<II", data, p + 16 + k * size) for k in range(n)])
+            p += 16 + n * size
+        if whole:
+            found.append((u32(data, at + 24), u32(data, at + 4), track))
+        at = stop
+    return found
+
+
+def zero(bits):
+    return bits & 0x7FFFFFFF == 0
+
+
+def hidden_in(entry, first, last):
+    _, alpha, track = entry
+    if track is None:
+        return zero(alpha)
+    bound, keys = track
+    if bound:
+        return bool(keys) and all(zero(v) for _, v in keys)
+    inside = [v for t, v in keys if first <= t <= last]
+    return all(zero(v) for v in inside) if inside else zero(alpha)
+
+
+def display(parts, kept, names, f):
+    """What the host will not show, by the rules the checker's display clauses state."""
+    materials = parts["materials"] or [(False, [])]
+    given = []
+    for hd, layers in materials:
+        given.append([layers[i] for i in range(min(len(layers), 1 if hd else 2))])
+    attached = lambda t: 0 <= t < len(names) and names[t].lower() != b"blank"
+    kinds = set()
+    for layers in given:
+        for layer in layers:
+            t = layer[0]
+            if 0 <= t < len(names) and not attached(t) and parts["replaceable"][t]:
+                r = parts["replaceable"][t]
+                kinds.add(31 if 31 <= r <= 37 else r)
+    f["replaceable kinds"] = len(kinds)
+    if kinds:
+        f["geosets without texture"] = sum(
+            1 for g in kept if g["triangles"] and not (
+                0 <= g["material"] < len(given) and
+                any(attached(layer[0]) for layer in given[g["material"]])))
+    for layers in given:
+        f["mixing layers"] += sum(1 for layer in layers if 3 <= layer[2] <= 6)
+        f["two-sided layers"] += sum(1 for layer in layers if layer[3] & 0x10)
+        f["layers naming no texture"] += sum(
+            1 for layer in layers if layer[0] != -1 and not 0 <= layer[0] < len(names))
+        if len(layers) == 2 and attached(layers[0][0]) and attached(layers[1][0]):
+            f["materials on two sets"] += 1 if layers[0][4] != layers[1][4] else 0
+    last = {}
+    for entry in parts["animations"]:
+        last[entry[0]] = entry
+    sequences = parts["sequences"]
+    stands = [s for s in sequences if s[0].lower().startswith(b"stand")] or sequences[:1]
+    spans = [(a, b) for _, a, b in sequences] or [(0, 0xFFFFFFFF)]
+    for g in kept:
+        entry = last.get(g["index"])
+        if entry is None or not g["triangles"]:
+            continue
+        if all(hidden_in(entry, a, b) for a, b in spans):
+            f["hidden always"] += 1
+        elif stands and hidden_in(entry, stands[0][1], stands[0][2]):
+            f["hidden in stand"] += 1
 
 
 SIZED = {b"PREM": "particle emitters", b"PRE2": "particle emitters", b"RIBB": "ribbons",

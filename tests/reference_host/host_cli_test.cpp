@@ -313,19 +313,21 @@ TEST_F(HostCli, CheckListsEveryModelFileOfTheCorpusOnce) {
     const std::string summary = lines.back();
     lines.pop_back();
     int ok = 0;
+    int withWarnings = 0;
     int noGeometry = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string start = (corpus / names[i]).string() + ": ";
         ASSERT_EQ(start, lines[i].substr(0, start.size())) << "line " << i;
         const std::string verdict = lines[i].substr(start.size());
         ok += verdict == "ok";
+        withWarnings += verdict.rfind("ok; ", 0) == 0;
         noGeometry += verdict == "No geometry found.";
         EXPECT_TRUE(verdict == "ok" || (verdict.size() > 1 && verdict.back() == '.')) << lines[i];
     }
-    EXPECT_GT(ok, 0);
+    EXPECT_GT(ok + withWarnings, 0);
     EXPECT_GT(noGeometry, 0);
-    EXPECT_EQ(
-        0u, summary.find(std::to_string(names.size()) + " files: " + std::to_string(ok) + " ok, "))
+    EXPECT_EQ(0u, summary.find(std::to_string(names.size()) + " files: " + std::to_string(ok) +
+                               " ok, " + std::to_string(withWarnings) + " ok with warnings, "))
         << summary;
 }
 
@@ -463,7 +465,10 @@ TEST_F(HostCli, RunningOutOfMemoryEndsWithAStatusAndItsReasonWherever) {
                      {"import", model.string(), "--quiet", "--json", json.string()}, dir_, limits);
         SCOPED_TRACE(std::to_string(limits.addressSpace) + " bytes: " + run.err);
         ASSERT_TRUE(run.exited) << "signal " << run.signal;
-        if (run.status == 127 && Has(run.err, "error while loading shared libraries")) continue;
+        // The loader's own refusals, before main: the program never started.
+        if (run.status == 127 && (Has(run.err, "error while loading shared libraries") ||
+                                  Has(run.err, "cannot allocate TLS data structures")))
+            continue;
         imported = run.status == 0;
         if (statuses.empty() || statuses.back() != run.status) statuses.push_back(run.status);
         // 1: an error of the host; 2: the plug-in could not read the file.

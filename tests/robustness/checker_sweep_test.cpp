@@ -89,7 +89,8 @@ class WarningsOnDamagedFiles : public ::testing::Test {
         std::string what;
         if (RunReadCommand(path_.c_str(), read) == 1) {
             FolderListings listings;
-            const ImportLosses losses = CountImportLosses(read.parsed, read.filePath, listings);
+            const ImportLosses losses = CountImportLosses(read.parsed, read.filePath,
+                                                          read.file.data, read.file.size, listings);
             std::vector<std::string> warnings = ImportWarnings(losses);
             if (warnings.size() > 8) what = std::to_string(warnings.size()) + " warnings";
             warnings.push_back(TexturesFound(losses));

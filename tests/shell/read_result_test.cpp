@@ -51,6 +51,37 @@ TEST(ReadResult, AModelThatReadsIsTheCallersUntilReleased) {
     EXPECT_EQ(0u, GetAllocationStats().liveBytes);
 }
 
+// The file's bytes come with the model, for what the reader keeps nothing of; they leave the
+// memory bound where the plug-in's own read command frees them, so that the verdict's checks
+// against the bound count what the plug-in's count.
+TEST(ReadResult, TheFilesBytesComeWithTheModelOutsideTheBound) {
+    const TestFolder folder("tarnvel-read-result");
+    MdxWriter w;
+    w.Version(800);
+    AddTexturedTriangleAndItsBone(w);
+    w.GeosetAnimation(0).alpha = 0.0f;
+    const std::vector<uint8_t> bytes = w.Bytes();
+    const std::string path = Write(folder.path() / "unit.mdx", bytes);
+
+    ResetAllocationStats();
+    HostModel model{};
+    std::memcpy(model.filePath, path.c_str(), path.size());
+    ASSERT_EQ(1, ReadModelFile(&model));
+    EXPECT_EQ(nullptr, TheImportState().cursor.data);
+    const uint64_t pluginHolds = LiveBytes();
+    ReleaseAll();
+
+    ReadResult read;
+    ASSERT_EQ(1, RunReadCommand(path.c_str(), read)) << read.message;
+    ASSERT_NE(nullptr, read.file.data);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(read.file.data, read.file.data + read.file.size));
+    EXPECT_EQ(pluginHolds, LiveBytes());
+    EXPECT_TRUE(ImportStateIsEmpty());
+    ReleaseReadResult(read);
+    EXPECT_EQ(nullptr, read.file.data);
+    EXPECT_EQ(0u, LiveBytes());
+}
+
 TEST(ReadResult, ARefusalHandsOverTheReasonTheHostIsGiven) {
     const TestFolder folder("tarnvel-read-result");
     MdxWriter noGeometry;
@@ -79,6 +110,7 @@ TEST(ReadResult, ARefusalHandsOverTheReasonTheHostIsGiven) {
         EXPECT_STREQ(said, read.message);
         EXPECT_EQ(c.path, read.filePath);
         EXPECT_EQ(0, std::memcmp(&read.parsed, &kEmpty, sizeof kEmpty));
+        EXPECT_EQ(nullptr, read.file.data);
         EXPECT_TRUE(ImportStateIsEmpty());
         EXPECT_EQ(0u, GetAllocationStats().liveBytes);
         ReleaseReadResult(read);
