@@ -20,13 +20,15 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "checker/blp_to_tga.h"
 #include "textures/blp_texture.h"
-#include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 using Clock = std::chrono::steady_clock;
 
 namespace {

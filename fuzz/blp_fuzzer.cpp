@@ -12,10 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "checker/blp_to_tga.h"
 #include "textures/blp_texture.h"
 #include "textures/tga_file.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 
@@ -95,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TextureFailure failure;
     const TgaOutcome outcome = ConvertBlpToTga(gBlp, gTga, failure);
-    if (fs::exists(TgaPartialPath(gTga))) Fail("a temporary file was left", 0);
+    if (fs::exists(TgaTemporaryPath(gTga, 0))) Fail("a temporary file was left", 0);
     if (outcome == TgaOutcome::AlreadyThere) Fail("a TGA from an earlier input", 0);
     CheckHeaderAgrees(data, size, outcome, failure);
     if (outcome == TgaOutcome::Failed) {
@@ -114,9 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fail("a TGA not of the header's size", (long long)tga.size());
     TextureImage image;
     if (!DecodeBlp(data, size, image, failure)) Fail("written, but not decoded again", 0);
-    uint8_t header[kTgaHeaderSize];
-    FillTgaHeader(image, header);
-    if (std::memcmp(tga.data(), header, sizeof header) != 0) Fail("a wrong TGA header", 0);
+    const TgaBytes expected = TgaFileBytes(image);
+    if (std::memcmp(tga.data(), expected.data, kTgaHeaderSize) != 0) Fail("a wrong TGA header", 0);
     if (std::memcmp(tga.data() + kTgaHeaderSize, image.pixels.get(), image.ByteCount()) != 0)
         Fail("TGA pixels that are not the decoded ones", 0);
     return 0;

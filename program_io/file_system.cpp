@@ -25,8 +25,19 @@ bool Verbatim(const std::wstring& path) {
     return StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\");
 }
 
-// The system's own words for an error, without the full stop and line end.
-std::string SystemMessage(DWORD error) {
+// A reparse point that stands for another folder: a junction, a symbolic link, a mounted
+// volume. Wine shows a Unix link to a folder as a reparse point without its tag, so one
+// without a tag counts as a link too; a folder kept in the cloud or by a deduplicating volume
+// is a folder of its own (no name surrogate) and is walked.
+bool IsLink(const WIN32_FIND_DATAW& found) {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+    const DWORD tag = found.dwReserved0;
+    return tag == 0 || IsReparseTagNameSurrogate(tag);
+}
+
+} // namespace
+
+std::string SystemMessage(uint32_t error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -40,18 +51,6 @@ std::string SystemMessage(DWORD error) {
     const std::u8string utf8 = fs::path(message).u8string();
     return std::string(utf8.begin(), utf8.end());
 }
-
-// A reparse point that stands for another folder: a junction, a symbolic link, a mounted
-// volume. Wine shows a Unix link to a folder as a reparse point without its tag, so one
-// without a tag counts as a link too; a folder kept in the cloud or by a deduplicating volume
-// is a folder of its own (no name surrogate) and is walked.
-bool IsLink(const WIN32_FIND_DATAW& found) {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
-    const DWORD tag = found.dwReserved0;
-    return tag == 0 || IsReparseTagNameSurrogate(tag);
-}
-
-} // namespace
 
 std::wstring LongPathForm(const fs::path& path) {
     const std::wstring full = FullPathOf(path).native();

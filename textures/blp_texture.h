@@ -13,22 +13,29 @@
 
 #include "textures/texture_failure.h"
 
+namespace tarnvel {
+
 // The largest side a texture may have, in the header and in its JPEG.
 constexpr uint32_t kTextureMaxSide = 8192;
 // The most scans a texture's JPEG may have (a progressive one has a dozen or so; a baseline one
 // has one): each scan is one more pass over the whole image.
 constexpr uint32_t kTextureMaxJpegScans = 100;
 
-struct FreeBytes {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
+// The room an image's block holds in front of its pixels, for the header of the file they are
+// written to: a TGA's, so that the whole file is one run of bytes written in one call.
+constexpr size_t kImageHeaderRoom = 18;
+
+// Frees an image's block, which starts kImageHeaderRoom bytes before its pixels.
+struct FreeImageBlock {
+    void operator()(uint8_t* pixels) const { std::free(pixels - kImageHeaderRoom); }
 };
 
 // width * height pixels of 4 bytes, blue, green, red and alpha, rows from the bottom up (the order
-// of a TGA with its origin at the bottom left).
+// of a TGA with its origin at the bottom left), with kImageHeaderRoom bytes of room before them.
 struct TextureImage {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::unique_ptr<uint8_t[], FreeBytes> pixels;
+    std::unique_ptr<uint8_t[], FreeImageBlock> pixels;
 
     size_t ByteCount() const { return size_t(width) * height * 4; }
 };
@@ -64,3 +71,5 @@ int CheckBlpHeader(const uint8_t* first, uint64_t fileSize, BlpHeader& header,
 // 0, 1, 4 or 8 alpha bits a pixel, least significant first (any other count reads as none);
 // none means opaque. Answers 1, or 0 with image empty and failure saying why.
 int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure);
+
+} // namespace tarnvel

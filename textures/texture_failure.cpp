@@ -5,6 +5,8 @@
 
 #include "common/sentence_parts.h"
 
+namespace tarnvel {
+
 namespace {
 
 // What each kind says: %n is the next number in full with thousands separators, %s the detail.
@@ -64,8 +66,6 @@ const char* ReasonText(TextureFailureKind kind) {
                "not decoded.";
     case TextureFailureKind::JpegOutOfMemory:
         return "Not enough memory to decode the texture's JPEG: %s.";
-    case TextureFailureKind::CannotRemovePartial:
-        return "Cannot remove the unfinished TGA an earlier run left beside the texture: %s.";
     case TextureFailureKind::CannotWrite:
         return "Cannot write a TGA beside the texture: %s.";
     case TextureFailureKind::WriteFailed:
@@ -75,8 +75,8 @@ const char* ReasonText(TextureFailureKind kind) {
 }
 
 void AppendNumber(std::string& text, uint64_t value) {
-    char digits[tarnvel::kNumberTextSize];
-    text.append(digits, tarnvel::WriteNumber(value, true, digits));
+    char digits[kNumberTextSize];
+    text.append(digits, WriteNumber(value, true, digits));
 }
 
 // The words of the system or libjpeg, without a full stop of their own.
@@ -127,3 +127,5 @@ std::string TextureFailureText(const TextureFailure& failure) {
     }
     return text;
 }
+
+} // namespace tarnvel

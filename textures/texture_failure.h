@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tarnvel {
+
 enum class TextureFailureKind : uint8_t {
     None,
     // Reading the BLP file.
@@ -35,9 +37,8 @@ enum class TextureFailureKind : uint8_t {
     JpegTooManyScans,    // the limit
     JpegOutOfMemory,     // detail: libjpeg's words
     // Writing the TGA.
-    CannotRemovePartial, // detail: the system's reason
-    CannotWrite,         // detail: the system's reason
-    WriteFailed,         // detail: the system's reason
+    CannotWrite, // detail: the system's reason
+    WriteFailed, // detail: the system's reason
 };
 
 struct TextureFailure {
@@ -54,3 +55,5 @@ int RefuseSaying(TextureFailure& failure, TextureFailureKind kind, const char* d
 
 // The failure as one sentence of plain text, ending in a full stop.
 std::string TextureFailureText(const TextureFailure& failure);
+
+} // namespace tarnvel

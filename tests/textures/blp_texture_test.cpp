@@ -20,6 +20,8 @@
 
 namespace fs = std::filesystem;
 
+using namespace tarnvel;
+
 namespace {
 
 struct Decoded {

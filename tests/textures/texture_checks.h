@@ -7,13 +7,13 @@
 #include "textures/blp_texture.h"
 #include "tools/blp_writer/blp_writer.h"
 
-inline const uint8_t* PixelAt(const TextureImage& image, uint32_t x, uint32_t y) {
+inline const uint8_t* PixelAt(const tarnvel::TextureImage& image, uint32_t x, uint32_t y) {
     return image.pixels.get() + (size_t(image.height - 1 - y) * image.width + x) * 4;
 }
 
 // The largest difference of any channel of any pixel of the region both cover, from the top left.
-inline int LargestDifference(const TextureImage& image, const BlpPixels& expected, uint32_t width,
-                             uint32_t height) {
+inline int LargestDifference(const tarnvel::TextureImage& image, const BlpPixels& expected,
+                             uint32_t width, uint32_t height) {
     int largest = 0;
     for (uint32_t y = 0; y < height; y++)
         for (uint32_t x = 0; x < width; x++)
