@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "program_io/wide_text.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -48,8 +50,7 @@ std::string SystemMessage(uint32_t error) {
                                 message.back() == L'.' || message.back() == L' '))
         message.pop_back();
     if (message.empty()) return "error " + std::to_string(error);
-    const std::u8string utf8 = fs::path(message).u8string();
-    return std::string(utf8.begin(), utf8.end());
+    return TextOf(message, CP_UTF8);
 }
 
 std::wstring LongPathForm(const fs::path& path) {

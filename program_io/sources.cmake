@@ -3,6 +3,7 @@
 # and printable text.
 set(TARNVEL_PROGRAM_IO_SOURCES
   ${TARNVEL_ROOT}/program_io/printable_text.cpp
+  ${TARNVEL_ROOT}/program_io/wide_text.cpp
   ${TARNVEL_ROOT}/program_io/file_system.cpp
   ${TARNVEL_ROOT}/program_io/files.cpp
   ${TARNVEL_ROOT}/program_io/plugin_path.cpp

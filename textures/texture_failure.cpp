@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/sentence_parts.h"
+#include "common/reason_template.h"
 
 namespace tarnvel {
 
 namespace {
 
-// What each kind says: %n is the next number in full with thousands separators, %s the detail.
+// What each kind says, as a template of common/reason_template.h: %n a number, %s the detail.
 const char* ReasonText(TextureFailureKind kind) {
     switch (kind) {
     case TextureFailureKind::None:
@@ -74,11 +74,6 @@ const char* ReasonText(TextureFailureKind kind) {
     return "The texture was not converted, for a reason not recorded.";
 }
 
-void AppendNumber(std::string& text, uint64_t value) {
-    char digits[kNumberTextSize];
-    text.append(digits, WriteNumber(value, true, digits));
-}
-
 // The words of the system or libjpeg, without a full stop of their own.
 std::string DetailOf(const TextureFailure& failure) {
     std::string detail(failure.detail, strnlen(failure.detail, sizeof failure.detail));
@@ -111,21 +106,12 @@ int RefuseSaying(TextureFailure& failure, TextureFailureKind kind, const char* d
 }
 
 std::string TextureFailureText(const TextureFailure& failure) {
-    std::string text;
-    size_t next = 0;
-    for (const char* c = ReasonText(failure.kind); *c != '\0'; c++) {
-        if (c[0] == '%' && c[1] == 'n') {
-            AppendNumber(text, next < 5 ? failure.values[next] : 0);
-            next++;
-            c++;
-        } else if (c[0] == '%' && c[1] == 's') {
-            text += DetailOf(failure);
-            c++;
-        } else {
-            text += *c;
-        }
-    }
-    return text;
+    // Room for the longest reason with its numbers and the whole detail.
+    char text[512];
+    TextOut out{text, sizeof text, 0};
+    const std::string detail = DetailOf(failure);
+    ExpandReasonTemplate(ReasonText(failure.kind), failure.values, 5, detail.c_str(), out);
+    return std::string(text, out.length);
 }
 
 } // namespace tarnvel
