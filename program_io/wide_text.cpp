@@ -30,8 +30,7 @@ std::string TextOf(const std::wstring& wide, unsigned codePage, unsigned long fl
         WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, asked);
     if (bytes <= 0) return {};
     std::string result(size_t(bytes), '\0');
-    WideCharToMultiByte(codePage, flags, wide.data(), length, result.data(), bytes, nullptr,
-                        asked);
+    WideCharToMultiByte(codePage, flags, wide.data(), length, result.data(), bytes, nullptr, asked);
     if (usedDefault != nullptr) *usedDefault = used != FALSE;
     return result;
 }
