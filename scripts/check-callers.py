@@ -23,9 +23,11 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# The plug-in's folders, the checker's and what its programs share. The reference host and the
-# stand-in play the host and Windows for the tests: their hooks and logs are there for the tests.
-FOLDERS = ("common/", "host/", "mdx/", "dialog/", "builder/", "shell/", "program_io/", "checker/")
+# The plug-in's folders, the checker's, its texture converter's and what its programs share. The
+# reference host and the stand-in play the host and Windows for the tests: their hooks and logs
+# are there for the tests.
+FOLDERS = ("common/", "host/", "mdx/", "dialog/", "builder/", "shell/", "program_io/", "checker/",
+           "textures/")
 PROGRAMS = ("tarnvel.so", "tarnvel-host")
 # Instantiations of the standard library compiled into our objects are not ours to call.
 NOT_OURS = re.compile(r"^(\S+ )*(std|__gnu_cxx|__cxxabiv1)::|^operator (new|delete)")
