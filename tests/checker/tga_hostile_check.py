@@ -1,0 +1,419 @@
+#!/usr/bin/env python3
+"""Runs the checker's --tga on a tree where hostile things already have the names it writes, the
+TGA's own and its temporary one (links to files inside and outside the tree, to a folder and to
+nothing, a folder, a pipe, a device, a user's file, one at a temporary-looking name), with a
+read-only folder and a full disk, and then kills a run mid-write and runs again; natively and,
+with --windows, tarnvel-check.exe under Wine on a tree made alike.
+
+usage: tga_hostile_check.py --tree-writer WRITER --native HOST
+                            [--windows CHECK_EXE --launcher LAUNCHER_EXE] [--summary FILE] WORK
+
+Each run must leave every byte that was there as it was (a link's target too, and what lies
+outside the tree), replace no link, write only the TGAs its lines say were written, and give
+each case the line it expects. The temporary names are the run's own (its process number): a
+run's hostile temporary names are made once it is started and before it runs (natively in the
+child before it becomes the checker, under Wine through the launcher's --pid and --go). The full
+disk is a small tmpfs and the read-only folder a read-only one where this user may mount them
+(root); elsewhere a file-size limit stands for the full disk natively, and folder permissions for
+the read-only folder. Under Wine, expects WINEPREFIX and DISPLAY to be set up already
+(scripts/wine/wine-env.sh). Writes "<passed> <failed>" to --summary: one for each platform.
+"""
+import argparse
+import os
+import pathlib
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+here = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(here.parent.parent / "scripts" / "wine"))
+from compare_imports import windows_path  # noqa: E402
+
+SUFFIX = ".tarnvel-partial"
+LEFT = ": left by an interrupted run: delete it when no run is going."
+GIVES_TGA = ", which 1 model uses; the import gives the host the TGA."
+
+# The textures of the model, in the order it names them: (stored path, what has the TGA's name,
+# what has the run's first temporary name). The lines come in this order.
+TEXTURES = [
+    ("Textures\\Plain.blp", None, None),
+    ("Textures\\Mine.blp", "file", None),
+    ("Textures\\LinkOut.blp", "link-outside", None),
+    ("Textures\\LinkIn.blp", "link-inside", None),
+    ("Textures\\Dangling.blp", "link-to-nothing", None),
+    ("Textures\\Folder.blp", "folder", None),
+    ("Textures\\LinkFolder.blp", "link-to-folder", None),
+    ("Textures\\Fifo.blp", "fifo", None),
+    ("Textures\\Device.blp", "device", None),
+    ("Textures\\TmpMine.blp", None, "file"),
+    ("Textures\\TmpLinkOut.blp", None, "link-outside"),
+    ("Textures\\TmpDangling.blp", None, "link-to-nothing"),
+    ("Textures\\TmpFolder.blp", None, "folder"),
+    ("Textures\\TmpFifo.blp", None, "fifo"),
+    ("Textures\\Old.blp", None, None),  # a file at the name runs before this one used
+    ("ReadOnly\\Locked.blp", None, None),
+    ("Full\\Big.blp", None, None),
+]
+
+
+def put(path, what, outside):
+    """Makes what at path: a hostile thing, its targets in outside (beyond the tree)."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    name = path.name
+    if what == "file":
+        path.write_bytes(b"the user's own " + name.encode())
+    elif what == "link-outside":
+        target = outside / (name + ".target")
+        target.write_bytes(b"outside the tree")
+        os.symlink(target, path)
+    elif what == "link-inside":
+        target = path.parent / "Inside.bin"
+        target.write_bytes(b"inside the tree")
+        os.symlink("Inside.bin", path)
+    elif what == "link-to-nothing":
+        os.symlink(outside / (name + ".missing"), path)
+    elif what == "folder":
+        path.mkdir()
+    elif what == "link-to-folder":
+        os.symlink(outside, path)
+    elif what == "fifo":
+        os.mkfifo(path)
+    elif what == "device":
+        os.symlink("/dev/null", path)
+
+
+def snapshot(*roots):
+    """{path: what it is}: a link's target, a folder, a pipe, or a file's bytes."""
+    seen = {}
+    for root in roots:
+        for folder, folders, files in os.walk(root):
+            for name in folders + files:
+                path = pathlib.Path(folder) / name
+                if path.is_symlink():
+                    seen[str(path)] = ("link", os.readlink(path))
+                elif path.is_dir():
+                    seen[str(path)] = ("folder",)
+                elif path.is_fifo():
+                    seen[str(path)] = ("fifo",)
+                else:
+                    seen[str(path)] = ("file", path.read_bytes())
+    return seen
+
+
+class Mounts:
+    """Small tmpfs folders for the full disk and the read-only folder, where this user may mount
+    them; unmounted when done."""
+
+    def __init__(self):
+        self.mounted = []
+
+    def mount(self, folder, options):
+        if os.geteuid() != 0:
+            return False
+        keep = folder.parent / (folder.name + ".keep")
+        folder.rename(keep)
+        folder.mkdir()
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", str(folder)],
+                              capture_output=True)
+        if done.returncode != 0:
+            folder.rmdir()
+            keep.rename(folder)
+            return False
+        self.mounted.append(folder)
+        for item in keep.iterdir():
+            shutil.copy2(item, folder / item.name)
+        shutil.rmtree(keep)
+        return True
+
+    def read_only(self, folder):
+        return subprocess.run(["mount", "-o", "remount,ro", str(folder)]).returncode == 0
+
+    def release(self):
+        for folder in reversed(self.mounted):
+            if subprocess.run(["umount", str(folder)], capture_output=True).returncode != 0:
+                subprocess.run(["umount", "-l", str(folder)], capture_output=True)
+        self.mounted = []
+
+
+def make_tree(args, root, outside, mounts):
+    """The model and its textures, the hostile things at the TGAs' own names, a full disk and a
+    read-only folder; answers how the last two were made."""
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.rmtree(outside, ignore_errors=True)
+    outside.mkdir(parents=True)
+    subprocess.run([args.tree_writer, str(root / "unit.mdx")] + [t for t, _, _ in TEXTURES],
+                   check=True, timeout=60)
+    for stored, final, _ in TEXTURES:
+        if final:
+            put((root / stored.replace("\\", "/")).with_suffix(".tga"), final, outside)
+    put(root / "Textures" / ("Old.tga" + SUFFIX), "file", outside)
+    full = mounts.mount(root / "Full", "size=256k")
+    read_only = mounts.mount(root / "ReadOnly", "size=64k") and mounts.read_only(root / "ReadOnly")
+    if not read_only and os.geteuid() != 0:
+        (root / "ReadOnly").chmod(0o555)
+    return full, read_only
+
+
+def put_temporaries(root, outside, pid):
+    """The hostile things at the run's first temporary names."""
+    for stored, _, temporary in TEXTURES:
+        if temporary:
+            tga = (root / stored.replace("\\", "/")).with_suffix(".tga")
+            put(tga.parent / f"{tga.name}.{pid}{SUFFIX}", temporary, outside)
+
+
+def neutral(lines, folder, separator):
+    """The lines with the tree's folder taken off the paths they start with, '/' between the
+    folders below it."""
+    result = []
+    for line in lines:
+        if line.startswith(folder + separator):
+            path, colon, said = line[len(folder) + 1:].partition(": ")
+            line = path.replace(separator, "/") + colon + said
+        result.append(line)
+    return result
+
+
+def expected_lines(windows, pid, full, read_only):
+    """What the run must say of each texture, in order, and its summary."""
+    if windows:
+        # Wine lists a pipe and a device as files, so the lookup stops at them; it lists no
+        # link to nothing.
+        no_file = "and the import gives the host what has it instead of "
+    else:
+        no_file = "and the import goes on giving the host "
+    lines = []
+    for stored, final, temporary in TEXTURES:
+        blp = stored.replace("\\", "/")
+        name = blp.rsplit("/", 1)[1]
+        tga = blp[:-4] + ".tga"
+        stay = ", so no TGA is written "
+        if final in ("file", "link-outside", "link-inside"):
+            lines.append(f"{tga}: already there, left as it is, beside {name}{GIVES_TGA}")
+        elif final == "link-to-nothing":
+            lines.append(f"{tga}: a link to nothing has this name{stay}and the import goes on "
+                         f"giving the host {name}, which 1 model uses: remove the link to convert "
+                         "the texture.")
+        elif final in ("folder", "link-to-folder"):
+            lines.append(f"{tga}: a folder has this name{stay}and the import goes on giving the "
+                         f"host {name}, which 1 model uses: rename or remove the folder to convert "
+                         "the texture.")
+        elif final in ("fifo", "device"):
+            lines.append(f"{tga}: something that is no file has this name{stay}{no_file}{name}, "
+                         "which 1 model uses: rename or remove it to convert the texture.")
+        elif name == "Locked.blp":
+            why = "Read-only file system" if read_only else "Permission denied"
+            lines.append(f"{blp}: used by 1 model, not converted: Cannot write a TGA beside the "
+                         f"texture: {why}.")
+        elif name == "Big.blp":
+            why = "the disk is full" if full else "File too large"
+            lines.append(f"{blp}: used by 1 model, not converted: Writing the TGA failed, and "
+                         f"nothing was kept: {why}.")
+        else:
+            lines.append(f"{tga}: written from {name}{GIVES_TGA}")
+        if temporary and not (windows and temporary == "link-to-nothing"):
+            lines.append(f"{tga}.{pid}{SUFFIX}{LEFT}")
+        if name == "Old.blp":
+            lines.append(f"{tga}{SUFFIX}{LEFT}")
+    lines.append("1 file, 17 BLP textures: 7 TGA files written, 3 already there, 7 not converted")
+    return lines
+
+
+def check_files(before, after, lines, root):
+    """What is wrong with the files a run left: every one that was there as it was, and the only
+    new ones the TGAs its lines say it wrote, each whole (4 x 4 pixels)."""
+    problems = [f"{path} changed: {before[path][:2]} -> {after.get(path, ('gone',))[:2]}"
+                for path in before if after.get(path) != before[path]]
+    written = sorted(str(root / line.split(": ")[0]) for line in lines
+                     if ": written from " in line)
+    new = sorted(set(after) - set(before))
+    if new != written:
+        problems.append(f"new files {new}, the lines say {written} were written")
+    for path in new:
+        if after[path] != ("file", after[path][1]) or len(after[path][1]) != 18 + 4 * 4 * 4:
+            problems.append(f"{path} is not a whole TGA of 4 x 4 pixels")
+    return problems
+
+
+def run_native(args, model, prepare, limits=None, killed=True):
+    """(exit status, out lines) of the native checker on model; prepare(pid) runs in the child
+    before it becomes the checker, so that the names it makes are the run's own. A write past
+    limits bytes kills it, or when not killed fails as on a full disk."""
+    def before_exec():
+        if prepare:
+            prepare(os.getpid())
+        if limits:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limits, resource.RLIM_INFINITY))
+            if not killed:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    child = subprocess.Popen([args.native, "check", "--tga", str(model)], preexec_fn=before_exec,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    out, _ = child.communicate(timeout=120)
+    return child.returncode, out.decode("utf-8", "replace").splitlines(), child.pid
+
+
+def run_windows(args, model, prepare, work, limits=None):
+    """The same with tarnvel-check.exe under Wine, through the launcher, which starts it stopped
+    and tells its process number."""
+    pid_file, go = work / "pid", work / "go"
+    for path in (pid_file, go):
+        if path.exists():
+            path.unlink()
+    command = ["timeout", "--kill-after=10", "300", "wine", args.launcher,
+               "--pid", windows_path(str(pid_file)), "--go", windows_path(str(go)), "--",
+               '"' + windows_path(args.windows) + '"', "--tga", '"' + windows_path(str(model)) + '"']
+    child = subprocess.Popen(
+        command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        preexec_fn=(lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
+                                                (limits, resource.RLIM_INFINITY)))
+        if limits else None)
+    waited = 0
+    while not (pid_file.exists() and pid_file.read_text().strip()) and waited < 600:
+        time.sleep(0.1)
+        waited += 1
+    pid = pid_file.read_text().strip() if pid_file.exists() else ""
+    if prepare and pid:
+        prepare(int(pid))
+    go.write_text("go\n")
+    out, _ = child.communicate(timeout=330)
+    lines = out.decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
+    return child.returncode, lines, int(pid) if pid else None
+
+
+def hostile_run(args, work, windows, mounts):
+    """What is wrong with a run on the hostile tree."""
+    root, outside = work / "tree", work / "outside"
+    full, read_only = make_tree(args, root, outside, mounts)
+    before = snapshot(root, outside)
+
+    def prepare(pid):
+        put_temporaries(root, outside, pid)
+
+    limit = None if full or windows else 100000
+    if windows:
+        code, lines, pid = run_windows(args, root / "unit.mdx", prepare, work)
+        folder, separator = windows_path(str(root)), "\\"
+    else:
+        code, lines, pid = run_native(args, root / "unit.mdx", prepare, limit, killed=False)
+        folder, separator = str(root), "/"
+    if pid is None:
+        return [f"the run never started (exit {code})"]
+    # What the run met: the tree with its temporary names' hostile things.
+    for stored, _, temporary in TEXTURES:
+        if temporary:
+            tga = (root / stored.replace("\\", "/")).with_suffix(".tga")
+            before.update(snapshot_one(tga.parent / f"{tga.name}.{pid}{SUFFIX}", outside))
+    lines = neutral(lines, folder, separator)
+    problems = []
+    expected = expected_lines(windows, pid, full, read_only)
+    if lines != expected:
+        differ = [f"  expected: {e}\n  got:      {g}" for e, g in zip(expected, lines) if e != g]
+        problems.append("the lines differ:\n" + "\n".join(differ[:6]) +
+                        (f"\n  {len(expected)} lines expected, {len(lines)} got"
+                         if len(expected) != len(lines) else ""))
+    if code != 2:
+        problems.append(f"exit {code}, not 2")
+    problems += check_files(before, snapshot(root, outside), lines, root)
+    if not full:
+        print("tga-hostile: no tmpfs for a full disk here: "
+              + ("Wine's case is left out" if windows else "a file-size limit stands in"),
+              file=sys.stderr)
+    return problems
+
+
+def snapshot_one(path, outside):
+    """The snapshot of one path (and of what its link leads to outside the tree)."""
+    seen = {}
+    if path.is_symlink():
+        seen[str(path)] = ("link", os.readlink(path))
+    elif path.is_dir():
+        seen[str(path)] = ("folder",)
+    elif path.is_fifo():
+        seen[str(path)] = ("fifo",)
+    elif path.exists():
+        seen[str(path)] = ("file", path.read_bytes())
+    seen.update(snapshot(outside))
+    return seen
+
+
+def killed_run(args, work, windows):
+    """What is wrong with a run killed mid-write (a file-size limit, whose signal ends it) and
+    the run after it: the unfinished TGA stays, named, and the TGA is written."""
+    root = work / "killed"
+    shutil.rmtree(root, ignore_errors=True)
+    subprocess.run([args.tree_writer, str(root / "unit.mdx"), "Textures\\Big.blp"], check=True,
+                   timeout=60)
+    model = root / "unit.mdx"
+    if windows:
+        code, _, _ = run_windows(args, model, None, work, limits=4096)
+    else:
+        code, _, _ = run_native(args, model, None, limits=4096)
+    left = sorted(p.name for p in (root / "Textures").iterdir() if p.name.endswith(SUFFIX))
+    problems = []
+    if len(left) != 1 or (root / "Textures" / "Big.tga").exists():
+        return [f"the killed run (exit {code}) left {left}, and Big.tga "
+                f"{'is' if (root / 'Textures' / 'Big.tga').exists() else 'is not'} there"]
+    leftover = root / "Textures" / left[0]
+    cut = leftover.read_bytes()
+    if windows:
+        code, lines, _ = run_windows(args, model, None, work)
+        lines = neutral(lines, windows_path(str(root)), "\\")
+    else:
+        code, lines, _ = run_native(args, model, None)
+        lines = neutral(lines, str(root), "/")
+    expected = [f"Textures/Big.tga: written from Big.blp{GIVES_TGA}",
+                f"Textures/{left[0]}{LEFT}", "1 file, 1 BLP texture: 1 TGA file written"]
+    if lines != expected or code != 0:
+        problems.append(f"the run after it (exit {code}) says {lines}, not {expected}")
+    if leftover.read_bytes() != cut:
+        problems.append(f"{left[0]} changed")
+    if (root / "Textures" / "Big.tga").stat().st_size != 18 + 512 * 512 * 4:
+        problems.append("Big.tga is not whole")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tree-writer", required=True, help="tarnvel-hostile-tree")
+    parser.add_argument("--native", required=True, help="the native tarnvel-host")
+    parser.add_argument("--windows", help="tarnvel-check.exe, run under wine")
+    parser.add_argument("--launcher", help="tarnvel-test-launcher.exe")
+    parser.add_argument("--summary")
+    parser.add_argument("work")
+    args = parser.parse_args()
+    work = pathlib.Path(args.work).resolve()
+    passed = failed = 0
+    platforms = [False] + ([True] if args.windows else [])
+    for windows in platforms:
+        label = "tarnvel-check.exe under Wine" if windows else "the native checker"
+        place = work / ("w" if windows else "n")
+        mounts = Mounts()
+        try:
+            shutil.rmtree(place, ignore_errors=True)
+            place.mkdir(parents=True)
+            problems = hostile_run(args, place, windows, mounts)
+            problems += killed_run(args, place, windows)
+        finally:
+            mounts.release()
+            for folder in (place / "tree" / "ReadOnly",):
+                if folder.exists():
+                    folder.chmod(0o755)
+        if problems:
+            failed += 1
+            for problem in problems:
+                print(f"FAIL tga-hostile, {label}: {problem}", file=sys.stderr)
+        else:
+            passed += 1
+            print(f"tga-hostile: {label} left every name it did not make as it was, with a line "
+                  "for each case, and named what a killed run left", file=sys.stderr)
+    if args.summary:
+        pathlib.Path(args.summary).write_text(f"{passed} {failed}\n")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
