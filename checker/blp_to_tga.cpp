@@ -31,7 +31,7 @@ int ReadBlpFile(const fs::path& blp, FileBytes& bytes, TextureFailure& failure) 
 }
 
 // Makes the run's temporary file beside tga, under the first of its names that is free.
-FileError CreateTemporary(const fs::path& tga, OpenFile& file, FilePath& temporary) {
+FileError CreateTemporary(const fs::path& tga, FileHandle& file, FilePath& temporary) {
     FileError error;
     for (uint32_t attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         temporary = FilePathOf(TgaTemporaryPath(tga, attempt));
@@ -47,7 +47,7 @@ TgaOutcome WriteTga(const TgaBytes& bytes, const fs::path& tga, TextureFailure& 
     // Every name is made before the file is.
     const FilePath target = FilePathOf(tga);
     FilePath temporary;
-    OpenFile file;
+    FileHandle file;
     if (const FileError error = CreateTemporary(tga, file, temporary))
         return Fail(failure, TextureFailureKind::CannotWrite, error);
     FileError error = WriteAll(file, bytes.data, bytes.size);
@@ -70,10 +70,16 @@ TgaOutcome WriteTga(const TgaBytes& bytes, const fs::path& tga, TextureFailure& 
 } // namespace
 
 fs::path TgaTemporaryPath(const fs::path& tga, uint32_t attempt) {
-    std::string run = std::to_string(ThisProcessNumber());
-    if (attempt > 0) run += "-" + std::to_string(attempt);
+    // Appended piece by piece: mingw's gcc 12 warns of an overlap in a string's operator+.
+    std::string suffix = ".";
+    suffix += std::to_string(ThisProcessNumber());
+    if (attempt > 0) {
+        suffix += '-';
+        suffix += std::to_string(attempt);
+    }
+    suffix += kTgaPartialSuffix;
     fs::path temporary = tga;
-    temporary += "." + run + kTgaPartialSuffix;
+    temporary += suffix;
     return temporary;
 }
 

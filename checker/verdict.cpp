@@ -25,7 +25,7 @@ std::string FieldText(const char (&field)[N]) {
 // What a file without geometry holds instead, from its bytes read again; empty when they cannot
 // be read or held (the sentence is then left out).
 std::string ContentsOf(const std::string& path) {
-    OpenFile file;
+    FileHandle file;
     uint64_t size = 0;
     if (OpenToRead(FilePathOf(SystemPathOf(path)), file, size) || size == 0 || size > SIZE_MAX)
         return "";

@@ -32,7 +32,7 @@ size_t CallSize(size_t size) {
 
 #if defined(_WIN32)
 
-HANDLE HandleOf(const OpenFile& file) {
+HANDLE HandleOf(const FileHandle& file) {
     return reinterpret_cast<HANDLE>(file.handle);
 }
 
@@ -71,7 +71,7 @@ bool NoHardLinks(DWORD error) {
 
 #else
 
-int DescriptorOf(const OpenFile& file) {
+int DescriptorOf(const FileHandle& file) {
     return int(file.handle);
 }
 
@@ -108,7 +108,7 @@ bool NoHardLinks(int error) {
 #endif
 
 // The file's first count bytes into one allocation of that many.
-FileError ReadFirst(const OpenFile& file, size_t count, FileBytes& bytes) {
+FileError ReadFirst(const FileHandle& file, size_t count, FileBytes& bytes) {
     bytes.bytes.reset(static_cast<uint8_t*>(std::malloc(count > 0 ? count : 1)));
     if (bytes.bytes == nullptr) return Failed(FileErrorKind::OutOfMemory, 0, count);
     size_t got = 0;
@@ -169,14 +169,14 @@ FilePath FilePathOf(const std::filesystem::path& path) {
 
 FileError ReadFileStart(const FilePath& path, size_t count, FileBytes& start, uint64_t& size) {
     start = FileBytes{};
-    OpenFile file;
+    FileHandle file;
     if (const FileError error = OpenToRead(path, file, size)) return error;
     return ReadFirst(file, size < count ? size_t(size) : count, start);
 }
 
 FileError ReadWholeFile(const FilePath& path, uint64_t limit, FileBytes& whole, uint64_t& size) {
     whole = FileBytes{};
-    OpenFile file;
+    FileHandle file;
     if (const FileError error = OpenToRead(path, file, size)) return error;
     if (size > limit || size > SIZE_MAX) return Failed(FileErrorKind::TooLarge, 0, size);
     return ReadFirst(file, size_t(size), whole);
@@ -184,11 +184,11 @@ FileError ReadWholeFile(const FilePath& path, uint64_t limit, FileBytes& whole, 
 
 #if defined(_WIN32)
 
-OpenFile::~OpenFile() {
+FileHandle::~FileHandle() {
     if (handle != kClosed) CloseHandle(HandleOf(*this));
 }
 
-FileError OpenToRead(const FilePath& path, OpenFile& file, uint64_t& size) {
+FileError OpenToRead(const FilePath& path, FileHandle& file, uint64_t& size) {
     size = 0;
     const HANDLE handle =
         CreateFileW(path.text.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -210,7 +210,8 @@ FileError OpenToRead(const FilePath& path, OpenFile& file, uint64_t& size) {
     return {};
 }
 
-FileError ReadAt(const OpenFile& file, uint64_t offset, uint8_t* bytes, size_t count, size_t& got) {
+FileError ReadAt(const FileHandle& file, uint64_t offset, uint8_t* bytes, size_t count,
+                 size_t& got) {
     got = 0;
     while (got < count) {
         OVERLAPPED at{};
@@ -228,7 +229,7 @@ FileError ReadAt(const OpenFile& file, uint64_t offset, uint8_t* bytes, size_t c
     return {};
 }
 
-FileError CreateNewFile(const FilePath& path, OpenFile& file) {
+FileError CreateNewFile(const FilePath& path, FileHandle& file) {
     // CREATE_NEW fails on whatever has the name, a link of any kind among them, without opening
     // it.
     const HANDLE handle = CreateFileW(path.text.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -238,7 +239,7 @@ FileError CreateNewFile(const FilePath& path, OpenFile& file) {
     return {};
 }
 
-FileError OpenToWrite(const FilePath& path, OpenFile& file) {
+FileError OpenToWrite(const FilePath& path, FileHandle& file) {
     const HANDLE handle = CreateFileW(path.text.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
@@ -246,7 +247,7 @@ FileError OpenToWrite(const FilePath& path, OpenFile& file) {
     return {};
 }
 
-FileError WriteAll(const OpenFile& file, const uint8_t* bytes, size_t size) {
+FileError WriteAll(const FileHandle& file, const uint8_t* bytes, size_t size) {
     for (size_t done = 0; done < size;) {
         DWORD wrote = 0;
         if (!WriteFile(HandleOf(file), bytes + done, DWORD(CallSize(size - done)), &wrote, nullptr))
@@ -257,10 +258,10 @@ FileError WriteAll(const OpenFile& file, const uint8_t* bytes, size_t size) {
     return {};
 }
 
-FileError Close(OpenFile& file) {
-    if (file.handle == OpenFile::kClosed) return {};
+FileError Close(FileHandle& file) {
+    if (file.handle == FileHandle::kClosed) return {};
     const BOOL closed = CloseHandle(HandleOf(file));
-    file.handle = OpenFile::kClosed;
+    file.handle = FileHandle::kClosed;
     return closed ? FileError{} : LastError();
 }
 
@@ -312,11 +313,11 @@ uint64_t ThisProcessNumber() {
 
 #else
 
-OpenFile::~OpenFile() {
+FileHandle::~FileHandle() {
     if (handle != kClosed) close(DescriptorOf(*this));
 }
 
-FileError OpenToRead(const FilePath& path, OpenFile& file, uint64_t& size) {
+FileError OpenToRead(const FilePath& path, FileHandle& file, uint64_t& size) {
     size = 0;
     // Without waiting: a pipe without a writer opens at once, and is then refused.
     const int descriptor = open(path.text.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -330,7 +331,8 @@ FileError OpenToRead(const FilePath& path, OpenFile& file, uint64_t& size) {
     return {};
 }
 
-FileError ReadAt(const OpenFile& file, uint64_t offset, uint8_t* bytes, size_t count, size_t& got) {
+FileError ReadAt(const FileHandle& file, uint64_t offset, uint8_t* bytes, size_t count,
+                 size_t& got) {
     got = 0;
     while (got < count) {
         const ssize_t read =
@@ -343,7 +345,7 @@ FileError ReadAt(const OpenFile& file, uint64_t offset, uint8_t* bytes, size_t c
     return {};
 }
 
-FileError CreateNewFile(const FilePath& path, OpenFile& file) {
+FileError CreateNewFile(const FilePath& path, FileHandle& file) {
     // O_EXCL fails on whatever has the name, a link (to nothing too) among them, and O_NOFOLLOW
     // makes sure no link is ever followed.
     const int descriptor =
@@ -353,7 +355,7 @@ FileError CreateNewFile(const FilePath& path, OpenFile& file) {
     return {};
 }
 
-FileError OpenToWrite(const FilePath& path, OpenFile& file) {
+FileError OpenToWrite(const FilePath& path, FileHandle& file) {
     const int descriptor =
         open(path.text.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     if (descriptor < 0) return LastError();
@@ -361,7 +363,7 @@ FileError OpenToWrite(const FilePath& path, OpenFile& file) {
     return {};
 }
 
-FileError WriteAll(const OpenFile& file, const uint8_t* bytes, size_t size) {
+FileError WriteAll(const FileHandle& file, const uint8_t* bytes, size_t size) {
     for (size_t done = 0; done < size;) {
         const ssize_t wrote = write(DescriptorOf(file), bytes + done, CallSize(size - done));
         if (wrote < 0 && errno == EINTR) continue;
@@ -372,10 +374,10 @@ FileError WriteAll(const OpenFile& file, const uint8_t* bytes, size_t size) {
     return {};
 }
 
-FileError Close(OpenFile& file) {
-    if (file.handle == OpenFile::kClosed) return {};
+FileError Close(FileHandle& file) {
+    if (file.handle == FileHandle::kClosed) return {};
     const int closed = close(DescriptorOf(file));
-    file.handle = OpenFile::kClosed;
+    file.handle = FileHandle::kClosed;
     return closed == 0 ? FileError{} : LastError();
 }
 

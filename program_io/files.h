@@ -54,35 +54,36 @@ std::string FileErrorText(const FileError& error);
 
 // An open file: a descriptor, or on Windows a HANDLE; closed when it goes (Close tells what
 // closing says).
-struct OpenFile {
+struct FileHandle {
     static constexpr intptr_t kClosed = -1;
     intptr_t handle = kClosed;
 
-    OpenFile() = default;
-    ~OpenFile();
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    FileHandle() = default;
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
 };
 
 // Opens a file to read, without waiting for anything (a pipe or a device is refused as NotAFile,
 // a folder as IsFolder), and tells its size.
-FileError OpenToRead(const FilePath& path, OpenFile& file, uint64_t& size);
+FileError OpenToRead(const FilePath& path, FileHandle& file, uint64_t& size);
 
 // count bytes from offset into bytes; got says how many there were (fewer at the file's end).
-FileError ReadAt(const OpenFile& file, uint64_t offset, uint8_t* bytes, size_t count, size_t& got);
+FileError ReadAt(const FileHandle& file, uint64_t offset, uint8_t* bytes, size_t count,
+                 size_t& got);
 
 // Makes a new file to write: NameTaken when anything has the name; what has it is never opened.
-FileError CreateNewFile(const FilePath& path, OpenFile& file);
+FileError CreateNewFile(const FilePath& path, FileHandle& file);
 
 // Opens what has the name to write, emptying a file and following a link, or makes a file:
 // only for an output the user named (a terminal, a pipe, a device, a link's target).
-FileError OpenToWrite(const FilePath& path, OpenFile& file);
+FileError OpenToWrite(const FilePath& path, FileHandle& file);
 
 // All of bytes, in one call of ours, however many the system takes.
-FileError WriteAll(const OpenFile& file, const uint8_t* bytes, size_t size);
+FileError WriteAll(const FileHandle& file, const uint8_t* bytes, size_t size);
 
 // Closes the file; a write the system held back may fail now.
-FileError Close(OpenFile& file);
+FileError Close(FileHandle& file);
 
 // Gives the file at from a second name, never replacing what has that name (NameTaken): a hard
 // link; where the file system makes none (FAT32, some network shares), a rename that replaces

@@ -13,7 +13,7 @@ namespace {
 
 // Nothing allocates while the file exists half written: a host that runs out of memory then
 // ends without leaving one.
-bool Written(tarnvel::OpenFile& file, const std::string& text) {
+bool Written(tarnvel::FileHandle& file, const std::string& text) {
     const bool written =
         !tarnvel::WriteAll(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return !tarnvel::Close(file) && written;
@@ -21,13 +21,13 @@ bool Written(tarnvel::OpenFile& file, const std::string& text) {
 
 // Into what has the name: a device, a pipe, a link's target.
 bool WriteInto(const FilePath& path, const std::string& text) {
-    tarnvel::OpenFile file;
+    tarnvel::FileHandle file;
     return !tarnvel::OpenToWrite(path, file) && Written(file, text);
 }
 
 // Into a new file of that name, removed again when the write fails.
 bool WriteNew(const FilePath& path, const std::string& text) {
-    tarnvel::OpenFile file;
+    tarnvel::FileHandle file;
     if (tarnvel::CreateNewFile(path, file)) return false;
     if (Written(file, text)) return true;
     tarnvel::RemoveFile(path);

@@ -55,7 +55,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
 TEST(Files, AFileIsWrittenAndLinkedWhereNothingHasTheName) {
     TestFolder folder{"tarnvel-files"};
     const FilePath partial = FilePathOf(folder.path() / "a.tga.1.tarnvel-partial");
-    OpenFile file;
+    FileHandle file;
     ASSERT_FALSE(CreateNewFile(partial, file));
     ASSERT_FALSE(WriteAll(file, reinterpret_cast<const uint8_t*>("whole"), 5));
     ASSERT_FALSE(Close(file));
@@ -103,9 +103,9 @@ TEST(Files, NothingThatHasTheNameIsOpenedReplacedOrFollowed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const FilePath name = FilePathOf(in / c.name);
-        OpenFile file;
+        FileHandle file;
         EXPECT_EQ(FileErrorKind::NameTaken, CreateNewFile(name, file).kind);
-        EXPECT_EQ(OpenFile::kClosed, file.handle);
+        EXPECT_EQ(FileHandle::kClosed, file.handle);
         bool renamed = true;
         EXPECT_EQ(FileErrorKind::NameTaken,
                   LinkToFreeName(FilePathOf(in / "ours"), name, renamed).kind);
@@ -118,7 +118,7 @@ TEST(Files, NothingThatHasTheNameIsOpenedReplacedOrFollowed) {
 
 // A disk that fills up is told in the same words as on Windows.
 TEST(Files, AFullDiskIsSaidToBeFull) {
-    OpenFile file;
+    FileHandle file;
     ASSERT_FALSE(OpenToWrite(FilePathOf("/dev/full"), file));
     const FileError error = WriteAll(file, reinterpret_cast<const uint8_t*>("x"), 1);
     EXPECT_EQ(FileErrorKind::DiskFull, error.kind);
@@ -149,7 +149,7 @@ TEST(Files, ReadsGiveTheirBytesOrSayWhyNot) {
     EXPECT_EQ(FileErrorKind::TooLarge, tooLarge.kind);
     EXPECT_EQ(nullptr, whole.bytes);
 
-    OpenFile file;
+    FileHandle file;
     EXPECT_EQ(FileErrorKind::NotFound,
               OpenToRead(FilePathOf(folder.path() / "missing.bin"), file, size).kind);
     EXPECT_EQ("No such file or directory",
@@ -157,7 +157,7 @@ TEST(Files, ReadsGiveTheirBytesOrSayWhyNot) {
     EXPECT_EQ(FileErrorKind::IsFolder, OpenToRead(FilePathOf(folder.path()), file, size).kind);
 #if !defined(_WIN32)
     ASSERT_EQ(0, mkfifo((folder.path() / "pipe.blp").c_str(), 0666));
-    OpenFile pipe;
+    FileHandle pipe;
     EXPECT_EQ(FileErrorKind::NotAFile,
               OpenToRead(FilePathOf(folder.path() / "pipe.blp"), pipe, size).kind);
 #endif
@@ -183,7 +183,7 @@ TEST(Files, EveryCallTakesTheLongPathForm) {
     const FilePath form = FilePathOf(tga);
     EXPECT_EQ(L"\\\\?\\", form.text.substr(0, 4));
     const FilePath partial = FilePathOf(fs::path(tga.native() + L".1.tarnvel-partial"));
-    OpenFile file;
+    FileHandle file;
     ASSERT_FALSE(CreateNewFile(partial, file));
     ASSERT_FALSE(WriteAll(file, reinterpret_cast<const uint8_t*>("deep"), 4));
     ASSERT_FALSE(Close(file));
