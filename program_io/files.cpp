@@ -292,10 +292,10 @@ NameHolder WhatHasTheName(const FilePath& path) {
         CreateFileW(path.text.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
         const DWORD attributes = GetFileAttributesW(path.text.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) return NameHolder::Other;
-        return error == ERROR_FILE_NOT_FOUND ? NameHolder::LinkToNothing : NameHolder::Nothing;
+        if (attributes == INVALID_FILE_ATTRIBUTES) return NameHolder::LinkToNothing;
+        return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? NameHolder::LinkToNothing
+                                                                : NameHolder::Other;
     }
     BY_HANDLE_FILE_INFORMATION information;
     const bool told = GetFileInformationByHandle(handle, &information) != 0;

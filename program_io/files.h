@@ -104,7 +104,9 @@ enum class NameHolder : uint8_t {
     Other,         // a device, a pipe, a socket
 };
 
-// What has the name, to tell the user; opens nothing that could block or be used up.
+// What has a name that is taken (a listing showed it, or a create or a link met it), to tell
+// the user; opens nothing that could block or be used up. On Windows a taken name that opens as
+// nothing is a link to nothing: Wine shows such a link as no name at all.
 NameHolder WhatHasTheName(const FilePath& path);
 
 // A number of this process's that no other running process has: what names the files of one

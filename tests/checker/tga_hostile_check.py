@@ -3,7 +3,8 @@
 TGA's own and its temporary one (links to files inside and outside the tree, to a folder and to
 nothing, a folder, a pipe, a device, a user's file, one at a temporary-looking name), with a
 read-only folder and a full disk, and then kills a run mid-write and runs again; natively and,
-with --windows, tarnvel-check.exe under Wine on a tree made alike.
+with --windows, tarnvel-check.exe under Wine on a tree made alike, and in a folder past 260
+characters.
 
 usage: tga_hostile_check.py --tree-writer WRITER --native HOST
                             [--windows CHECK_EXE --launcher LAUNCHER_EXE] [--summary FILE] WORK
@@ -104,32 +105,36 @@ def snapshot(*roots):
 
 
 class Mounts:
-    """Small tmpfs folders for the full disk and the read-only folder, where this user may mount
-    them; unmounted when done."""
+    """A small tmpfs for the full disk and the read-only folder, where this user may mount one;
+    unmounted when done. One file system for both, bound into the tree, so that no two files
+    share an inode number (Wine tells every tmpfs by the same volume number)."""
 
-    def __init__(self):
+    def __init__(self, disk):
+        self.disk = disk
         self.mounted = []
 
-    def mount(self, folder, options):
+    def _mount(self, *words):
+        done = subprocess.run(["mount"] + list(words), capture_output=True)
+        if done.returncode == 0:
+            self.mounted.append(pathlib.Path(words[-1]))
+        return done.returncode == 0
+
+    def place(self, full, read_only):
+        """Moves the folders full and read_only onto the disk, the first with little room and
+        the second read-only; answers whether it could."""
         if os.geteuid() != 0:
             return False
-        keep = folder.parent / (folder.name + ".keep")
-        folder.rename(keep)
-        folder.mkdir()
-        done = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", str(folder)],
-                              capture_output=True)
-        if done.returncode != 0:
-            folder.rmdir()
-            keep.rename(folder)
+        self.disk.mkdir(parents=True, exist_ok=True)
+        if not self._mount("-t", "tmpfs", "-o", "size=256k", "tmpfs", str(self.disk)):
             return False
-        self.mounted.append(folder)
-        for item in keep.iterdir():
-            shutil.copy2(item, folder / item.name)
-        shutil.rmtree(keep)
-        return True
-
-    def read_only(self, folder):
-        return subprocess.run(["mount", "-o", "remount,ro", str(folder)]).returncode == 0
+        for folder in (full, read_only):
+            shutil.copytree(folder, self.disk / folder.name)
+            shutil.rmtree(folder)
+            folder.mkdir()
+            if not self._mount("--bind", str(self.disk / folder.name), str(folder)):
+                return False
+        return subprocess.run(["mount", "-o", "remount,bind,ro", str(read_only)],
+                              capture_output=True).returncode == 0
 
     def release(self):
         for folder in reversed(self.mounted):
@@ -150,11 +155,13 @@ def make_tree(args, root, outside, mounts):
         if final:
             put((root / stored.replace("\\", "/")).with_suffix(".tga"), final, outside)
     put(root / "Textures" / ("Old.tga" + SUFFIX), "file", outside)
-    full = mounts.mount(root / "Full", "size=256k")
-    read_only = mounts.mount(root / "ReadOnly", "size=64k") and mounts.read_only(root / "ReadOnly")
-    if not read_only and os.geteuid() != 0:
-        (root / "ReadOnly").chmod(0o555)
-    return full, read_only
+    if mounts.place(root / "Full", root / "ReadOnly"):
+        return True, "read-only disk"
+    mounts.release()
+    if os.geteuid() == 0:
+        return False, None  # root may write anywhere
+    (root / "ReadOnly").chmod(0o555)
+    return False, "permissions"
 
 
 def put_temporaries(root, outside, pid):
@@ -178,7 +185,9 @@ def neutral(lines, folder, separator):
 
 
 def expected_lines(windows, pid, full, read_only):
-    """What the run must say of each texture, in order, and its summary."""
+    """What the run must say of each texture, in order, and its summary. full: the disk is full
+    (else natively a file-size limit stands in, and under Wine the disk has room); read_only:
+    how the read-only folder was made, if it could be."""
     if windows:
         # Wine lists a pipe and a device as files, so the lookup stops at them; it lists no
         # link to nothing.
@@ -186,6 +195,7 @@ def expected_lines(windows, pid, full, read_only):
     else:
         no_file = "and the import goes on giving the host "
     lines = []
+    counts = {"written": 0, "already there": 0, "not converted": 0}
     for stored, final, temporary in TEXTURES:
         blp = stored.replace("\\", "/")
         name = blp.rsplit("/", 1)[1]
@@ -204,21 +214,27 @@ def expected_lines(windows, pid, full, read_only):
         elif final in ("fifo", "device"):
             lines.append(f"{tga}: something that is no file has this name{stay}{no_file}{name}, "
                          "which 1 model uses: rename or remove it to convert the texture.")
-        elif name == "Locked.blp":
-            why = "Read-only file system" if read_only else "Permission denied"
+        elif name == "Locked.blp" and read_only:
+            # Wine tells a read-only file system as access denied.
+            why = ("Read-only file system" if read_only == "read-only disk" and not windows
+                   else "Permission denied")
             lines.append(f"{blp}: used by 1 model, not converted: Cannot write a TGA beside the "
                          f"texture: {why}.")
-        elif name == "Big.blp":
+        elif name == "Big.blp" and (full or not windows):
             why = "the disk is full" if full else "File too large"
             lines.append(f"{blp}: used by 1 model, not converted: Writing the TGA failed, and "
                          f"nothing was kept: {why}.")
         else:
             lines.append(f"{tga}: written from {name}{GIVES_TGA}")
+        said = lines[-1]
+        counts["written" if ": written from " in said else
+               "already there" if ": already there" in said else "not converted"] += 1
         if temporary and not (windows and temporary == "link-to-nothing"):
             lines.append(f"{tga}.{pid}{SUFFIX}{LEFT}")
         if name == "Old.blp":
             lines.append(f"{tga}{SUFFIX}{LEFT}")
-    lines.append("1 file, 17 BLP textures: 7 TGA files written, 3 already there, 7 not converted")
+    lines.append(f"1 file, 17 BLP textures: {counts['written']} TGA files written, "
+                 f"{counts['already there']} already there, {counts['not converted']} not converted")
     return lines
 
 
@@ -233,8 +249,9 @@ def check_files(before, after, lines, root):
     if new != written:
         problems.append(f"new files {new}, the lines say {written} were written")
     for path in new:
-        if after[path] != ("file", after[path][1]) or len(after[path][1]) != 18 + 4 * 4 * 4:
-            problems.append(f"{path} is not a whole TGA of 4 x 4 pixels")
+        side = 512 if path.endswith("Big.tga") else 4
+        if after[path][0] != "file" or len(after[path][1]) != 18 + side * side * 4:
+            problems.append(f"{path} is not a whole TGA of {side} x {side} pixels")
     return problems
 
 
@@ -257,28 +274,39 @@ def run_native(args, model, prepare, limits=None, killed=True):
 
 
 def run_windows(args, model, prepare, work, limits=None):
-    """The same with tarnvel-check.exe under Wine, through the launcher, which starts it stopped
-    and tells its process number."""
+    """The same with tarnvel-check.exe under Wine; with prepare, through the launcher, which
+    starts it stopped and tells its process number."""
+    checker = windows_path(args.windows)
+    command = ["timeout", "--kill-after=10", "300", "wine"]
+    before_exec = None
+    if limits:
+        # A server the limit would hold too dies of it: the run joins one that is there already.
+        subprocess.run(["wineserver", "-p", "60"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        def before_exec():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limits, resource.RLIM_INFINITY))
     pid_file, go = work / "pid", work / "go"
     for path in (pid_file, go):
         if path.exists():
             path.unlink()
-    command = ["timeout", "--kill-after=10", "300", "wine", args.launcher,
-               "--pid", windows_path(str(pid_file)), "--go", windows_path(str(go)), "--",
-               '"' + windows_path(args.windows) + '"', "--tga", '"' + windows_path(str(model)) + '"']
-    child = subprocess.Popen(
-        command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-        preexec_fn=(lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
-                                                (limits, resource.RLIM_INFINITY)))
-        if limits else None)
-    waited = 0
-    while not (pid_file.exists() and pid_file.read_text().strip()) and waited < 600:
-        time.sleep(0.1)
-        waited += 1
-    pid = pid_file.read_text().strip() if pid_file.exists() else ""
-    if prepare and pid:
-        prepare(int(pid))
-    go.write_text("go\n")
+    if prepare:
+        command += [args.launcher, "--pid", windows_path(str(pid_file)), "--go",
+                    windows_path(str(go)), "--", f'"{checker}"', "--tga",
+                    f'"{windows_path(str(model))}"']
+    else:
+        command += [args.windows, "--tga", windows_path(str(model))]
+    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, preexec_fn=before_exec)
+    pid = ""
+    if prepare:
+        waited = 0
+        while not (pid_file.exists() and pid_file.read_text().strip()) and waited < 600:
+            time.sleep(0.1)
+            waited += 1
+        pid = pid_file.read_text().strip() if pid_file.exists() else ""
+        if pid:
+            prepare(int(pid))
+        go.write_text("go\n")
     out, _ = child.communicate(timeout=330)
     lines = out.decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
     return child.returncode, lines, int(pid) if pid else None
@@ -311,10 +339,8 @@ def hostile_run(args, work, windows, mounts):
     problems = []
     expected = expected_lines(windows, pid, full, read_only)
     if lines != expected:
-        differ = [f"  expected: {e}\n  got:      {g}" for e, g in zip(expected, lines) if e != g]
-        problems.append("the lines differ:\n" + "\n".join(differ[:6]) +
-                        (f"\n  {len(expected)} lines expected, {len(lines)} got"
-                         if len(expected) != len(lines) else ""))
+        problems.append("the lines differ:\n  expected:\n    " + "\n    ".join(expected) +
+                        "\n  got:\n    " + "\n    ".join(lines))
     if code != 2:
         problems.append(f"exit {code}, not 2")
     problems += check_files(before, snapshot(root, outside), lines, root)
@@ -322,6 +348,9 @@ def hostile_run(args, work, windows, mounts):
         print("tga-hostile: no tmpfs for a full disk here: "
               + ("Wine's case is left out" if windows else "a file-size limit stands in"),
               file=sys.stderr)
+    if not read_only:
+        print("tga-hostile: root, and no read-only disk to mount: the read-only folder's case "
+              "is left out", file=sys.stderr)
     return problems
 
 
@@ -376,6 +405,27 @@ def killed_run(args, work, windows):
     return problems
 
 
+def deep_run(args, work):
+    """What is wrong with --tga under Wine in a folder past 260 characters, whose model the
+    plug-in is given in the short 8.3 form: the TGA is written beside its BLP file."""
+    folder = work / "deep"
+    shutil.rmtree(folder, ignore_errors=True)
+    for part in "klmno":
+        folder = folder / (part * 60)
+    subprocess.run([args.tree_writer, str(folder / "unit.mdx"), "Skin.blp"], check=True,
+                   timeout=60)
+    code, lines, _ = run_windows(args, folder / "unit.mdx", None, work)
+    expected = [f"{windows_path(str(folder))}\\Skin.tga: written from Skin.blp, which 1 model "
+                "uses; the import still gives the host Skin.blp itself, as it lies beside the "
+                "model under the name the model gives.",
+                "1 file, 1 BLP texture: 1 TGA file written (1 beside a BLP file the host is still "
+                "given)"]
+    tga = folder / "Skin.tga"
+    if code != 0 or lines != expected or not tga.exists() or tga.stat().st_size != 18 + 64:
+        return [f"in a folder of {len(str(folder))} characters (exit {code}): {lines}"]
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tree-writer", required=True, help="tarnvel-hostile-tree")
@@ -385,18 +435,23 @@ def main():
     parser.add_argument("--summary")
     parser.add_argument("work")
     args = parser.parse_args()
+    for tool in ("tree_writer", "native", "windows", "launcher"):
+        if getattr(args, tool):
+            setattr(args, tool, os.path.abspath(getattr(args, tool)))
     work = pathlib.Path(args.work).resolve()
     passed = failed = 0
     platforms = [False] + ([True] if args.windows else [])
     for windows in platforms:
         label = "tarnvel-check.exe under Wine" if windows else "the native checker"
         place = work / ("w" if windows else "n")
-        mounts = Mounts()
+        mounts = Mounts(place / "disk")
         try:
             shutil.rmtree(place, ignore_errors=True)
             place.mkdir(parents=True)
             problems = hostile_run(args, place, windows, mounts)
             problems += killed_run(args, place, windows)
+            if windows:
+                problems += deep_run(args, place)
         finally:
             mounts.release()
             for folder in (place / "tree" / "ReadOnly",):
@@ -409,7 +464,8 @@ def main():
         else:
             passed += 1
             print(f"tga-hostile: {label} left every name it did not make as it was, with a line "
-                  "for each case, and named what a killed run left", file=sys.stderr)
+                  "for each case, and named what a killed run left"
+                  + (", and wrote a TGA past 260 characters" if windows else ""), file=sys.stderr)
     if args.summary:
         pathlib.Path(args.summary).write_text(f"{passed} {failed}\n")
     return 1 if failed else 0

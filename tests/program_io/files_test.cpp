@@ -65,7 +65,6 @@ TEST(Files, AFileIsWrittenAndLinkedWhereNothingHasTheName) {
     ASSERT_FALSE(RemoveFile(partial));
     EXPECT_EQ((std::vector<std::string>{"a.tga: whole"}), Entries(folder.path()));
     EXPECT_EQ(NameHolder::File, WhatHasTheName(FilePathOf(folder.path() / "a.tga")));
-    EXPECT_EQ(NameHolder::Nothing, WhatHasTheName(partial));
 }
 
 #if !defined(_WIN32)
@@ -195,7 +194,8 @@ TEST(Files, EveryCallTakesTheLongPathForm) {
     ASSERT_FALSE(ReadWholeFile(form, 100, bytes, size));
     EXPECT_EQ(0, std::memcmp("deep", bytes.bytes.get(), 4));
     EXPECT_EQ(NameHolder::File, WhatHasTheName(form));
-    EXPECT_EQ(NameHolder::Nothing, WhatHasTheName(partial));
+    FileHandle gone;
+    EXPECT_EQ(FileErrorKind::NotFound, OpenToRead(partial, gone, size).kind);
     ASSERT_FALSE(RemoveFile(form));
     // The test folder's own removal does not reach this deep.
     for (; deep.size() > LongPathForm(folder.path()).size(); deep.resize(deep.rfind(L'\\')))
