@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "common/reason_template.h"
 #include "common/sentence_parts.h"
 
@@ -288,18 +289,15 @@ void WriteFailure(const FailureNote& note, const char* name, TextOut& out) {
         for (uint32_t i = note.placeCount; i > 0; --i) {
             const size_t start = out.length;
             Place(out, note.places[i - 1], name);
-            if (!version && i == note.placeCount && out.length > start && text[start] >= 'a')
-                text[start] = char(text[start] - 'a' + 'A');
+            if (!version && i == note.placeCount && out.length > start)
+                text[start] = AsciiUpper(text[start]);
             out.Text(i > 1 ? ", " : ": ");
         }
     }
     const size_t reasonStart = out.length;
     ExpandReasonTemplate(reason, note.values, 4, nullptr, out);
     // A reason that follows no place starts the sentence.
-    if (!standsAlone && reasonStart == 0 && out.length > 0 && text[reasonStart] >= 'a' &&
-        text[reasonStart] <= 'z') {
-        text[reasonStart] = char(text[reasonStart] - 'a' + 'A');
-    }
+    if (!standsAlone && reasonStart == 0 && out.length > 0) text[0] = AsciiUpper(text[0]);
 }
 
 } // namespace
