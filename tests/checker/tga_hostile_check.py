@@ -32,6 +32,7 @@ import time
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here.parent.parent / "scripts" / "wine"))
 from compare_imports import windows_path  # noqa: E402
+from tga_tree_check import neutral  # noqa: E402
 
 SUFFIX = ".tarnvel-partial"
 LEFT = ": left by an interrupted run: delete it when no run is going."
@@ -60,48 +61,60 @@ TEXTURES = [
 ]
 
 
-def put(path, what, outside):
-    """Makes what at path: a hostile thing, its targets in outside (beyond the tree)."""
-    path.parent.mkdir(parents=True, exist_ok=True)
+def put(path, what, outside, make=True):
+    """Makes what at path, a hostile thing, its targets in outside (beyond the tree), and
+    answers {path: what it is} of what it made, as snapshot() tells it; with make false, only
+    answers."""
     name = path.name
+    made = {}
     if what == "file":
-        path.write_bytes(b"the user's own " + name.encode())
+        made[path] = ("file", b"the user's own " + name.encode())
     elif what == "link-outside":
         target = outside / (name + ".target")
-        target.write_bytes(b"outside the tree")
-        os.symlink(target, path)
+        made[target] = ("file", b"outside the tree")
+        made[path] = ("link", str(target))
     elif what == "link-inside":
-        target = path.parent / "Inside.bin"
-        target.write_bytes(b"inside the tree")
-        os.symlink("Inside.bin", path)
+        made[path.parent / "Inside.bin"] = ("file", b"inside the tree")
+        made[path] = ("link", "Inside.bin")
     elif what == "link-to-nothing":
-        os.symlink(outside / (name + ".missing"), path)
+        made[path] = ("link", str(outside / (name + ".missing")))
     elif what == "folder":
-        path.mkdir()
+        made[path] = ("folder",)
     elif what == "link-to-folder":
-        os.symlink(outside, path)
+        made[path] = ("link", str(outside))
     elif what == "fifo":
-        os.mkfifo(path)
+        made[path] = ("fifo",)
     elif what == "device":
-        os.symlink("/dev/null", path)
+        made[path] = ("link", "/dev/null")
+    for made_path, (kind, *content) in made.items() if make else ():
+        made_path.parent.mkdir(parents=True, exist_ok=True)
+        if kind == "file":
+            made_path.write_bytes(content[0])
+        elif kind == "link":
+            os.symlink(content[0], made_path)
+        elif kind == "folder":
+            made_path.mkdir()
+        else:
+            os.mkfifo(made_path)
+    return {str(p): w for p, w in made.items()}
+
+
+def what_is(path):
+    """What path is: a link's target, a folder, a pipe, or a file's bytes."""
+    if path.is_symlink():
+        return ("link", os.readlink(path))
+    if path.is_dir():
+        return ("folder",)
+    if path.is_fifo():
+        return ("fifo",)
+    return ("file", path.read_bytes())
 
 
 def snapshot(*roots):
-    """{path: what it is}: a link's target, a folder, a pipe, or a file's bytes."""
-    seen = {}
-    for root in roots:
-        for folder, folders, files in os.walk(root):
-            for name in folders + files:
-                path = pathlib.Path(folder) / name
-                if path.is_symlink():
-                    seen[str(path)] = ("link", os.readlink(path))
-                elif path.is_dir():
-                    seen[str(path)] = ("folder",)
-                elif path.is_fifo():
-                    seen[str(path)] = ("fifo",)
-                else:
-                    seen[str(path)] = ("file", path.read_bytes())
-    return seen
+    """{path: what it is} of everything below the roots."""
+    return {str(pathlib.Path(folder) / name): what_is(pathlib.Path(folder) / name)
+            for root in roots for folder, folders, files in os.walk(root)
+            for name in folders + files}
 
 
 class Mounts:
@@ -164,24 +177,14 @@ def make_tree(args, root, outside, mounts):
     return False, "permissions"
 
 
-def put_temporaries(root, outside, pid):
-    """The hostile things at the run's first temporary names."""
+def put_temporaries(root, outside, pid, make=True):
+    """The hostile things at the run's first temporary names, as put() answers them."""
+    made = {}
     for stored, _, temporary in TEXTURES:
         if temporary:
             tga = (root / stored.replace("\\", "/")).with_suffix(".tga")
-            put(tga.parent / f"{tga.name}.{pid}{SUFFIX}", temporary, outside)
-
-
-def neutral(lines, folder, separator):
-    """The lines with the tree's folder taken off the paths they start with, '/' between the
-    folders below it."""
-    result = []
-    for line in lines:
-        if line.startswith(folder + separator):
-            path, colon, said = line[len(folder) + 1:].partition(": ")
-            line = path.replace(separator, "/") + colon + said
-        result.append(line)
-    return result
+            made.update(put(tga.parent / f"{tga.name}.{pid}{SUFFIX}", temporary, outside, make))
+    return made
 
 
 def expected_lines(windows, pid, full, read_only):
@@ -255,6 +258,18 @@ def check_files(before, after, lines, root):
     return problems
 
 
+def finish(child, seconds):
+    """The child's exit status and output lines; a child that runs past seconds (one that waits
+    on a pipe it opened, say) is killed and says so."""
+    try:
+        out, _ = child.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        out, _ = child.communicate()
+        return None, [f"(killed after {seconds} s)"]
+    return child.returncode, out.decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
+
+
 def run_native(args, model, prepare, limits=None, killed=True):
     """(exit status, out lines) of the native checker on model; prepare(pid) runs in the child
     before it becomes the checker, so that the names it makes are the run's own. A write past
@@ -269,8 +284,8 @@ def run_native(args, model, prepare, limits=None, killed=True):
     child = subprocess.Popen([args.native, "check", "--tga", str(model)], preexec_fn=before_exec,
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE)
-    out, _ = child.communicate(timeout=120)
-    return child.returncode, out.decode("utf-8", "replace").splitlines(), child.pid
+    code, lines = finish(child, 60)
+    return code, lines, child.pid
 
 
 def run_windows(args, model, prepare, work, limits=None):
@@ -307,9 +322,8 @@ def run_windows(args, model, prepare, work, limits=None):
         if pid:
             prepare(int(pid))
         go.write_text("go\n")
-    out, _ = child.communicate(timeout=330)
-    lines = out.decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
-    return child.returncode, lines, int(pid) if pid else None
+    code, lines = finish(child, 300)
+    return code, lines, int(pid) if pid else None
 
 
 def hostile_run(args, work, windows, mounts):
@@ -330,11 +344,8 @@ def hostile_run(args, work, windows, mounts):
         folder, separator = str(root), "/"
     if pid is None:
         return [f"the run never started (exit {code})"]
-    # What the run met: the tree with its temporary names' hostile things.
-    for stored, _, temporary in TEXTURES:
-        if temporary:
-            tga = (root / stored.replace("\\", "/")).with_suffix(".tga")
-            before.update(snapshot_one(tga.parent / f"{tga.name}.{pid}{SUFFIX}", outside))
+    # What the run met: the tree with its temporary names' hostile things, as they were made.
+    before.update(put_temporaries(root, outside, pid, make=False))
     lines = neutral(lines, folder, separator)
     problems = []
     expected = expected_lines(windows, pid, full, read_only)
@@ -352,21 +363,6 @@ def hostile_run(args, work, windows, mounts):
         print("tga-hostile: root, and no read-only disk to mount: the read-only folder's case "
               "is left out", file=sys.stderr)
     return problems
-
-
-def snapshot_one(path, outside):
-    """The snapshot of one path (and of what its link leads to outside the tree)."""
-    seen = {}
-    if path.is_symlink():
-        seen[str(path)] = ("link", os.readlink(path))
-    elif path.is_dir():
-        seen[str(path)] = ("folder",)
-    elif path.is_fifo():
-        seen[str(path)] = ("fifo",)
-    elif path.exists():
-        seen[str(path)] = ("file", path.read_bytes())
-    seen.update(snapshot(outside))
-    return seen
 
 
 def killed_run(args, work, windows):
