@@ -65,17 +65,6 @@ int CheckMipLevel(const BlpHeader& header, size_t size, size_t headerEnd, Textur
     return 1;
 }
 
-int AllocatePixels(uint32_t width, uint32_t height, TextureImage& image, TextureFailure& failure) {
-    // At most 8192 * 8192 * 4 bytes: the product fits a 32-bit size_t.
-    const size_t count = size_t(width) * height * 4;
-    // calloc: zero is transparent black, what a smaller JPEG leaves around itself.
-    image.pixels.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
-    if (image.pixels == nullptr) return Refuse(failure, TextureFailureKind::OutOfMemory, count);
-    image.width = width;
-    image.height = height;
-    return 1;
-}
-
 int DecodeJpegContent(const uint8_t* bytes, size_t size, const BlpHeader& header,
                       TextureImage& image, TextureFailure& failure) {
     if (size < kJpegHeaderStart)
