@@ -1,6 +1,8 @@
 #include "tools/dds_writer/dds_writer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <squish.h>
 
 namespace {
@@ -12,8 +14,8 @@ uint32_t FourCcWord(const char (&name)[5]) {
 
 // The 128-byte legacy header around no pixel format yet.
 std::vector<uint8_t> Header(uint32_t width, uint32_t height, const DdsOptions& options) {
-    std::vector<uint8_t> file = {'D', 'D', 'S', ' '};
-    file.resize(kDdsHeaderSize, 0);
+    std::vector<uint8_t> file(kDdsHeaderSize, 0);
+    std::copy_n("DDS ", 4, file.begin());
     PutU32(file, kDdsSizeAt, 124);
     // Caps, height, width, pixel format; and the mip count when there is one.
     PutU32(file, kDdsFlagsAt, 0x1007 | (options.mipCount > 1 ? 0x20000 : 0));
