@@ -11,7 +11,6 @@
 // the conversion's ratio to PIL's. --convert converts one file as the checker would and removes
 // the TGA again, so that a command-line timer can run it as often as it likes.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "bench/texture_timing.h"
 #include "textures/dds_texture.h"
 #include "textures/texture_files.h"
 #include "textures/tga_file.h"
@@ -30,7 +30,6 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -42,23 +41,6 @@ std::vector<uint8_t> Noise(size_t size) {
         byte = uint8_t(state >> 24);
     }
     return bytes;
-}
-
-void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-template <typename F>
-double MedianMs(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; i++) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // Reads, decodes and writes as the checker would.
@@ -129,7 +111,7 @@ int main(int argc, char** argv) {
         for (const Form& form : forms) {
             const std::string stem = std::string(form.name) + "-" + std::to_string(side);
             const fs::path dds = folder / (stem + ".dds"), tga = folder / (stem + ".tga");
-            Write(dds, form.file);
+            WriteBytes(dds, form.file);
             TextureFailure failure;
             bool ok = true;
             const double decode = MedianMs(runs, [&] {

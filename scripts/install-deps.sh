@@ -4,8 +4,9 @@
 set -euo pipefail
 
 case "${1:-all}" in
-  # The sample import: the native plug-in and the reference host, nothing else.
-  demo) packages=(cmake make g++) ;;
+  # The sample import: the native plug-in and the reference host, whose checker links the texture
+  # readers' libraries.
+  demo) packages=(cmake make g++ libjpeg62-turbo-dev libsquish-dev) ;;
   # The release package: the 32-bit DLL alone (the win32 thread model's compilers), and Python
   # for the zip.
   package) packages=(cmake make python3 g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32

@@ -26,6 +26,6 @@ struct TextureImage {
     size_t ByteCount() const { return size_t(width) * height * 4; }
 };
 
-// Gives image width * height pixels of transparent black; both at most kTextureMaxSide. Answers
-// 1, or 0 with image untouched and failure saying how many bytes were refused.
+// Gives image width * height pixels of transparent black, both at most kTextureMaxSide. Answers
+// 1, or 0 with no pixels and failure saying how many bytes were refused.
 int AllocatePixels(uint32_t width, uint32_t height, TextureImage& image, TextureFailure& failure);

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "tests/support/dds_fixtures.h"
+#include "tests/textures/texture_checks.h"
 #include "textures/dds_texture.h"
 #include "tools/dds_writer/dds_writer.h"
 
 namespace {
-
-uint32_t U32(const std::vector<uint8_t>& file, size_t at) {
-    uint32_t value = 0;
-    if (file.size() >= at + 4) std::memcpy(&value, file.data() + at, 4);
-    return value;
-}
 
 // Decodes a copy of file in a buffer of its own size, so that a read past it is caught.
 void CheckDecode(const std::vector<uint8_t>& file) {
@@ -26,8 +21,8 @@ void CheckDecode(const std::vector<uint8_t>& file) {
     TextureImage image;
     TextureFailure failure;
     if (DecodeDds(exact.get(), file.size(), image, failure)) {
-        ASSERT_EQ(image.width, U32(file, kDdsWidthAt));
-        ASSERT_EQ(image.height, U32(file, kDdsHeightAt));
+        ASSERT_EQ(image.width, U32At(file, kDdsWidthAt));
+        ASSERT_EQ(image.height, U32At(file, kDdsHeightAt));
         ASSERT_NE(image.pixels, nullptr);
     } else {
         ASSERT_NE(failure.kind, TextureFailureKind::None);

@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "tests/support/dds_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/textures/texture_checks.h"
@@ -24,16 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Decoded {
-    int answer;
-    TextureImage image;
-    TextureFailure failure;
-};
-
 Decoded Decode(const std::vector<uint8_t>& file) {
-    Decoded out;
-    out.answer = DecodeDds(file.data(), file.size(), out.image, out.failure);
-    return out;
+    return DecodeWith(DecodeDds, file);
 }
 
 std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
@@ -227,14 +214,10 @@ TEST(DdsRefusals, EachRefusedFormAndDamageIsRefusedWithItsReasonAndNoPixels) {
         EXPECT_EQ(decoded.failure.kind, refused.kind) << TextureFailureText(decoded.failure);
         EXPECT_EQ(decoded.image.pixels, nullptr);
         EXPECT_EQ(decoded.image.width, 0u);
-        // One sentence a model maker can read, naming the form: plain ASCII, ending in a full stop.
+        // Naming the form.
         const std::string text = TextureFailureText(decoded.failure);
         EXPECT_NE(text.find(refused.named), std::string::npos) << text;
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.back(), '.') << text;
-        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= 0x20 && c < 0x7F;
-        })) << text;
+        ExpectReadable(text);
     }
 }
 
@@ -289,24 +272,15 @@ TEST(DdsLevel, TheHeaderAndTheFirstLevelAloneGiveThePicture) {
 }
 
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve their shadow memory up front, so the limit is tried without them.
 TEST(DdsLevel, ALevelTheFileCannotHoldIsRefusedBeforeItsPixelsAreAllocated) {
     // 8192 x 8192 pixels of BC1 (256 MiB decoded) in a file of 1,000 bytes; then the same header
     // with its whole level, which does ask for the pixels.
     const std::vector<uint8_t> cut = FourCcDds("DXT1", 8192, 8192, std::vector<uint8_t>(872));
     const std::vector<uint8_t> whole =
         FourCcDds("DXT1", 8192, 8192, std::vector<uint8_t>(size_t(2048) * 2048 * 8));
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit small = before;
-    small.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
-    const Decoded cutDecoded = Decode(cut), wholeDecoded = Decode(whole);
-    setrlimit(RLIMIT_AS, &before);
-    EXPECT_EQ(cutDecoded.failure.kind, TextureFailureKind::DdsLevelPastEnd);
-    EXPECT_EQ(TextureFailureText(wholeDecoded.failure),
+    EXPECT_EQ(DecodeInLittleMemory(DecodeDds, cut).failure.kind,
+              TextureFailureKind::DdsLevelPastEnd);
+    EXPECT_EQ(TextureFailureText(DecodeInLittleMemory(DecodeDds, whole).failure),
               "Not enough memory: the texture needs 268,435,456 bytes.");
 }
 #endif

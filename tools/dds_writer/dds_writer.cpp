@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <squish.h>
+#include <utility>
 
 namespace {
 
