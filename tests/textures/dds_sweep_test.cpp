@@ -16,8 +16,8 @@ namespace {
 
 // Decodes a copy of file in a buffer of its own size, so that a read past it is caught.
 void CheckDecode(const std::vector<uint8_t>& file) {
-    const std::unique_ptr<uint8_t[]> exact(new uint8_t[file.size() + 1]);
-    std::memcpy(exact.get(), file.data(), file.size());
+    const std::unique_ptr<uint8_t[]> exact(new uint8_t[file.size()]);
+    if (!file.empty()) std::memcpy(exact.get(), file.data(), file.size());
     TextureImage image;
     TextureFailure failure;
     if (DecodeDds(exact.get(), file.size(), image, failure)) {
