@@ -38,6 +38,8 @@ ExternalProject_Add(tarnvel_libsquish_build
   PREFIX ${CMAKE_BINARY_DIR}/libsquish-steps
   BINARY_DIR ${TARNVEL_SQUISH_BUILD_DIR}
   CMAKE_ARGS
+    # Its CMakeLists.txt asks for CMake 2.8.3, which CMake warns of at every configure.
+    -Wno-deprecated
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
     -DCMAKE_BUILD_TYPE=Release
     "-DCMAKE_CXX_FLAGS=-msse2 -mfpmath=sse -ffp-contract=off"
