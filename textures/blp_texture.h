@@ -8,30 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "textures/texture_failure.h"
+#include "textures/texture_image.h"
 
-// The largest side a texture may have, in the header and in its JPEG.
-constexpr uint32_t kTextureMaxSide = 8192;
 // The most scans a texture's JPEG may have (a progressive one has a dozen or so; a baseline one
 // has one): each scan is one more pass over the whole image.
 constexpr uint32_t kTextureMaxJpegScans = 100;
-
-struct FreeBytes {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
-};
-
-// width * height pixels of 4 bytes, blue, green, red and alpha, rows from the bottom up (the order
-// of a TGA with its origin at the bottom left).
-struct TextureImage {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::unique_ptr<uint8_t[], FreeBytes> pixels;
-
-    size_t ByteCount() const { return size_t(width) * height * 4; }
-};
 
 // How many bytes at the start of a BLP file decide, with the file's size, whether it can be
 // decoded: the header and the word after it, which for JPEG content is the size of the JPEG

@@ -64,6 +64,32 @@ const char* ReasonText(TextureFailureKind kind) {
                "not decoded.";
     case TextureFailureKind::JpegOutOfMemory:
         return "Not enough memory to decode the texture's JPEG: %s.";
+    case TextureFailureKind::NotDds:
+        return "Not a DDS texture: it does not start with 'DDS '.";
+    case TextureFailureKind::DdsHeaderSize:
+        return "The texture is damaged: its header declares %n bytes, where a DDS header has 124.";
+    case TextureFailureKind::DdsCubeMap:
+        return "The texture is a cube map, six pictures in one file; only flat textures are "
+               "converted: save it as one 2D texture.";
+    case TextureFailureKind::DdsVolume:
+        return "The texture is a volume texture, pictures in layers; only flat textures are "
+               "converted: save it as one 2D texture.";
+    case TextureFailureKind::DdsArray:
+        return "The texture is an array of %n textures; only single textures are converted: save "
+               "it as one 2D texture.";
+    case TextureFailureKind::DdsNot2D:
+        return "The texture is no flat picture: its DX10 header declares resource dimension %n, "
+               "where a 2D texture has 3.";
+    case TextureFailureKind::DdsNoPixelFormat:
+        return "The texture is damaged: its pixel format names no kind of pixels, neither a "
+               "FourCC nor RGB masks.";
+    case TextureFailureKind::DdsFormatRefused:
+        return "The texture's pixel format, %s, is not one that is converted: save it as DXT1, "
+               "DXT3 or DXT5 (BC1 to BC3), ATI1 or ATI2 (BC4, BC5), or uncompressed with 8 bits a "
+               "channel.";
+    case TextureFailureKind::DdsLevelPastEnd:
+        return "The texture is cut or damaged: its first mip level of %n x %n pixels takes %n "
+               "bytes from byte %n, but the file ends at byte %n.";
     case TextureFailureKind::CannotRemovePartial:
         return "Cannot remove the unfinished TGA an earlier run left beside the texture: %s.";
     case TextureFailureKind::CannotWrite:

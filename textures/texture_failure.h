@@ -34,6 +34,17 @@ enum class TextureFailureKind : uint8_t {
     JpegTooLarge,        // width, height, largest side
     JpegTooManyScans,    // the limit
     JpegOutOfMemory,     // detail: libjpeg's words
+    // A DDS file's header.
+    NotDds,
+    DdsHeaderSize, // the size the header declares
+    DdsCubeMap,
+    DdsVolume,
+    DdsArray, // textures in the array
+    DdsNot2D, // the DX10 header's resource dimension
+    DdsNoPixelFormat,
+    DdsFormatRefused, // detail: the FourCC, DXGI format or masks, named
+    // Its first mip level.
+    DdsLevelPastEnd, // width, height, the level's bytes, where it starts, size
     // Writing the TGA.
     CannotRemovePartial, // detail: the system's reason
     CannotWrite,         // detail: the system's reason

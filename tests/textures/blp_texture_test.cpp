@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "tests/support/test_files.h"
 #include "tests/textures/texture_checks.h"
 #include "textures/blp_texture.h"
@@ -22,16 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Decoded {
-    int answer;
-    TextureImage image;
-    TextureFailure failure;
-};
-
 Decoded Decode(const std::vector<uint8_t>& file) {
-    Decoded out;
-    out.answer = DecodeBlp(file.data(), file.size(), out.image, out.failure);
-    return out;
+    return DecodeWith(DecodeBlp, file);
 }
 
 // Odd sizes, so that rows of bits do not start on a byte and JPEG blocks are cut at the edges.
@@ -221,13 +208,7 @@ TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
         EXPECT_EQ(decoded.failure.kind, r.kind) << TextureFailureText(decoded.failure);
         EXPECT_EQ(decoded.image.pixels, nullptr);
         EXPECT_EQ(decoded.image.width, 0u);
-        // One sentence a model maker can read: plain ASCII, ending in a full stop.
-        const std::string text = TextureFailureText(decoded.failure);
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.back(), '.') << text;
-        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= 0x20 && c < 0x7F;
-        })) << text;
+        ExpectReadable(TextureFailureText(decoded.failure));
     }
 }
 
@@ -247,20 +228,11 @@ TEST(BlpRefusals, ReasonsNameTheNumbersInvolved) {
 }
 
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve their shadow memory up front, so the limit is tried without them.
 TEST(BlpRefusals, MemoryRefusedIsSaidSo) {
     // A header of 8192 x 8192 pixels around a JPEG of 8 x 8: 256 MiB of pixels, padded.
     const std::vector<uint8_t> file =
         JpegBlp(BlpPixels::Pattern(8, 8), {.width = 8192, .height = 8192});
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit small = before;
-    small.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
-    const Decoded decoded = Decode(file);
-    setrlimit(RLIMIT_AS, &before);
+    const Decoded decoded = DecodeInLittleMemory(DecodeBlp, file);
     EXPECT_EQ(decoded.answer, 0);
     EXPECT_EQ(TextureFailureText(decoded.failure),
               "Not enough memory: the texture needs 268,435,456 bytes.");
