@@ -94,9 +94,14 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
         gLastError = ErrorOf(errno);
         return INVALID_HANDLE_VALUE;
     }
+    // With backup semantics any name opens, a folder among them: there is nothing to refuse.
+    if (folders) {
+        gLastError = ERROR_SUCCESS;
+        return HandleOf(descriptor);
+    }
     struct stat status;
     const bool told = fstat(descriptor, &status) == 0;
-    if (!told || (S_ISDIR(status.st_mode) && !folders)) {
+    if (!told || S_ISDIR(status.st_mode)) {
         gLastError = told ? ERROR_ACCESS_DENIED : ErrorOf(errno);
         close(descriptor);
         return INVALID_HANDLE_VALUE;
