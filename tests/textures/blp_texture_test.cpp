@@ -234,6 +234,17 @@ TEST(BlpRefusals, ReasonsNameTheNumbersInvolved) {
         << TextureFailureText(cut.failure);
 }
 
+TEST(BlpRefusals, ChannelCountsAreSaidInWords) {
+    const std::pair<uint64_t, const char*> counts[] = {{1, "one channel"}, {3, "3 channels"}};
+    for (const auto& [count, words] : counts) {
+        TextureFailure failure;
+        Refuse(failure, TextureFailureKind::JpegNotFourChannels, count);
+        EXPECT_EQ(std::string("The texture's JPEG has ") + words +
+                      "; a BLP texture's has 4 (blue, green, red and alpha).",
+                  TextureFailureText(failure));
+    }
+}
+
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
 // The sanitizers reserve their shadow memory up front, so the limit is tried without them.
 TEST(BlpRefusals, MemoryRefusedIsSaidSo) {
