@@ -26,7 +26,7 @@ git ls-files -z --cached --others --exclude-standard |
   scripts/package.sh "$scratch/dist" >/dev/null)
 again="$scratch/dist/$(basename "$zip")"
 # The static libjpeg-turbo the checker links: no folder, date or random name in it either.
-jpeg=build/package/libjpeg-turbo/libjpeg.a
+jpeg=build/package/tarnvel_libjpeg/libjpeg.a
 if ! cmp -s "$jpeg" "$copy/$jpeg"; then
   echo "FAIL: $jpeg rebuilt in another folder differs (or is missing)" >&2
   exit 1

@@ -39,7 +39,8 @@ fi
 
 # The 32-bit Windows checker links libjpeg-turbo statically, cross-built from Debian's own source
 # package of the version installed natively, so that both decode alike. Fetched once into
-# /usr/src/tarnvel-libjpeg-turbo (the build trees read it from there, cmake/libjpeg-mingw.cmake).
+# /usr/src/tarnvel-libjpeg-turbo (the build trees read it from there, cmake/libjpeg.cmake); the
+# fuzz build compiles the same sources with the fuzzer's instrumentation.
 [ "${1:-all}" = demo ] && exit 0
 jpeg_src=/usr/src/tarnvel-libjpeg-turbo
 jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo-dev)
