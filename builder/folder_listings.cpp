@@ -112,7 +112,7 @@ void Insert(ListedFolder& folder, ListedName* name) {
 enum class Told : uint8_t {
     Identity,   // what it is
     NoIdentity, // it is a folder, on a file system that numbers no files
-    NoFolder,   // nothing: it is no folder, or none that can be opened, nor listed
+    NoFolder,   // it is no folder, or one that cannot be opened: it is not listed
 };
 
 // No access is asked for: only the folder's attributes are read, which backup semantics let a
