@@ -41,7 +41,8 @@ fi
 # The 32-bit Windows checker links libjpeg-turbo and libsquish statically, cross-built from
 # Debian's own source packages of the versions installed natively, so that both decode alike.
 # Each is fetched once into its folder under /usr/src, stamped with its version in
-# DEBIAN_VERSION (the build trees read them from there: cmake/libjpeg.cmake, cmake/libsquish.cmake).
+# DEBIAN_VERSION (the build trees read them from there: cmake/libjpeg.cmake, cmake/libsquish.cmake);
+# the fuzz build compiles the same sources with the fuzzer's instrumentation.
 [ "${1:-all}" = demo ] && exit 0
 
 # A source line beside each of the release's own binary lines, deb822 stanzas or one-line, once.

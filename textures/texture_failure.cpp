@@ -7,7 +7,8 @@
 
 namespace {
 
-// What each kind says: %n is the next number in full with thousands separators, %s the detail.
+// What each kind says: %n is the next number in full with thousands separators, %c the next
+// number as a count of channels, %s the detail.
 const char* ReasonText(TextureFailureKind kind) {
     switch (kind) {
     case TextureFailureKind::None:
@@ -55,8 +56,7 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::JpegDamaged:
         return "The texture's JPEG data is damaged: %s.";
     case TextureFailureKind::JpegNotFourChannels:
-        return "The texture's JPEG has %n channels; a BLP texture's has 4 (blue, green, red and "
-               "alpha).";
+        return "The texture's JPEG has %c; a BLP texture's has 4 (blue, green, red and alpha).";
     case TextureFailureKind::JpegTooLarge:
         return "The texture's JPEG is %n x %n pixels, more than %n a side.";
     case TextureFailureKind::JpegTooManyScans:
@@ -105,6 +105,15 @@ void AppendNumber(std::string& text, uint64_t value) {
     text.append(digits, tarnvel::WriteNumber(value, true, digits));
 }
 
+// "one channel", "3 channels".
+void AppendChannels(std::string& text, uint64_t count) {
+    if (count != 1) {
+        AppendNumber(text, count);
+        text += ' ';
+    }
+    text += tarnvel::NounFor(count, "one channel", "channels");
+}
+
 // The words of the system or libjpeg, without a full stop of their own.
 std::string DetailOf(const TextureFailure& failure) {
     std::string detail(failure.detail, strnlen(failure.detail, sizeof failure.detail));
@@ -140,8 +149,12 @@ std::string TextureFailureText(const TextureFailure& failure) {
     std::string text;
     size_t next = 0;
     for (const char* c = ReasonText(failure.kind); *c != '\0'; c++) {
-        if (c[0] == '%' && c[1] == 'n') {
-            AppendNumber(text, next < 5 ? failure.values[next] : 0);
+        if (c[0] == '%' && (c[1] == 'n' || c[1] == 'c')) {
+            const uint64_t value = next < 5 ? failure.values[next] : 0;
+            if (c[1] == 'n')
+                AppendNumber(text, value);
+            else
+                AppendChannels(text, value);
             next++;
             c++;
         } else if (c[0] == '%' && c[1] == 's') {

@@ -227,6 +227,17 @@ TEST(BlpRefusals, ReasonsNameTheNumbersInvolved) {
         << TextureFailureText(cut.failure);
 }
 
+TEST(BlpRefusals, ChannelCountsAreSaidInWords) {
+    const std::pair<uint64_t, const char*> counts[] = {{1, "one channel"}, {3, "3 channels"}};
+    for (const auto& [count, words] : counts) {
+        TextureFailure failure;
+        Refuse(failure, TextureFailureKind::JpegNotFourChannels, count);
+        EXPECT_EQ(std::string("The texture's JPEG has ") + words +
+                      "; a BLP texture's has 4 (blue, green, red and alpha).",
+                  TextureFailureText(failure));
+    }
+}
+
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
 TEST(BlpRefusals, MemoryRefusedIsSaidSo) {
     // A header of 8192 x 8192 pixels around a JPEG of 8 x 8: 256 MiB of pixels, padded.
