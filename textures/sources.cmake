@@ -5,4 +5,5 @@ set(TARNVEL_TEXTURES_SOURCES
   ${TARNVEL_ROOT}/textures/jpeg_content.c
   ${TARNVEL_ROOT}/textures/blp_texture.cpp
   ${TARNVEL_ROOT}/textures/texture_files.cpp
+  ${TARNVEL_ROOT}/textures/blp_file.cpp
   ${TARNVEL_ROOT}/textures/tga_file.cpp)
