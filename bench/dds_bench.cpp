@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -23,7 +24,6 @@
 
 #include "bench/texture_timing.h"
 #include "textures/dds_texture.h"
-#include "textures/texture_files.h"
 #include "textures/tga_file.h"
 #include "tools/dds_writer/dds_writer.h"
 
@@ -45,10 +45,10 @@ std::vector<uint8_t> Noise(size_t size) {
 
 // Reads, decodes and writes as the checker would.
 bool Convert(const fs::path& dds, const fs::path& tga, TextureFailure& failure) {
-    FileBytes file;
+    std::ifstream in(dds, std::ios::binary);
+    const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
     TextureImage image;
-    return ReadWholeFile(dds, file, failure) &&
-           DecodeDds(file.bytes.get(), file.size, image, failure) &&
+    return DecodeDds(file.data(), file.size(), image, failure) &&
            WriteTgaFile(image, tga, failure) == TgaOutcome::Written;
 }
 

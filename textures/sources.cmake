@@ -9,4 +9,5 @@ set(TARNVEL_TEXTURES_SOURCES
   ${TARNVEL_ROOT}/textures/dds_header.cpp
   ${TARNVEL_ROOT}/textures/dds_texture.cpp
   ${TARNVEL_ROOT}/textures/texture_files.cpp
+  ${TARNVEL_ROOT}/textures/blp_file.cpp
   ${TARNVEL_ROOT}/textures/tga_file.cpp)

@@ -42,6 +42,9 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::JpegHeaderPastEnd:
         return "The texture is cut or damaged: its JPEG header of %n bytes ends at byte %n, but "
                "the file ends at byte %n.";
+    case TextureFailureKind::JpegHeaderTooBig:
+        return "The texture is damaged: its JPEG header declares %n bytes, more than its %n x %n "
+               "pixels can need (%n).";
     case TextureFailureKind::MipEmpty:
         return "The texture is damaged: its first mip level is empty.";
     case TextureFailureKind::MipInHeader:
@@ -50,6 +53,9 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::MipPastEnd:
         return "The texture is cut or damaged: its first mip level at byte %n declares %n bytes, "
                "but the file ends at byte %n.";
+    case TextureFailureKind::MipTooBig:
+        return "The texture is damaged: its first mip level declares %n bytes, more than its %n x "
+               "%n pixels can need (%n).";
     case TextureFailureKind::MipTooSmall:
         return "The texture is damaged: its first mip level holds %n bytes, too few for %n x %n "
                "pixels with %n alpha bits, which take %n.";
@@ -62,6 +68,15 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::JpegTooManyScans:
         return "The texture's JPEG has more than %n scans, far more than a texture needs: it is "
                "not decoded.";
+    case TextureFailureKind::JpegNotFirstLevel:
+        return "The texture's JPEG is %n x %n pixels, less than half of the %n x %n its header "
+               "declares: it is not this texture's first mip level.";
+    case TextureFailureKind::JpegNoEnd:
+        return "The texture is cut or damaged: its JPEG data has no end marker within the %n "
+               "bytes of its first mip level, so part of its picture may be missing.";
+    case TextureFailureKind::JpegPastMemoryBound:
+        return "The texture's JPEG needs more memory to decode than any JPEG of %n x %n pixels "
+               "does (%n bytes): it is not decoded.";
     case TextureFailureKind::JpegOutOfMemory:
         return "Not enough memory to decode the texture's JPEG: %s.";
     case TextureFailureKind::NotDds:

@@ -23,16 +23,21 @@ enum class TextureFailureKind : uint8_t {
     NoPixels,          // width, height
     TooLarge,          // width, height, largest side
     JpegHeaderPastEnd, // JPEG header size, its end, size
+    JpegHeaderTooBig,  // JPEG header size, width, height, the most a picture needs
     // Its first mip level.
     MipEmpty,
     MipInHeader, // offset, the header's end
     MipPastEnd,  // offset, declared size, size
+    MipTooBig,   // declared size, width, height, the most a picture needs
     MipTooSmall, // declared size, width, height, alpha bits; values[4] is the size needed
     // Its JPEG content.
     JpegDamaged,         // detail: libjpeg's words
     JpegNotFourChannels, // channels
     JpegTooLarge,        // width, height, largest side
     JpegTooManyScans,    // the limit
+    JpegNotFirstLevel,   // the JPEG's width and height, the header's width and height
+    JpegNoEnd,           // the first mip level's size
+    JpegPastMemoryBound, // the header's width and height, the bound
     JpegOutOfMemory,     // detail: libjpeg's words
     // A DDS file's header.
     NotDds,

@@ -29,6 +29,9 @@ constexpr size_t kLargestCall = size_t(1) << 30;
 long ReadSome(int handle, uint8_t* bytes, size_t size) {
     return _read(handle, bytes, unsigned(size < kLargestCall ? size : kLargestCall));
 }
+bool SeekTo(int handle, uint64_t offset) {
+    return _lseeki64(handle, int64_t(offset), SEEK_SET) >= 0;
+}
 long WriteSome(int handle, const uint8_t* bytes, size_t size) {
     return _write(handle, bytes, unsigned(size < kLargestCall ? size : kLargestCall));
 }
@@ -49,12 +52,16 @@ int64_t FileSizeOf(int handle) {
 long ReadSome(int handle, uint8_t* bytes, size_t size) {
     return long(read(handle, bytes, size));
 }
+bool SeekTo(int handle, uint64_t offset) {
+    return lseek(handle, off_t(offset), SEEK_SET) >= 0;
+}
 long WriteSome(int handle, const uint8_t* bytes, size_t size) {
     return long(write(handle, bytes, size));
 }
 #endif
 
-// The file opened for reading, and its size. Answers 1, or 0 with failure saying why.
+} // namespace
+
 int OpenWithSize(const std::filesystem::path& path, int& handle, int64_t& size,
                  TextureFailure& failure) {
     handle = OpenForReading(path);
@@ -67,6 +74,23 @@ int OpenWithSize(const std::filesystem::path& path, int& handle, int64_t& size,
     return RefuseSaying(failure, TextureFailureKind::CannotOpen, std::strerror(error));
 }
 
+int ReadFileRange(int handle, uint64_t size, uint64_t offset, size_t count, uint8_t* bytes,
+                  TextureFailure& failure) {
+    size_t done = 0;
+    if (SeekTo(handle, offset)) {
+        while (done < count) {
+            const long got = ReadSome(handle, bytes + done, count - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+    }
+    if (done == count) return 1;
+    return Refuse(failure, TextureFailureKind::ShortRead, offset + done, size);
+}
+
+namespace {
+
 // The first count bytes of the open file into file, in one allocation; the handle is closed.
 int ReadFirst(int handle, size_t count, uint64_t size, FileBytes& file, TextureFailure& failure) {
     file.size = count;
@@ -76,35 +100,13 @@ int ReadFirst(int handle, size_t count, uint64_t size, FileBytes& file, TextureF
         file = FileBytes{};
         return Refuse(failure, TextureFailureKind::OutOfMemory, count);
     }
-    size_t done = 0;
-    while (done < count) {
-        const long got = ReadSome(handle, file.bytes.get() + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += size_t(got);
-    }
+    const int read = ReadFileRange(handle, size, 0, count, file.bytes.get(), failure);
     CloseFile(handle);
-    if (done != count) {
-        file = FileBytes{};
-        return Refuse(failure, TextureFailureKind::ShortRead, done, size);
-    }
-    return 1;
+    if (!read) file = FileBytes{};
+    return read;
 }
 
 } // namespace
-
-int ReadWholeFile(const std::filesystem::path& path, FileBytes& file, TextureFailure& failure) {
-    file = FileBytes{};
-    int handle = -1;
-    int64_t size = 0;
-    if (!OpenWithSize(path, handle, size, failure)) return 0;
-    // Every offset of a BLP file is 32 bits.
-    if (uint64_t(size) > UINT32_MAX) {
-        CloseFile(handle);
-        return Refuse(failure, TextureFailureKind::FileTooLarge, uint64_t(size));
-    }
-    return ReadFirst(handle, size_t(size), uint64_t(size), file, failure);
-}
 
 int ReadFileStart(const std::filesystem::path& path, size_t count, FileBytes& start,
                   uint64_t& fileSize, TextureFailure& failure) {

@@ -14,8 +14,15 @@ struct FileBytes {
     std::unique_ptr<uint8_t[], FreeBytes> bytes;
 };
 
-// The whole file, in one allocation of its size. Answers 1, or 0 with failure saying why.
-int ReadWholeFile(const std::filesystem::path& path, FileBytes& file, TextureFailure& failure);
+// The file opened for reading, and its size. Answers 1, or 0 with failure saying why (nothing
+// is left open).
+int OpenWithSize(const std::filesystem::path& path, int& handle, int64_t& size,
+                 TextureFailure& failure);
+
+// count bytes at offset of the open file of size bytes into bytes, and nothing else. Answers 1,
+// or 0 with failure saying why (as many bytes as the file gave).
+int ReadFileRange(int handle, uint64_t size, uint64_t offset, size_t count, uint8_t* bytes,
+                  TextureFailure& failure);
 
 // The first count bytes of the file (all of a shorter one), in one allocation of that many, and
 // the file's size; nothing past them is read. Answers 1, or 0 with failure saying why.

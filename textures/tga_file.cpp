@@ -1,5 +1,6 @@
 #include "textures/tga_file.h"
 
+#include "textures/blp_file.h"
 #include "textures/texture_files.h"
 
 namespace {
@@ -67,10 +68,7 @@ TgaOutcome ConvertBlpToTga(const std::filesystem::path& blp, const std::filesyst
                            TextureFailure& failure) {
     const TgaOutcome free = PrepareName(tga, failure);
     if (free != TgaOutcome::Written) return free;
-    FileBytes file;
-    if (!ReadWholeFile(blp, file, failure)) return TgaOutcome::Failed;
     TextureImage image;
-    if (!DecodeBlp(file.bytes.get(), file.size, image, failure)) return TgaOutcome::Failed;
-    file = FileBytes{};
+    if (!DecodeBlpFile(blp, image, failure)) return TgaOutcome::Failed;
     return WriteTgaFile(image, tga, failure);
 }

@@ -30,8 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A given path from the tree's root, with backslashes: the plug-in joins names with a backslash
-// to the model's path as the host gave it, which natively has slashes.
+// to the model's path as the host gave it, which natively has slashes. None stays empty.
 std::string FromRoot(const fs::path& root, std::string path) {
+    if (path.empty()) return path;
     const std::string prefix = root.string();
     if (path.compare(0, prefix.size(), prefix) != 0) return "outside the tree: " + path;
     path.erase(0, prefix.size());
@@ -86,8 +87,11 @@ TEST_F(TextureLookupTest, TheImportGivesEveryTextureAsTheRulesSayAndWritesNothin
         const LookupCase& c = tree_.cases[i];
         SCOPED_TRACE(c.stored);
         if (OnWindows() && !c.onWindows) continue;
-        ASSERT_EQ(1u, materials[i].textures.size());
-        EXPECT_EQ(c.given, FromRoot(tree_.root, materials[i].textures[0].path));
+        // A texture given no path is left out, as a "blank" one.
+        ASSERT_EQ(c.given.empty() ? 0u : 1u, materials[i].textures.size());
+        if (!c.given.empty()) {
+            EXPECT_EQ(c.given, FromRoot(tree_.root, materials[i].textures[0].path));
+        }
     }
     EXPECT_EQ(before, Snapshot(tree_.root));
 

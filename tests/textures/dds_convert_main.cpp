@@ -1,20 +1,20 @@
 // dds_convert OUT_DIR [DDS...]: writes the DDS fixtures into OUT_DIR/fixtures (each form taken,
 // blocks of random bytes of each block form, which reach every mode and every rounding of their
 // steps, and each form refused as refused-NAME.dds), then converts each of them and each DDS given
-// into OUT_DIR/tga/NAME.tga as the checker converts a texture (the whole file read, the first level
+// into OUT_DIR/tga/NAME.tga as the checker converts a texture (the file read, the first level
 // decoded, the TGA written beside nothing), one line per file: "NAME: written" or "NAME: the
 // reason". dds_oracle.py holds the TGAs to an independent decoder; natively and under Wine it is
 // the same program, so both builds are held to the same pixels.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/dds_fixtures.h"
 #include "textures/dds_texture.h"
-#include "textures/texture_files.h"
 #include "textures/tga_file.h"
 #include "tools/dds_writer/dds_writer.h"
 
@@ -40,13 +40,16 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string Convert(const fs::path& dds, const fs::path& tga) {
     TextureFailure failure;
-    FileBytes file;
+    const std::vector<uint8_t> file = ReadAll(dds);
     TextureImage image;
-    if (!ReadWholeFile(dds, file, failure) ||
-        !DecodeDds(file.bytes.get(), file.size, image, failure))
-        return TextureFailureText(failure);
+    if (!DecodeDds(file.data(), file.size(), image, failure)) return TextureFailureText(failure);
     const TgaOutcome outcome = WriteTgaFile(image, tga, failure);
     return outcome == TgaOutcome::Written        ? "written"
            : outcome == TgaOutcome::AlreadyThere ? "already there"
