@@ -9,17 +9,16 @@
 // decode's ratio to djpeg. djpeg is one process per run, and writes RGB (it turns the four channels
 // into three); the decode keeps the four as they are.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "bench/texture_timing.h"
 #include "checker/blp_to_tga.h"
 #include "textures/blp_texture.h"
 #include "tools/blp_writer/blp_writer.h"
@@ -29,7 +28,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 using namespace tarnvel;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -41,23 +39,6 @@ BlpPixels NoisyPattern(uint32_t side) {
         byte = uint8_t(std::clamp(int(byte) + int(state >> 28) - 8, 0, 255));
     }
     return image;
-}
-
-void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-template <typename F>
-double MedianMs(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; i++) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 bool RunDjpeg(const fs::path& jpeg) {
@@ -93,8 +74,8 @@ int main(int argc, char** argv) {
         const fs::path blpPath = folder / ("noise-" + std::to_string(side) + ".blp");
         const fs::path jpegPath = folder / ("noise-" + std::to_string(side) + ".jpg");
         const fs::path tgaPath = folder / ("noise-" + std::to_string(side) + ".tga");
-        Write(blpPath, blp);
-        Write(jpegPath, jpeg);
+        WriteBytes(blpPath, blp);
+        WriteBytes(jpegPath, jpeg);
         const int runs = side >= 4096 ? 7 : 21;
 
         TextureFailure failure;

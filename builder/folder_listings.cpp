@@ -23,18 +23,34 @@ struct ListedName {
     char* Text() { return reinterpret_cast<char*>(this + 1); }
 };
 
+// What the system says a folder is: its volume and its number there, the same whatever name or
+// link led to it.
+struct FolderIdentity {
+    uint32_t volume;
+    uint32_t indexHigh;
+    uint32_t indexLow;
+};
+
 struct ListedFolder {
-    ListedFolder* next; // in its bucket
-    uint32_t hash;
-    uint32_t pathLength;
-    bool listed; // false: the folder could not be listed, or its names not held
+    ListedFolder* next;       // every folder, newest first
+    ListedFolder* sameBucket; // of those with an identity, in its bucket
+    FolderIdentity identity;  // when identified
+    bool listed;              // false: the folder could not be listed, or its names not held
     uint32_t nameCount;
     ListedName* names;
     // Open addressing by the names without case; a power of two, twice the names or more.
     ListedName** slots;
     uint32_t slotMask;
-    // pathLength bytes follow
-    char* Path() { return reinterpret_cast<char*>(this + 1); }
+};
+
+// A text a name is appended to, and the folder it leads to (null: none could be held).
+struct FolderText {
+    FolderText* next; // in its bucket
+    uint32_t hash;
+    uint32_t length;
+    ListedFolder* folder;
+    // length bytes follow
+    char* Text() { return reinterpret_cast<char*>(this + 1); }
 };
 
 namespace {
@@ -83,6 +99,44 @@ void Insert(ListedFolder& folder, ListedName* name) {
     folder.slots[at] = name;
 }
 
+// What the system tells of the folder a text names.
+enum class Told : uint8_t {
+    Identity,   // what it is
+    NoIdentity, // it is a folder, on a file system that numbers no files
+    NoFolder,   // it is no folder, or one that cannot be opened: it is not listed
+};
+
+// No access is asked for: only the folder's attributes are read, which backup semantics let a
+// folder be opened for.
+Told IdentityOf(const char* folder, size_t folderLength, FolderIdentity* identity) {
+    char path[MAX_PATH];
+    if (folderLength + 1 > sizeof path) return Told::NoFolder;
+    std::memcpy(path, folder, folderLength);
+    path[folderLength] = '\0';
+    const HANDLE handle =
+        CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Told::NoFolder;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool told = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    if (!told) return Told::NoIdentity;
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Told::NoFolder;
+    // A file system that numbers no files answers 0.
+    if (information.nFileIndexHigh == 0 && information.nFileIndexLow == 0) return Told::NoIdentity;
+    *identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                 information.nFileIndexLow};
+    return Told::Identity;
+}
+
+uint32_t BucketOf(const FolderIdentity& identity) {
+    return ((identity.volume ^ identity.indexHigh ^ identity.indexLow) * 2654435761u) >> 24;
+}
+
+bool SameIdentity(const FolderIdentity& a, const FolderIdentity& b) {
+    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
+}
+
 bool IndexNames(ListedFolder& folder) {
     if (folder.nameCount == 0) return true;
     uint32_t slots = 8;
@@ -99,9 +153,8 @@ bool IndexNames(ListedFolder& folder) {
 } // namespace
 
 FolderListings::~FolderListings() {
-    for (ListedFolder* chain : buckets_)
-        for (ListedFolder* folder = chain; folder != nullptr; folder = folder->next)
-            std::free(folder->slots);
+    for (ListedFolder* folder = folders_; folder != nullptr; folder = folder->next)
+        std::free(folder->slots);
     while (pages_ != nullptr) {
         ListingPage* next = pages_->next;
         std::free(pages_);
@@ -124,18 +177,15 @@ void* FolderListings::Take(size_t bytes) {
     return taken;
 }
 
-ListedFolder* FolderListings::List(const char* folder, size_t folderLength, uint32_t hash) {
-    auto* record = static_cast<ListedFolder*>(Take(sizeof(ListedFolder) + folderLength + 1));
+ListedFolder* FolderListings::List(const char* folder, size_t folderLength, bool listable) {
+    auto* record = static_cast<ListedFolder*>(Take(sizeof(ListedFolder)));
     if (record == nullptr) return nullptr;
-    record->hash = hash;
-    record->pathLength = uint32_t(folderLength);
-    std::memcpy(record->Path(), folder, folderLength);
-    record->next = buckets_[hash % kBuckets];
-    buckets_[hash % kBuckets] = record;
+    record->next = folders_;
+    folders_ = record;
 
     // The pattern is the folder and "*": every name in it.
     char pattern[MAX_PATH];
-    if (folderLength + 2 > sizeof pattern) return record;
+    if (!listable || folderLength + 2 > sizeof pattern) return record;
     std::memcpy(pattern, folder, folderLength);
     pattern[folderLength] = '*';
     pattern[folderLength + 1] = '\0';
@@ -166,14 +216,40 @@ ListedFolder* FolderListings::List(const char* folder, size_t folderLength, uint
     return record;
 }
 
+// The folder a text not met before leads to: one already listed under another name, or else
+// its listing, made now.
+ListedFolder* FolderListings::FolderNamed(const char* folder, size_t folderLength) {
+    FolderIdentity identity;
+    const Told told = IdentityOf(folder, folderLength, &identity);
+    if (told != Told::Identity) return List(folder, folderLength, told == Told::NoIdentity);
+    ListedFolder*& bucket = identified_[BucketOf(identity) % kBuckets];
+    for (ListedFolder* held = bucket; held != nullptr; held = held->sameBucket)
+        if (SameIdentity(held->identity, identity)) return held;
+    ListedFolder* listed = List(folder, folderLength, true);
+    if (listed == nullptr) return nullptr;
+    listed->identity = identity;
+    listed->sameBucket = bucket;
+    bucket = listed;
+    return listed;
+}
+
 ListedFolder* FolderListings::FolderFor(const char* folder, size_t folderLength) {
     const uint32_t hash = HashOf<SeparatorAsBackslash>(folder, folderLength);
-    for (ListedFolder* held = buckets_[hash % kBuckets]; held != nullptr; held = held->next) {
-        if (held->hash == hash && held->pathLength == folderLength &&
-            SameFolder(held->Path(), folder, folderLength))
-            return held;
+    FolderText*& bucket = texts_[hash % kBuckets];
+    for (FolderText* held = bucket; held != nullptr; held = held->next) {
+        if (held->hash == hash && held->length == folderLength &&
+            SameFolder(held->Text(), folder, folderLength))
+            return held->folder;
     }
-    return List(folder, folderLength, hash);
+    auto* text = static_cast<FolderText*>(Take(sizeof(FolderText) + folderLength + 1));
+    if (text == nullptr) return nullptr;
+    text->hash = hash;
+    text->length = uint32_t(folderLength);
+    std::memcpy(text->Text(), folder, folderLength);
+    text->folder = FolderNamed(folder, folderLength);
+    text->next = bucket;
+    bucket = text;
+    return text->folder;
 }
 
 bool FolderListings::CanList(const char* folder, size_t folderLength) {

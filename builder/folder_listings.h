@@ -1,6 +1,9 @@
 // The names in the folders the texture lookup looks into, each folder listed once for as long as
 // the listings are kept: one import in the plug-in, one run in the checker. Names are matched in
 // memory, so a folder of thousands of files costs one listing, not a query per candidate name.
+// A folder is known by what the system says it is (its volume and its number there), not by the
+// text that led to it, so a link back up (a -> .) makes a new name for the folder, never a new
+// listing, however deep a stored path follows it.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,7 @@ struct FolderEntry {
 
 struct ListingPage;
 struct ListedFolder;
+struct FolderText;
 
 // The memory is the folders', not the model file's: it is kept apart from the bound the read
 // command sets, in fixed pages each asked for once. A folder whose names cannot be held counts
@@ -55,12 +59,16 @@ class FolderListings {
 
   private:
     ListedFolder* FolderFor(const char* folder, size_t folderLength);
-    ListedFolder* List(const char* folder, size_t folderLength, uint32_t hash);
+    ListedFolder* FolderNamed(const char* folder, size_t folderLength);
+    // The folder's record, with its names when listable.
+    ListedFolder* List(const char* folder, size_t folderLength, bool listable);
     void* Take(size_t bytes);
 
     static constexpr size_t kBuckets = 256;
-    ListedFolder* buckets_[kBuckets] = {};
-    ListingPage* pages_ = nullptr; // newest first
+    FolderText* texts_[kBuckets] = {};        // by the text, either separator the same
+    ListedFolder* identified_[kBuckets] = {}; // by what the system says the folder is
+    ListedFolder* folders_ = nullptr;         // every one, newest first
+    ListingPage* pages_ = nullptr;            // newest first
     size_t pageUsed_ = 0;
     uint32_t listingsMade_ = 0;
 };

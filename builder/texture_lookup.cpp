@@ -24,8 +24,15 @@ bool Holds(Span text, char c) {
     return false;
 }
 
+// The digits Windows takes after COM and LPT for a port: 1 to 9, and the superscripts 1, 2 and 3
+// (bytes 0xB9, 0xB2 and 0xB3 of the ANSI code page 1252).
+bool IsPortDigit(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return (byte >= '1' && byte <= '9') || byte == 0xB9 || byte == 0xB2 || byte == 0xB3;
+}
+
 // Windows opens a device for these names, whatever follows the first dot and however the name
-// ends in spaces.
+// ends in spaces and dots.
 bool IsDeviceName(Span name) {
     size_t length = 0;
     while (length < name.length && name.text[length] != '.')
@@ -40,7 +47,7 @@ bool IsDeviceName(Span name) {
         return !std::strcmp(base, "CON") || !std::strcmp(base, "PRN") ||
                !std::strcmp(base, "AUX") || !std::strcmp(base, "NUL");
     const bool port = !std::strncmp(base, "COM", 3) || !std::strncmp(base, "LPT", 3);
-    return port && base[3] >= '1' && base[3] <= '9';
+    return port && IsPortDigit(base[3]);
 }
 
 // The characters before a root's first folder: "D:\", "C:", "\" or "/", "\\server\share\"; 0
@@ -255,7 +262,18 @@ void LookUpTexture(const char* modelPath, const TextureRecord& texture, FolderLi
             return;
         }
     }
-    // Nothing found: only a hit writes into found.
+    // Nothing found: only a hit writes into found. The path of rule 1 is given only where the
+    // host would open a file by it, not a device or, past a colon, a drive's folder or a file's
+    // stream.
+    const Span name{texture.imageName, TextLength(texture.imageName, sizeof texture.imageName)};
+    if (IsDeviceName(name)) {
+        found.source = TextureSource::DeviceName;
+        return;
+    }
+    if (Holds(name, ':')) {
+        found.source = TextureSource::ColonInName;
+        return;
+    }
     if (!fits) return;
     found.source = TextureSource::NotFound;
     std::memcpy(found.path, composed, sizeof found.path);

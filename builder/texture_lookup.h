@@ -8,14 +8,18 @@
 //   3. the model's folder and the whole stored path, then each folder above it and the stored
 //      path, up to the root of the model's path and at most 16 folders up; at each place the
 //      names of rule 2 first, then the stored name;
-//   4. nothing found: the path of rule 1, as when it names a file.
+//   4. nothing found: the path of rule 1, as when it names a file; but nothing at all for a file
+//      name that Windows would open as a device or that holds a colon (a drive, "C:A.blp", or a
+//      file's stream, "A.blp:x"), as for a "blank" texture.
 // Names match without regard to the case of ASCII letters, as on Windows; a directory is no
 // texture, and a path longer than the host's field is passed over like a missing one.
 //
 // A stored path that could lead out of the tree (a drive, a leading separator, a ".." component,
-// a colon) is looked for by its file name under rules 1 and 2 only; a file name that Windows
-// takes for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension) is
-// never looked for. The lookup only lists folders: it opens no texture and writes nothing.
+// a colon) is looked for by its file name under rules 1 and 2 only (a drive in front of the name
+// left out); a file name that Windows takes for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1
+// to LPT9, COM and LPT with the superscript digits 1 to 3, with any extension, trailing spaces or
+// dots) is never looked for. The lookup only lists folders: it opens no texture and writes
+// nothing.
 #pragma once
 
 #include "builder/folder_listings.h"
@@ -30,6 +34,8 @@ enum class TextureSource : uint8_t {
     StoredPath,     // rule 3
     NotFound,       // rule 4: the path of rule 1, which names nothing the lookup found
     LeftOut,        // rule 4, and that path does not fit the host's field: nothing is given
+    DeviceName,     // rule 4, and the file name is a device's: nothing is given
+    ColonInName,    // rule 4, and the file name holds a colon: nothing is given
 };
 
 // What the lookup found for one texture, as it found it, so that whoever asks next (the checker,
@@ -49,6 +55,11 @@ struct FoundTexture {
     // taken it.
     char ownName[kPathCapacity] = {};
 };
+
+// Whether the host is given no path for the texture, as for a "blank" one.
+inline bool IsLeftOut(const FoundTexture& found) {
+    return found.path[0] == '\0';
+}
 
 // Looks for the file of a texture of the model at modelPath (the full path the host gave),
 // asking listings for the folders' names.

@@ -19,7 +19,7 @@ void AttachTexture(const ParsedModel& parsed, const char* modelPath, FolderListi
     if (texture == nullptr) return;
     FoundTexture found;
     LookUpTexture(modelPath, *texture, listings, found);
-    if (found.source == TextureSource::LeftOut) return;
+    if (IsLeftOut(found)) return;
     HostTexture* hostTexture = material->ops->AddTexture(material, 0, 1);
     if (hostTexture == nullptr) return;
     static_assert(sizeof hostTexture->path >= kPathCapacity, "texture path field too small");

@@ -19,15 +19,44 @@ TgaOutcome Fail(TextureFailure& failure, TextureFailureKind kind, const FileErro
     return TgaOutcome::Failed;
 }
 
-// The whole BLP file, in one allocation of its size.
-int ReadBlpFile(const fs::path& blp, FileBytes& bytes, TextureFailure& failure) {
+// count bytes at offset of the open BLP file of size bytes, and nothing else.
+int ReadRange(const FileHandle& file, uint64_t size, uint64_t offset, size_t count, uint8_t* bytes,
+              TextureFailure& failure) {
+    size_t got = 0;
+    if (!ReadAt(file, offset, bytes, count, got) && got == count) return 1;
+    return Refuse(failure, TextureFailureKind::ShortRead, offset + got, size);
+}
+
+int CheckedHeader(const FileHandle& file, uint64_t size, BlpHeader& header,
+                  TextureFailure& failure) {
+    uint8_t first[kBlpDecidingBytes];
+    const size_t count = size < kBlpDecidingBytes ? size_t(size) : kBlpDecidingBytes;
+    return ReadRange(file, size, 0, count, first, failure) &&
+           CheckBlpHeader(first, size, header, failure);
+}
+
+// Decodes the first mip level of the BLP file, read in two steps: its first kBlpDecidingBytes,
+// checked, then only the ranges the header names for the first mip level (the JPEG header or the
+// palette, and the level), never the whole file, so that what a file makes the run read and hold
+// is bounded by the picture its header declares, however large the file is.
+int DecodeBlpFile(const fs::path& blp, TextureImage& image, TextureFailure& failure) {
+    FileHandle file;
     uint64_t size = 0;
-    // Every offset of a BLP file is 32 bits.
-    const FileError error = ReadWholeFile(FilePathOf(blp), UINT32_MAX, bytes, size);
-    if (!error) return 1;
-    if (error.kind == FileErrorKind::TooLarge)
-        return Refuse(failure, TextureFailureKind::FileTooLarge, size);
-    return RefuseRead(failure, error, size);
+    if (const FileError error = OpenToRead(FilePathOf(blp), file, size))
+        return RefuseRead(failure, error, size);
+    BlpHeader header{};
+    if (!CheckedHeader(file, size, header, failure)) return 0;
+    // Each range is at most MostBytesForPicture of a side of 8192, which the header check held
+    // it to: both together fit a 32-bit size_t.
+    const BlpRanges ranges = RangesOf(header);
+    const size_t count = size_t(ranges.contentSize) + ranges.levelSize;
+    const std::unique_ptr<uint8_t[], FreeBytes> bytes(static_cast<uint8_t*>(std::malloc(count)));
+    if (bytes == nullptr) return Refuse(failure, TextureFailureKind::OutOfMemory, count);
+    uint8_t* content = bytes.get();
+    uint8_t* level = content + ranges.contentSize;
+    return ReadRange(file, size, ranges.contentOffset, ranges.contentSize, content, failure) &&
+           ReadRange(file, size, ranges.levelOffset, ranges.levelSize, level, failure) &&
+           DecodeBlpLevel(header, content, level, image, failure);
 }
 
 // Makes the run's temporary file beside tga, under the first of its names that is free.
@@ -41,9 +70,11 @@ FileError CreateTemporary(const fs::path& tga, FileHandle& file, FilePath& tempo
     return error;
 }
 
-// Writes the TGA's bytes as the file tga, never over anything.
-TgaOutcome WriteTga(const TgaBytes& bytes, const fs::path& tga, TextureFailure& failure,
-                    NameHolder* holder) {
+} // namespace
+
+TgaOutcome WriteTgaFile(TextureImage& image, const fs::path& tga, TextureFailure& failure,
+                        NameHolder* holder) {
+    const TgaBytes bytes = TgaFileBytes(image);
     // Every name is made before the file is.
     const FilePath target = FilePathOf(tga);
     FilePath temporary;
@@ -66,8 +97,6 @@ TgaOutcome WriteTga(const TgaBytes& bytes, const fs::path& tga, TextureFailure& 
     if (holder != nullptr) *holder = WhatHasTheName(target);
     return TgaOutcome::AlreadyThere;
 }
-
-} // namespace
 
 fs::path TgaTemporaryPath(const fs::path& tga, uint32_t attempt) {
     // Appended piece by piece: mingw's gcc 12 warns of an overlap in a string's operator+.
@@ -103,12 +132,9 @@ int RefuseRead(TextureFailure& failure, const FileError& error, uint64_t size) {
 
 TgaOutcome ConvertBlpToTga(const fs::path& blp, const fs::path& tga, TextureFailure& failure,
                            NameHolder* holder) {
-    FileBytes file;
-    if (!ReadBlpFile(blp, file, failure)) return TgaOutcome::Failed;
     TextureImage image;
-    if (!DecodeBlp(file.bytes.get(), file.size, image, failure)) return TgaOutcome::Failed;
-    file = FileBytes{};
-    return WriteTga(TgaFileBytes(image), tga, failure, holder);
+    if (!DecodeBlpFile(blp, image, failure)) return TgaOutcome::Failed;
+    return WriteTgaFile(image, tga, failure, holder);
 }
 
 } // namespace tarnvel

@@ -1,9 +1,9 @@
-// One BLP texture file converted to one TGA file, for --tga: read through the programs' file
-// layer (program_io/files.h), decoded in memory (textures/), and written under a temporary name
-// of the run's own beside the TGA, made by an exclusive create, then given the TGA's name by a
-// link that replaces nothing. Whatever has either name (a file, a folder, a link to anywhere or
-// to nothing, a pipe) is never opened, replaced or removed: the run removes only the temporary
-// file it made itself.
+// One BLP texture file converted to one TGA file, for --tga (and any decoded texture written as
+// one): read through the programs' file layer (program_io/files.h), decoded in memory
+// (textures/), and written under a temporary name of the run's own beside the TGA, made by an
+// exclusive create, then given the TGA's name by a link that replaces nothing. Whatever has
+// either name (a file, a folder, a link to anywhere or to nothing, a pipe) is never opened,
+// replaced or removed: the run removes only the temporary file it made itself.
 //
 // The temporary name is the TGA's name, the process's number and kTgaPartialSuffix
 // ("Footman.tga" is written as "Footman.tga.4242.tarnvel-partial"), so that two runs at once
@@ -17,6 +17,7 @@
 
 #include "program_io/files.h"
 #include "textures/texture_failure.h"
+#include "textures/texture_image.h"
 
 namespace tarnvel {
 
@@ -40,8 +41,15 @@ bool IsTgaTemporaryName(const std::string& tgaName, const std::string& name);
 // error, and the file's size when it is known.
 int RefuseRead(TextureFailure& failure, const FileError& error, uint64_t size);
 
-// Decodes the BLP file blp and writes it as the TGA file tga. AlreadyThere when the link finds
-// the TGA's name taken; holder, when given, then says what has it.
+// Writes the decoded image as the TGA file tga, from one buffer in one call (its header goes into
+// the room before the pixels). AlreadyThere when the link finds the TGA's name taken; holder, when
+// given, then says what has it.
+TgaOutcome WriteTgaFile(TextureImage& image, const std::filesystem::path& tga,
+                        TextureFailure& failure, NameHolder* holder = nullptr);
+
+// Decodes the BLP file blp and writes it as the TGA file tga, as WriteTgaFile does. Only the
+// file's first 160 bytes are read, then, once its header passed, the ranges the header names for
+// the first mip level, never the whole file.
 TgaOutcome ConvertBlpToTga(const std::filesystem::path& blp, const std::filesystem::path& tga,
                            TextureFailure& failure, NameHolder* holder = nullptr);
 

@@ -31,6 +31,7 @@ int Check(const std::vector<std::string>& arguments) {
 
 int wmain(int, wchar_t**) {
     const int status = Check(CommandLineArguments());
+    FlushOutput(); // every line out before the key wait
     WaitForKeyIfOwnWindow();
     return status;
 }

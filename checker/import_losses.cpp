@@ -75,7 +75,13 @@ void CountPivots(const ParsedModel& parsed, ImportLosses& losses) {
         if (!HasOwnPivot(parsed, helper.objectId)) ++losses.helpersWithoutPivot;
 }
 
-void CountTexture(const FoundTexture& found, const TextureRecord& texture, ImportLosses& losses) {
+NamedTexture NamedTextureOf(int32_t textureId, const TextureRecord& texture) {
+    return {textureId, std::string(texture.imageName,
+                                   TextLength(texture.imageName, sizeof texture.imageName))};
+}
+
+void CountTexture(const FoundTexture& found, int32_t textureId, const TextureRecord& texture,
+                  ImportLosses& losses) {
     switch (found.source) {
     case TextureSource::ModelFolder:
         ++losses.texturesBesideModel;
@@ -92,6 +98,12 @@ void CountTexture(const FoundTexture& found, const TextureRecord& texture, Impor
         return;
     case TextureSource::LeftOut:
         ++losses.texturesWithLongPaths;
+        return;
+    case TextureSource::DeviceName:
+        losses.texturesNamedLikeDevices.push_back(NamedTextureOf(textureId, texture));
+        return;
+    case TextureSource::ColonInName:
+        losses.texturesNamedWithColons.push_back(NamedTextureOf(textureId, texture));
         return;
     }
     BlpTexture blp;
@@ -111,8 +123,8 @@ void CountTextures(const ParsedModel& parsed, const char* filePath, FolderListin
             seen[size_t(textureId)] = true;
             FoundTexture found;
             LookUpTexture(filePath, *texture, listings, found);
-            if (found.source == TextureSource::LeftOut || paths.insert(found.path).second)
-                CountTexture(found, *texture, losses);
+            if (IsLeftOut(found) || paths.insert(found.path).second)
+                CountTexture(found, textureId, *texture, losses);
         }
     }
 }

@@ -14,6 +14,12 @@ namespace tarnvel {
 struct ParsedModel;
 class FolderListings;
 
+// A texture by its id in the model and its file name as stored.
+struct NamedTexture {
+    int32_t id = 0;
+    std::string name;
+};
+
 struct ImportLosses {
     // Vertices with an influence whose node the influence step could not find (node -1).
     uint64_t verticesWithUnknownNodes = 0;
@@ -38,6 +44,11 @@ struct ImportLosses {
     // Textures left out because nothing is found and the model's folder and their file name
     // pass the host's field.
     uint64_t texturesWithLongPaths = 0;
+    // Textures left out because nothing is found and their file names are a device's or hold a
+    // colon (a drive or a file's stream), which the host would open: each by its id and file
+    // name, in the order the import attaches them.
+    std::vector<NamedTexture> texturesNamedLikeDevices;
+    std::vector<NamedTexture> texturesNamedWithColons;
     // Geosets the reader left out as coarser levels of detail.
     uint64_t coarserGeosets = 0;
     // Textures that physically based materials name besides their diffuse one.

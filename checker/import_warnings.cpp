@@ -95,6 +95,37 @@ std::string LongTexturePaths(uint64_t textures) {
            " would be longer than the 255 characters the host takes.";
 }
 
+// "textures 2 and 5 (COM1.blp and NUL)" as the clauses below begin, by id and then names.
+std::string TexturesWithNames(const std::vector<NamedTexture>& textures, const char* what) {
+    std::vector<std::string> ids;
+    std::vector<std::string> names;
+    for (const NamedTexture& texture : textures) {
+        ids.push_back(WithSeparators(uint64_t(texture.id)));
+        names.push_back(PrintableText(texture.name));
+    }
+    const uint64_t n = textures.size();
+    return NounFor(n, "texture ", "textures ") + ListOf(ids) + " " + what + " (" + ListOf(names) +
+           ")";
+}
+
+// Names the host would open as a device, or past a colon as a drive's folder or a file's
+// stream: the import gives no path for them.
+std::string TexturesNamedLikeDevices(const std::vector<NamedTexture>& textures) {
+    const uint64_t n = textures.size();
+    return TexturesWithNames(textures,
+                             NounFor(n, "is named like a device", "are named like devices")) +
+           ": " + NounFor(n, "it is", "they are") + " left out.";
+}
+
+std::string TexturesNamedWithColons(const std::vector<NamedTexture>& textures) {
+    const uint64_t n = textures.size();
+    return TexturesWithNames(textures,
+                             NounFor(n, "has a colon in its name", "have a colon in their names")) +
+           ", so that " + NounFor(n, "its path", "their paths") +
+           " would name a drive's folder or a file's stream: " + NounFor(n, "it is", "they are") +
+           " left out.";
+}
+
 std::string CoarserGeosets(uint64_t geosets) {
     return Counted(geosets, "geoset", "geosets") + " " +
            NounFor(geosets, "is left out as a coarser level", "are left out as coarser levels") +
@@ -192,6 +223,10 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
     BlpWarnings(losses.blpTextures, warnings);
     if (losses.texturesWithLongPaths > 0)
         warnings.push_back(LongTexturePaths(losses.texturesWithLongPaths));
+    if (!losses.texturesNamedLikeDevices.empty())
+        warnings.push_back(TexturesNamedLikeDevices(losses.texturesNamedLikeDevices));
+    if (!losses.texturesNamedWithColons.empty())
+        warnings.push_back(TexturesNamedWithColons(losses.texturesNamedWithColons));
     if (losses.coarserGeosets > 0) warnings.push_back(CoarserGeosets(losses.coarserGeosets));
     if (losses.hdTexturesLeftOut > 0) warnings.push_back(HdTextures(losses.hdTexturesLeftOut));
     if (losses.geosetsWithoutFaces > 0)

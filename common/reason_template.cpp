@@ -15,10 +15,6 @@ void Digits(TextOut& out, uint64_t value, bool separated) {
     out.Text(digits);
 }
 
-bool IsTagCharacter(uint32_t c) {
-    return c >= 0x21 && c <= 0x7E && c != '\'';
-}
-
 // The noun at rest (after its space) in the singular when it is one of the reasons' nouns;
 // answers where the noun ends, or rest when there is none.
 const char* Singular(TextOut& out, const char* rest) {
@@ -135,29 +131,18 @@ void TextOut::Size(uint64_t bytes) {
     Text(units[u]);
 }
 
+void TextOut::Channels(uint64_t count) {
+    if (count != 1) {
+        Number(count);
+        Char(' ');
+    }
+    Text(NounFor(count, "one channel", "channels"));
+}
+
 void TextOut::Tag(uint64_t value) {
-    const uint32_t word = uint32_t(value);
-    int printable = 0;
-    for (int i = 0; i < 4; ++i)
-        printable += IsTagCharacter((word >> (8 * i)) & 0xFF) ? 1 : 0;
-    if (printable > 0) {
-        Char('\'');
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t c = (word >> (8 * i)) & 0xFF;
-            Char(IsTagCharacter(c) ? char(c) : '?');
-        }
-        Char('\'');
-        if (printable == 4) return;
-        Text(" (");
-    }
-    // The bytes in file order, as a hex dump shows them.
-    Text("0x");
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t c = (word >> (8 * i)) & 0xFF;
-        Char("0123456789ABCDEF"[c >> 4]);
-        Char("0123456789ABCDEF"[c & 0xF]);
-    }
-    if (printable > 0) Char(')');
+    char tag[kTagTextSize];
+    WriteTag(uint32_t(value), tag);
+    Text(tag);
 }
 
 void ExpandReasonTemplate(const char* text, const uint64_t* values, size_t valueCount,
@@ -165,7 +150,7 @@ void ExpandReasonTemplate(const char* text, const uint64_t* values, size_t value
     size_t next = 0;
     const auto take = [&] { return next < valueCount ? values[next++] : 0; };
     for (const char* p = text; *p != '\0';) {
-        if (*p != '%' || p[1] == '\0' || std::strchr("ndvbtis", p[1]) == nullptr) {
+        if (*p != '%' || p[1] == '\0' || std::strchr("ndvbtics", p[1]) == nullptr) {
             out.Char(*p++);
             continue;
         }
@@ -181,6 +166,7 @@ void ExpandReasonTemplate(const char* text, const uint64_t* values, size_t value
         if (kind == 'd') out.Signed(int64_t(value));
         if (kind == 'b') out.Size(value);
         if (kind == 't') out.Tag(value);
+        if (kind == 'c') out.Channels(value);
         if (kind == 'i') {
             const ItemWords words = WordsFor(CountedItem(take()));
             out.Text(words.verb);

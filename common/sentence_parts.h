@@ -34,6 +34,46 @@ inline const char* NounFor(uint64_t count, const char* singular, const char* plu
     return count == 1 ? singular : plural;
 }
 
+// Room for a four-byte tag as a line names it ("'AB?D' (0x41420044)") and a NUL.
+constexpr size_t kTagTextSize = 20;
+
+// A file's four-byte tag (a chunk's, a texture's FourCC), its first byte in the word's lowest, as
+// a line names it: its four characters in quotes when all are printable; else its printable ones,
+// '?' for the others, beside the bytes in hexadecimal, or the hexadecimal alone when none is
+// printable: no byte of the file reaches a line unescaped. Answers the length.
+inline size_t WriteTag(uint32_t word, char (&text)[kTagTextSize]) {
+    const auto shown = [](uint32_t c) { return c >= 0x21 && c <= 0x7E && c != '\''; };
+    size_t n = 0;
+    int printable = 0;
+    for (int i = 0; i < 4; ++i)
+        printable += shown((word >> (8 * i)) & 0xFF) ? 1 : 0;
+    if (printable > 0) {
+        text[n++] = '\'';
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t c = (word >> (8 * i)) & 0xFF;
+            text[n++] = shown(c) ? char(c) : '?';
+        }
+        text[n++] = '\'';
+        if (printable < 4) {
+            text[n++] = ' ';
+            text[n++] = '(';
+        }
+    }
+    if (printable < 4) {
+        // The bytes in file order, as a hex dump shows them.
+        text[n++] = '0';
+        text[n++] = 'x';
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t c = (word >> (8 * i)) & 0xFF;
+            text[n++] = "0123456789ABCDEF"[c >> 4];
+            text[n++] = "0123456789ABCDEF"[c & 0xF];
+        }
+        if (printable > 0) text[n++] = ')';
+    }
+    text[n] = '\0';
+    return n;
+}
+
 // Whether a character may stand in a line as it is: it is none of the controls, ASCII's (below
 // 0x20, and 0x7F) or those of the C1 block (0x80 to 0x9F).
 inline bool IsPrintable(char32_t c) {

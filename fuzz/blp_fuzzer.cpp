@@ -1,9 +1,12 @@
-// libFuzzer target for the BLP texture reader and the TGA writer: one input is one BLP file,
-// converted to a TGA as the checker's --tga converts it. Besides the sanitizers, every input is
-// held to the conversion's promise: a TGA written is whole, of the header's size and holds the
-// decoded pixels, or nothing at all is written (no TGA, no temporary file); a refusal says why;
-// and the header check the checker runs on the first bytes alone refuses what the conversion
-// refuses for its header, in the same words, and nothing else.
+// libFuzzer target for the texture readers and the TGA writer: one input is one BLP file,
+// converted to a TGA as the checker's --tga converts it, or, when it starts with "DDS ", one DDS
+// file, decoded and written as a TGA. Besides the sanitizers, every input is held to the
+// conversion's promise: a TGA written is whole, of the header's size and holds the decoded
+// pixels, or nothing at all is written (no TGA, no temporary file); a refusal says why. The
+// header check the checker runs on a BLP file's first bytes alone refuses what the conversion
+// refuses for its header, in the same words, and nothing else; a DDS file decodes alike from its
+// header and first level alone, handed over in a buffer of just their size. libsquish, which
+// decodes the BC1 to BC3 blocks, is Debian's own build, not instrumented: its inside is not seen.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,8 @@
 
 #include "checker/blp_to_tga.h"
 #include "textures/blp_texture.h"
+#include "textures/dds_header.h"
+#include "textures/dds_texture.h"
 #include "textures/tga_file.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +83,50 @@ void CheckHeaderAgrees(const uint8_t* data, size_t size, TgaOutcome outcome,
     }
 }
 
+void CheckRefusal(const TextureFailure& failure) {
+    if (fs::exists(gTga)) Fail("a refused texture left a TGA", 0);
+    if (failure.kind == TextureFailureKind::None) Fail("a refusal without a reason", 0);
+    const std::string text = TextureFailureText(failure);
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E) Fail("a reason that is not plain ASCII", c);
+}
+
+// The TGA written is the image's header and pixels; it is removed for the next input.
+void CheckTga(TextureImage& image) {
+    const std::vector<uint8_t> tga = ReadAll(gTga);
+    fs::remove(gTga);
+    if (tga.size() != kTgaHeaderSize + image.ByteCount())
+        Fail("a TGA not of the image's size", (long long)tga.size());
+    const TgaBytes expected = TgaFileBytes(image);
+    if (std::memcmp(tga.data(), expected.data, kTgaHeaderSize) != 0) Fail("a wrong TGA header", 0);
+    if (std::memcmp(tga.data() + kTgaHeaderSize, image.pixels.get(), image.ByteCount()) != 0)
+        Fail("TGA pixels that are not the decoded ones", 0);
+}
+
+int ConvertDds(const uint8_t* data, size_t size) {
+    TextureFailure failure;
+    TextureImage image;
+    if (!DecodeDds(data, size, image, failure)) {
+        if (image.pixels != nullptr) Fail("a refusal that kept pixels", 0);
+        CheckRefusal(failure);
+        return 0;
+    }
+    if (image.width != U32(data, size, 16) || image.height != U32(data, size, 12))
+        Fail("a DDS decoded at another size than its header's", image.width);
+    DdsLayout layout;
+    if (!ReadDdsHeader(data, size, size, layout, failure) || layout.LevelEnd() > size)
+        Fail("a DDS decoded whose header does not read", 0);
+    const std::vector<uint8_t> level(data, data + layout.LevelEnd());
+    TextureImage fromLevel;
+    if (!DecodeDds(level.data(), level.size(), fromLevel, failure) ||
+        std::memcmp(fromLevel.pixels.get(), image.pixels.get(), image.ByteCount()) != 0)
+        Fail("the header and first level alone decode otherwise", 0);
+    if (WriteTgaFile(image, gTga, failure) != TgaOutcome::Written) Fail("no TGA written", 0);
+    if (fs::exists(TgaTemporaryPath(gTga, 0))) Fail("a temporary file was left", 0);
+    CheckTga(image);
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -91,6 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return ConvertDds(data, size);
     std::FILE* file = std::fopen(gBlp.c_str(), "wb");
     if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) ||
         std::fclose(file) != 0)
@@ -102,24 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (outcome == TgaOutcome::AlreadyThere) Fail("a TGA from an earlier input", 0);
     CheckHeaderAgrees(data, size, outcome, failure);
     if (outcome == TgaOutcome::Failed) {
-        if (fs::exists(gTga)) Fail("a refused texture left a TGA", 0);
-        if (failure.kind == TextureFailureKind::None) Fail("a refusal without a reason", 0);
-        const std::string text = TextureFailureText(failure);
-        for (char c : text)
-            if (c < 0x20 || c > 0x7E) Fail("a reason that is not plain ASCII", c);
+        CheckRefusal(failure);
         return 0;
     }
 
-    const uint32_t width = U32(data, size, 12), height = U32(data, size, 16);
-    const std::vector<uint8_t> tga = ReadAll(gTga);
-    fs::remove(gTga);
-    if (tga.size() != kTgaHeaderSize + size_t(width) * height * 4)
-        Fail("a TGA not of the header's size", (long long)tga.size());
     TextureImage image;
     if (!DecodeBlp(data, size, image, failure)) Fail("written, but not decoded again", 0);
-    const TgaBytes expected = TgaFileBytes(image);
-    if (std::memcmp(tga.data(), expected.data, kTgaHeaderSize) != 0) Fail("a wrong TGA header", 0);
-    if (std::memcmp(tga.data() + kTgaHeaderSize, image.pixels.get(), image.ByteCount()) != 0)
-        Fail("TGA pixels that are not the decoded ones", 0);
+    if (image.width != U32(data, size, 12) || image.height != U32(data, size, 16))
+        Fail("a TGA not of the header's size", image.width);
+    CheckTga(image);
     return 0;
 }

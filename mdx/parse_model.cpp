@@ -110,17 +110,45 @@ struct LastFormatChunk {
     uint64_t end = 0;
 };
 
+// Where the walk landed on bytes that are no chunk, the size that led it there, that of the last
+// chunk of the format it passed (or of the chunk before, when there is none), is the likely
+// fault, and the reason says so rather than naming bytes of data as a chunk. False when no
+// chunk was passed: there is no size to blame.
+bool NoteDamagedAfter(const LastFormatChunk& last, const LastFormatChunk& previous) {
+    const LastFormatChunk& blamed = last.seen ? last : previous;
+    if (!blamed.seen) return false;
+    NoteFailure(FailureKind::DamagedAfterChunk, blamed.tag, blamed.start, blamed.bodySize,
+                blamed.end);
+    return true;
+}
+
 // A chunk that claims more than the file holds. When its tag is none of the format's, the walk
-// did not land on a chunk: the size that led it there, that of the last chunk of the format it
-// passed (or of the chunk before, when there is none), is the likely fault, and the reason says
-// so rather than naming bytes of data as a chunk.
+// did not land on a chunk.
 int NoteChunkPastEnd(const ByteCursor& cursor, uint32_t tag, uint32_t chunkStart, uint32_t bodySize,
                      const LastFormatChunk& last, const LastFormatChunk& previous) {
-    const LastFormatChunk& blamed = last.seen ? last : previous;
-    if (!IsFormatChunkTag(tag) && blamed.seen)
-        return NoteFailure(FailureKind::DamagedAfterChunk, blamed.tag, blamed.start,
-                           blamed.bodySize, blamed.end);
+    if (!IsFormatChunkTag(tag) && NoteDamagedAfter(last, previous)) return 0;
     return NoteFailure(FailureKind::ChunkPastEnd, tag, chunkStart, bodySize, cursor.size);
+}
+
+// Whether the bytes left, fewer than a header's 8, begin one of the format's tags: a chunk cut
+// short. Bytes that begin none are no chunk, as in a whole file whose last chunk declares a few
+// bytes fewer than it holds.
+bool BeginsAFormatTag(const ByteCursor& cursor) {
+    const uint32_t length = RemainingBytes(cursor) < 4 ? RemainingBytes(cursor) : 4;
+    for (ChunkTag known : kFormatChunkTags) {
+        bool begins = true;
+        for (uint32_t i = 0; i < length; ++i)
+            begins = begins && cursor.data[cursor.position + i] == uint8_t(known >> (8 * i));
+        if (begins) return true;
+    }
+    return false;
+}
+
+// Fewer than 8 bytes after the last chunk.
+int NoteHeaderCut(const ByteCursor& cursor, const LastFormatChunk& last,
+                  const LastFormatChunk& previous) {
+    if (!BeginsAFormatTag(cursor) && NoteDamagedAfter(last, previous)) return 0;
+    return NoteFailure(FailureKind::ChunkHeaderCut, cursor.position, RemainingBytes(cursor));
 }
 
 // A second chunk of a kind read once, when an earlier one held records: those would be lost.
@@ -150,8 +178,7 @@ int WalkChunks(ByteCursor& cursor, ParsedModel& model, Pass pass) {
     LastFormatChunk previous; // the chunk before, of any tag
     RepeatedChunk repeated;
     for (;;) {
-        TARNVEL_CHECK(HasBytes(cursor, 8), FailureKind::ChunkHeaderCut, cursor.position,
-                      RemainingBytes(cursor));
+        if (!HasBytes(cursor, 8)) return NoteHeaderCut(cursor, last, previous);
         const uint32_t chunkStart = cursor.position;
         uint32_t tag = 0;
         uint32_t bodySize = 0;

@@ -25,15 +25,22 @@ bool IsConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-void Write(DWORD which, std::FILE* stream, const std::string& text) {
-    const HANDLE handle = GetStdHandle(which);
-    if (IsConsole(handle)) {
-        const std::wstring wide = WideOf(text, CP_UTF8);
-        DWORD written = 0;
-        WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
-        return;
-    }
-    Put(stream, text);
+void ToConsole(HANDLE console, const std::string& text) {
+    const std::wstring wide = WideOf(text, CP_UTF8);
+    DWORD written = 0;
+    WriteConsoleW(console, wide.data(), DWORD(wide.size()), &written, nullptr);
+}
+
+// Standard output that is no console (a file, a pipe, NUL, which the C runtime takes for a
+// terminal and writes a byte at a time) is written in blocks, and FlushOutput writes out what is
+// held; a console gets each text as it comes. Asked once, before the first text.
+bool OutputIsConsole() {
+    static const bool console = [] {
+        if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) return true;
+        std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+        return false;
+    }();
+    return console;
 }
 
 #endif
@@ -43,11 +50,24 @@ void Write(DWORD which, std::FILE* stream, const std::string& text) {
 #if defined(_WIN32)
 
 void WriteOut(const std::string& text) {
-    Write(STD_OUTPUT_HANDLE, stdout, text);
+    if (OutputIsConsole())
+        ToConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    else
+        std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void WriteErr(const std::string& text) {
-    Write(STD_ERROR_HANDLE, stderr, text);
+    // What standard output holds goes first, so that both keep their order in one file.
+    if (!OutputIsConsole()) std::fflush(stdout);
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (IsConsole(handle))
+        ToConsole(handle, text);
+    else
+        Put(stderr, text);
+}
+
+void FlushOutput() {
+    std::fflush(stdout);
 }
 
 std::vector<std::string> CommandLineArguments() {
@@ -88,6 +108,8 @@ void WriteErr(const std::string& text) {
 bool HasOwnConsoleWindow() {
     return false;
 }
+
+void FlushOutput() {}
 
 void WaitForKeyIfOwnWindow() {}
 

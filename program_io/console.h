@@ -8,8 +8,11 @@
 
 namespace tarnvel {
 
+// On Windows a console gets each text as it is written; any other standard output gets it in
+// blocks, written out by FlushOutput and at exit. Natively each text is written out at once.
 void WriteOut(const std::string& text);
 void WriteErr(const std::string& text);
+void FlushOutput();
 
 #if defined(_WIN32)
 // The program's arguments in UTF-8, its name left out, split from the command line as Windows

@@ -25,15 +25,17 @@ git ls-files -z --cached --others --exclude-standard |
   TARNVEL_SOURCE_COMMIT=$commit TARNVEL_COMMITS_SINCE_RELEASE=$distance \
   scripts/package.sh "$scratch/dist" >/dev/null)
 again="$scratch/dist/$(basename "$zip")"
-# The static libjpeg-turbo the checker links: no folder, date or random name in it either.
-jpeg=build/package/libjpeg-turbo/libjpeg.a
-if ! cmp -s "$jpeg" "$copy/$jpeg"; then
-  echo "FAIL: $jpeg rebuilt in another folder differs (or is missing)" >&2
-  exit 1
-fi
+# The static libjpeg-turbo and libsquish the checker links: no folder, date or random name in
+# them either.
+for library in build/package/tarnvel_libjpeg/libjpeg.a build/package/libsquish/libsquish.a; do
+  if ! cmp -s "$library" "$copy/$library"; then
+    echo "FAIL: $library rebuilt in another folder differs (or is missing)" >&2
+    exit 1
+  fi
+done
 if cmp -s "$zip" "$again"; then
   echo "$(basename "$zip"): rebuilt in another folder, the same $(stat -c %s "$zip") bytes" \
-    "(and the same libjpeg.a)"
+    "(and the same libjpeg.a and libsquish.a)"
   exit 0
 fi
 echo "FAIL: $(basename "$zip") rebuilt in another folder differs:" >&2

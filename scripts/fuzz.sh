@@ -7,18 +7,19 @@
 #                                         (default 1); corpus in build/fuzz/corpus, findings in
 #                                         build/fuzz/findings
 #   scripts/fuzz.sh merge                 add the campaign's new coverage to fuzz/corpus
-#   scripts/fuzz.sh blp-replay            the BLP target's committed inputs once (fuzz/blp_corpus,
-#                                         with its seeds and ../shared/corpus/textures)
-#   scripts/fuzz.sh blp-run SECONDS [JOBS]  a campaign of the BLP target, in build/fuzz/blp-corpus
-#                                         and build/fuzz/blp-findings
+#   scripts/fuzz.sh blp-replay            the texture target's committed inputs once
+#                                         (fuzz/blp_corpus, with its seeds and
+#                                         ../shared/corpus/textures)
+#   scripts/fuzz.sh blp-run SECONDS [JOBS]  a campaign of the texture target, in
+#                                         build/fuzz/blp-corpus and build/fuzz/blp-findings
 #   scripts/fuzz.sh blp-merge             add its new coverage to fuzz/blp_corpus
 #   scripts/fuzz.sh ci                    both replays, then a campaign of one minute on 4
-#                                         processes: 45 s of imports, 15 s of BLP files
+#                                         processes: 45 s of imports, 15 s of texture files
 #
 # run, blp-run and ci fail when the campaign wrote a finding (crash, leak, timeout,
 # out-of-memory). Every input of the import target is one whole import through the reference
 # host; see fuzz/import_fuzzer.cpp for what is checked beyond the sanitizers. Every input of the
-# BLP target is one BLP file converted to TGA (fuzz/blp_fuzzer.cpp).
+# texture target is one BLP or DDS file converted to TGA (fuzz/blp_fuzzer.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -154,7 +155,7 @@ case "${1:-}" in
     "$blp_fuzzer" "${blp_common[@]}" -merge=1 "$root/fuzz/blp_corpus" "$small"
     ;;
   *)
-    sed -n '2,23p' "$0" >&2
+    sed -n '2,22p' "$0" >&2
     exit 2
     ;;
 esac

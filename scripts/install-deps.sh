@@ -4,19 +4,20 @@
 set -euo pipefail
 
 case "${1:-all}" in
-  # The sample import: the native plug-in and the reference host, nothing else.
-  demo) packages=(cmake make g++) ;;
+  # The sample import: the native plug-in and the reference host, whose checker links the texture
+  # readers' libraries.
+  demo) packages=(cmake make g++ libjpeg62-turbo-dev libsquish-dev) ;;
   # The release package: the 32-bit DLL alone (the win32 thread model's compilers), and Python
   # for the zip.
   package) packages=(cmake make python3 g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
-                     binutils-mingw-w64-i686 mingw-w64-i686-dev libjpeg62-turbo-dev dpkg-dev) ;;
+                     binutils-mingw-w64-i686 mingw-w64-i686-dev libjpeg62-turbo-dev libsquish-dev dpkg-dev) ;;
   # The Windows build wants both thread models: win32 for the DLL, posix for its tests and hosts.
   all) packages=(cmake make g++ python3 clang-format shellcheck libgtest-dev libgmock-dev googletest libbenchmark-dev
                  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
                  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
                  binutils-mingw-w64-i686 mingw-w64-i686-dev
                  clang-14 libclang-rt-14-dev
-                 libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil dpkg-dev) ;;
+                 libjpeg62-turbo-dev libjpeg-turbo-progs libsquish-dev python3-pil dpkg-dev) ;;
   *) echo "usage: install-deps.sh [demo|package|all]" >&2; exit 2 ;;
 esac
 
@@ -37,15 +38,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The 32-bit Windows checker links libjpeg-turbo statically, cross-built from Debian's own source
-# package of the version installed natively, so that both decode alike. Fetched once into
-# /usr/src/tarnvel-libjpeg-turbo (the build trees read it from there, cmake/libjpeg-mingw.cmake).
+# The 32-bit Windows checker links libjpeg-turbo and libsquish statically, cross-built from
+# Debian's own source packages of the versions installed natively, so that both decode alike.
+# Each is fetched once into its folder under /usr/src, stamped with its version in
+# DEBIAN_VERSION (the build trees read them from there: cmake/libjpeg.cmake, cmake/libsquish.cmake);
+# the fuzz build compiles the same sources with the fuzzer's instrumentation.
 [ "${1:-all}" = demo ] && exit 0
-jpeg_src=/usr/src/tarnvel-libjpeg-turbo
-jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo-dev)
-[ "$(cat "$jpeg_src/DEBIAN_VERSION" 2>/dev/null)" = "$jpeg_version" ] && exit 0
-if ! apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -qx "Version: $jpeg_version"; then
-  # A source line beside each of the release's own binary lines, deb822 stanzas or one-line.
+
+# A source line beside each of the release's own binary lines, deb822 stanzas or one-line, once.
+deb_src_added=no
+add_deb_src() {
+  [ "$deb_src_added" = no ] || return 0
+  deb_src_added=yes
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   for file in /etc/apt/sources.list.d/*.sources; do
     [ ! -f "$file" ] || awk -v release="$codename" '
@@ -61,14 +65,30 @@ if ! apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -qx "Version: $jpeg_vers
   done | grep . | "${as_root[@]}" tee /etc/apt/sources.list.d/tarnvel-deb-src.list >/dev/null ||
     "${as_root[@]}" rm -f /etc/apt/sources.list.d/tarnvel-deb-src.list
   "${as_root[@]}" apt-get update -qq
-fi
-echo "fetching the libjpeg-turbo $jpeg_version sources into $jpeg_src" >&2
-scratch=$(mktemp -d)
-chmod 755 "$scratch" # apt-get fetches as its own user
-trap 'rm -rf "$scratch"' EXIT
-(cd "$scratch" && apt-get source -qq --only-source "libjpeg-turbo=$jpeg_version" >/dev/null)
-unpacked=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*')
-[ -f "$unpacked/CMakeLists.txt" ] || { echo "apt-get source gave no libjpeg-turbo tree" >&2; exit 1; }
-echo "$jpeg_version" >"$unpacked/DEBIAN_VERSION"
-"${as_root[@]}" rm -rf "$jpeg_src"
-"${as_root[@]}" cp -r "$unpacked" "$jpeg_src"
+}
+
+# fetch_source SOURCE_PACKAGE BINARY_PACKAGE FOLDER: the source package of the version of
+# BINARY_PACKAGE installed, unpacked into FOLDER unless it already holds that version. Both build
+# with CMake.
+scratch=""
+trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
+fetch_source() {
+  local source=$1 binary=$2 folder=$3 version unpacked
+  version=$(dpkg-query -W -f='${source:Version}' "$binary")
+  [ "$(cat "$folder/DEBIAN_VERSION" 2>/dev/null)" = "$version" ] && return 0
+  apt-cache showsrc "$source" 2>/dev/null | grep -qx "Version: $version" || add_deb_src
+  echo "fetching the $source $version sources into $folder" >&2
+  scratch=$(mktemp -d)
+  chmod 755 "$scratch" # apt-get fetches as its own user
+  (cd "$scratch" && apt-get source -qq --only-source "$source=$version" >/dev/null)
+  unpacked=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d -name "$source-*")
+  [ -f "$unpacked/CMakeLists.txt" ] || { echo "apt-get source gave no $source tree" >&2; exit 1; }
+  echo "$version" >"$unpacked/DEBIAN_VERSION"
+  "${as_root[@]}" rm -rf "$folder"
+  "${as_root[@]}" cp -r "$unpacked" "$folder"
+  rm -rf "$scratch"
+  scratch=""
+}
+
+fetch_source libjpeg-turbo libjpeg62-turbo-dev /usr/src/tarnvel-libjpeg-turbo
+fetch_source libsquish libsquish-dev /usr/src/tarnvel-libsquish

@@ -52,6 +52,7 @@ scripts/fuzz.sh ci
 echo "== benchmarks, one smoke pass (no timing judged)" >&2
 scripts/bench.sh --smoke
 scripts/bench-blp.sh 64 >/dev/null
+scripts/bench-dds.sh 64 >/dev/null
 
 echo "== 32-bit Windows build" >&2
 cmake --preset windows "${strict[@]}" >/dev/null

@@ -23,7 +23,7 @@ uint32_t U32At(const uint8_t* bytes, size_t offset) {
 }
 
 // Where the header, with what follows it for the content, ends; the mip level must lie after it
-// and inside the file.
+// and inside the file, and be no larger than its picture can need.
 int CheckMipLevel(const BlpHeader& header, uint64_t size, uint64_t headerEnd,
                   TextureFailure& failure) {
     if (header.mipSize == 0) return Refuse(failure, TextureFailureKind::MipEmpty);
@@ -32,6 +32,10 @@ int CheckMipLevel(const BlpHeader& header, uint64_t size, uint64_t headerEnd,
     if (header.mipOffset > size || header.mipSize > size - header.mipOffset)
         return Refuse(failure, TextureFailureKind::MipPastEnd, header.mipOffset, header.mipSize,
                       size);
+    const uint64_t most = MostBytesForPicture(header.width, header.height);
+    if (header.mipSize > most)
+        return Refuse(failure, TextureFailureKind::MipTooBig, header.mipSize, header.width,
+                      header.height, most);
     return 1;
 }
 
@@ -43,6 +47,10 @@ int CheckJpegHeader(const uint8_t* first, uint64_t size, BlpHeader& header,
     if (header.jpegHeaderSize > size - kJpegHeaderStart)
         return Refuse(failure, TextureFailureKind::JpegHeaderPastEnd, header.jpegHeaderSize,
                       kJpegHeaderStart + uint64_t(header.jpegHeaderSize), size);
+    const uint64_t most = MostBytesForPicture(header.width, header.height);
+    if (header.jpegHeaderSize > most)
+        return Refuse(failure, TextureFailureKind::JpegHeaderTooBig, header.jpegHeaderSize,
+                      header.width, header.height, most);
     return CheckMipLevel(header, size, kJpegHeaderStart + uint64_t(header.jpegHeaderSize), failure);
 }
 
@@ -61,27 +69,23 @@ int CheckPaletteHeader(uint64_t size, BlpHeader& header, TextureFailure& failure
     return 1;
 }
 
-int AllocatePixels(uint32_t width, uint32_t height, TextureImage& image, TextureFailure& failure) {
-    // At most 8192 * 8192 * 4 bytes and the room: the sum fits a 32-bit size_t.
-    const size_t count = size_t(width) * height * 4;
-    // calloc: zero is transparent black, what a smaller JPEG leaves around itself.
-    auto* block = static_cast<uint8_t*>(std::calloc(kImageHeaderRoom + count, 1));
-    if (block == nullptr) return Refuse(failure, TextureFailureKind::OutOfMemory, count);
-    image.pixels.reset(block + kImageHeaderRoom);
-    image.width = width;
-    image.height = height;
-    return 1;
+// What the JPEG decoder asks for once the JPEG's header has passed.
+struct PixelsWanted {
+    const BlpHeader* header;
+    TextureImage* image;
+    TextureFailure* failure;
+};
+
+uint8_t* PixelsFor(void* context) {
+    const PixelsWanted& wanted = *static_cast<const PixelsWanted*>(context);
+    if (!AllocatePixels(wanted.header->width, wanted.header->height, *wanted.image,
+                        *wanted.failure))
+        return nullptr;
+    return wanted.image->pixels.get();
 }
 
-int DecodeJpegContent(const uint8_t* bytes, const BlpHeader& header, TextureImage& image,
-                      TextureFailure& failure) {
-    if (!AllocatePixels(header.width, header.height, image, failure)) return 0;
-
-    JpegProblem problem;
-    if (DecodeRawJpeg(bytes + kJpegHeaderStart, header.jpegHeaderSize, bytes + header.mipOffset,
-                      header.mipSize, header.width, header.height, kTextureMaxSide,
-                      kTextureMaxJpegScans, image.pixels.get(), &problem))
-        return 1;
+int RefuseForJpeg(const JpegProblem& problem, const BlpHeader& header, uint64_t memoryBound,
+                  TextureFailure& failure) {
     switch (problem.kind) {
     case kJpegNotFourChannels:
         return Refuse(failure, TextureFailureKind::JpegNotFourChannels, problem.values[0]);
@@ -90,11 +94,43 @@ int DecodeJpegContent(const uint8_t* bytes, const BlpHeader& header, TextureImag
                       problem.values[1], kTextureMaxSide);
     case kJpegTooManyScans:
         return Refuse(failure, TextureFailureKind::JpegTooManyScans, problem.values[0]);
+    case kJpegNotFirstLevel:
+        return Refuse(failure, TextureFailureKind::JpegNotFirstLevel, problem.values[0],
+                      problem.values[1], header.width, header.height);
+    case kJpegNoEnd:
+        return Refuse(failure, TextureFailureKind::JpegNoEnd, header.mipSize);
+    case kJpegPastMemoryBound:
+        return Refuse(failure, TextureFailureKind::JpegPastMemoryBound, header.width, header.height,
+                      memoryBound);
     case kJpegOutOfMemory:
         return RefuseSaying(failure, TextureFailureKind::JpegOutOfMemory, problem.message);
+    case kJpegNoPixels:
+        return 0; // AllocatePixels said why
     default:
         return RefuseSaying(failure, TextureFailureKind::JpegDamaged, problem.message);
     }
+}
+
+int DecodeJpegContent(const BlpHeader& header, const uint8_t* jpegHeader, const uint8_t* level,
+                      TextureImage& image, TextureFailure& failure) {
+    PixelsWanted wanted{&header, &image, &failure};
+    const uint64_t memoryBound = JpegMemoryBound(header.width, header.height);
+    JpegRequest request{};
+    request.head = jpegHeader;
+    request.headSize = header.jpegHeaderSize;
+    request.body = level;
+    request.bodySize = header.mipSize;
+    request.width = header.width;
+    request.height = header.height;
+    request.maxSide = kTextureMaxSide;
+    request.maxScans = kTextureMaxJpegScans;
+    // At most about 540 MB (8192 x 8192 pixels): it fits a 32-bit size_t.
+    request.maxMemory = size_t(memoryBound);
+    request.pixelsFor = PixelsFor;
+    request.context = &wanted;
+    JpegProblem problem;
+    if (DecodeRawJpeg(&request, &problem)) return 1;
+    return RefuseForJpeg(problem, header, memoryBound, failure);
 }
 
 // The alpha of pixel i, of a map of bits alpha bits a pixel, least significant first.
@@ -122,11 +158,9 @@ void SpreadPalette(const uint8_t* palette, const uint8_t* indices, TextureImage&
     }
 }
 
-int DecodePaletteContent(const uint8_t* bytes, const BlpHeader& header, TextureImage& image,
-                         TextureFailure& failure) {
+int DecodePaletteContent(const BlpHeader& header, const uint8_t* palette, const uint8_t* indices,
+                         TextureImage& image, TextureFailure& failure) {
     if (!AllocatePixels(header.width, header.height, image, failure)) return 0;
-    const uint8_t* palette = bytes + kHeaderSize;
-    const uint8_t* indices = bytes + header.mipOffset;
     switch (header.alphaBits) {
     case 8:
         SpreadPalette<8>(palette, indices, image);
@@ -145,6 +179,27 @@ int DecodePaletteContent(const uint8_t* bytes, const BlpHeader& header, TextureI
 }
 
 } // namespace
+
+uint64_t MostBytesForPicture(uint32_t width, uint32_t height) {
+    return uint64_t(width) * height * 4 + kBlpSlackBytes;
+}
+
+uint64_t JpegMemoryBound(uint32_t width, uint32_t height) {
+    // Blocks of 8 x 8 a row and a column, with room to pad each to a multiple of 4; 64
+    // coefficients of 2 bytes a block, four channels.
+    const uint64_t blocksWide = (uint64_t(width) + 7) / 8 + 3;
+    const uint64_t blocksHigh = (uint64_t(height) + 7) / 8 + 3;
+    const uint64_t coefficients = 4 * blocksWide * blocksHigh * 128;
+    // Before the buffer: rows of the width for every channel (about 130 bytes a column at most,
+    // measured), tables and the decoder's own records (about 25 KB).
+    return coefficients + 256 * uint64_t(width) + 64 * 1024;
+}
+
+BlpRanges RangesOf(const BlpHeader& header) {
+    if (header.content == kJpegContent)
+        return {kJpegHeaderStart, header.jpegHeaderSize, header.mipOffset, header.mipSize};
+    return {kHeaderSize, uint32_t(kPaletteEnd - kHeaderSize), header.mipOffset, header.mipSize};
+}
 
 int CheckBlpHeader(const uint8_t* first, uint64_t fileSize, BlpHeader& header,
                    TextureFailure& failure) {
@@ -176,15 +231,23 @@ int CheckBlpHeader(const uint8_t* first, uint64_t fileSize, BlpHeader& header,
                                           : CheckPaletteHeader(fileSize, header, failure);
 }
 
+int DecodeBlpLevel(const BlpHeader& header, const uint8_t* content, const uint8_t* level,
+                   TextureImage& image, TextureFailure& failure) {
+    image = TextureImage{};
+    const int decoded = header.content == kJpegContent
+                            ? DecodeJpegContent(header, content, level, image, failure)
+                            : DecodePaletteContent(header, content, level, image, failure);
+    if (!decoded) image = TextureImage{};
+    return decoded;
+}
+
 int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure) {
     image = TextureImage{};
     BlpHeader header{};
     if (!CheckBlpHeader(bytes, size, header, failure)) return 0;
-    const int decoded = header.content == kJpegContent
-                            ? DecodeJpegContent(bytes, header, image, failure)
-                            : DecodePaletteContent(bytes, header, image, failure);
-    if (!decoded) image = TextureImage{};
-    return decoded;
+    const BlpRanges ranges = RangesOf(header);
+    return DecodeBlpLevel(header, bytes + ranges.contentOffset, bytes + ranges.levelOffset, image,
+                          failure);
 }
 
 } // namespace tarnvel

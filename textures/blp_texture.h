@@ -1,44 +1,41 @@
 // The BLP texture reader: the first mip level of a BLP1 file, with JPEG or palette content, as
-// 32-bit pixels. Knows nothing of models, folders or the checker.
+// 32-bit pixels. Knows nothing of models, folders or the checker, and reads no file: it is handed
+// the bytes it needs, the whole file or, in two steps, the header and then the ranges it names.
 //
 //   TextureImage image;
 //   TextureFailure failure;
 //   if (!DecodeBlp(bytes, size, image, failure)) say(TextureFailureText(failure));
+//
+//   if (!CheckBlpHeader(first, fileSize, header, failure)) ...;   // the first kBlpDecidingBytes
+//   const BlpRanges ranges = RangesOf(header);                     // read those, then
+//   DecodeBlpLevel(header, content, level, image, failure);
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "textures/texture_failure.h"
+#include "textures/texture_image.h"
 
 namespace tarnvel {
 
-// The largest side a texture may have, in the header and in its JPEG.
-constexpr uint32_t kTextureMaxSide = 8192;
 // The most scans a texture's JPEG may have (a progressive one has a dozen or so; a baseline one
 // has one): each scan is one more pass over the whole image.
 constexpr uint32_t kTextureMaxJpegScans = 100;
 
-// The room an image's block holds in front of its pixels, for the header of the file they are
-// written to: a TGA's, so that the whole file is one run of bytes written in one call.
-constexpr size_t kImageHeaderRoom = 18;
+// The most bytes a texture's JPEG header, and its first mip level, may declare beyond the
+// picture's own 4 bytes a pixel: no picture needs more, and neither is read before it is checked.
+constexpr uint64_t kBlpSlackBytes = 64 * 1024;
 
-// Frees an image's block, which starts kImageHeaderRoom bytes before its pixels.
-struct FreeImageBlock {
-    void operator()(uint8_t* pixels) const { std::free(pixels - kImageHeaderRoom); }
-};
+// The most bytes the JPEG header, and the first mip level, of a texture of width x height may
+// declare: its pixels' 4 bytes each and kBlpSlackBytes.
+uint64_t MostBytesForPicture(uint32_t width, uint32_t height);
 
-// width * height pixels of 4 bytes, blue, green, red and alpha, rows from the bottom up (the order
-// of a TGA with its origin at the bottom left), with kImageHeaderRoom bytes of room before them.
-struct TextureImage {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::unique_ptr<uint8_t[], FreeImageBlock> pixels;
-
-    size_t ByteCount() const { return size_t(width) * height * 4; }
-};
+// libjpeg's memory limit for the JPEG of a texture of width x height: what every JPEG of that size
+// needs, the whole-image coefficient buffer of a progressive or multi-scan one (2 bytes a sample
+// of four channels, in blocks of 8 x 8 padded to the largest sampling factor, 4) and what libjpeg
+// holds before it (rows of the width, tables). About twice the pixels' 4 bytes each.
+uint64_t JpegMemoryBound(uint32_t width, uint32_t height);
 
 // How many bytes at the start of a BLP file decide, with the file's size, whether it can be
 // decoded: the header and the word after it, which for JPEG content is the size of the JPEG
@@ -58,18 +55,37 @@ struct BlpHeader {
 
 // Whether a BLP file of fileSize bytes, whose first bytes (the first kBlpDecidingBytes, or all of
 // a shorter file) are first, can be decoded as far as its header tells: not empty, BLP1 with
-// JPEG or palette content, at most kTextureMaxSide pixels a side, its first mip level after the
-// header and inside the file, large enough for a palette's pixels. Answers 1 with header filled,
-// or 0 with failure saying why. The decoder refuses no file that passes for another reason than
-// its JPEG data or memory.
+// JPEG or palette content, at most kTextureMaxSide pixels a side, its JPEG header and first mip
+// level inside the file and no larger than MostBytesForPicture, the level after the header and
+// large enough for a palette's pixels. Answers 1 with header filled, or 0 with failure saying
+// why. The decoder refuses no file that passes for another reason than its JPEG data or memory.
 int CheckBlpHeader(const uint8_t* first, uint64_t fileSize, BlpHeader& header,
                    TextureFailure& failure);
 
-// Decodes the first mip level of the BLP file in bytes into image, at the header's size. JPEG
-// content: the four stored channels are blue, green, red and alpha, whatever the header's alpha
-// bits say; a JPEG of another size is cropped or padded with transparent black. Palette content:
-// 0, 1, 4 or 8 alpha bits a pixel, least significant first (any other count reads as none);
-// none means opaque. Answers 1, or 0 with image empty and failure saying why.
+// The bytes of the file that decoding the first mip level takes besides the header, once
+// CheckBlpHeader has passed it: what follows the header for the content (the JPEG header the mip
+// levels share, or the palette) and the level. Both lie inside the file.
+struct BlpRanges {
+    uint64_t contentOffset;
+    uint32_t contentSize;
+    uint64_t levelOffset;
+    uint32_t levelSize;
+};
+
+BlpRanges RangesOf(const BlpHeader& header);
+
+// Decodes the first mip level of a BLP file whose header CheckBlpHeader passed into image, at the
+// header's size, from the bytes RangesOf names: content and level. JPEG content: the four stored
+// channels are blue, green, red and alpha, whatever the header's alpha bits say; a JPEG of
+// another size (at least half the header's width and height, at most kTextureMaxSide) is cropped
+// or padded with transparent black; its data must end in an end-of-image marker of its own
+// inside the level, and libjpeg may take at most JpegMemoryBound of the header's size. Palette
+// content: 0, 1, 4 or 8 alpha bits a pixel, least significant first (any other count reads as
+// none); none means opaque. Answers 1, or 0 with image empty and failure saying why.
+int DecodeBlpLevel(const BlpHeader& header, const uint8_t* content, const uint8_t* level,
+                   TextureImage& image, TextureFailure& failure);
+
+// The same for a whole BLP file in bytes: its header checked, then its first mip level decoded.
 int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure);
 
 } // namespace tarnvel

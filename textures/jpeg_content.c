@@ -1,5 +1,6 @@
 #include "textures/jpeg_content.h"
 
+#include <limits.h>
 #include <setjmp.h>
 #include <stdio.h> // jpeglib.h needs FILE
 #include <string.h>
@@ -21,11 +22,13 @@ struct Decoder {
 
 // The two parts of the stream, one after the other, then an end-of-image marker for as long as
 // libjpeg asks: a stream cut short shows as its own warning (premature end of a data segment).
+// endAdded records that the marker was handed out: the stream had no end of its own.
 struct TwoPartSource {
     struct jpeg_source_mgr source;
     const JOCTET* body;
     size_t bodySize;
     int bodyGiven;
+    int endAdded;
 };
 
 static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
@@ -43,6 +46,7 @@ static boolean FillSource(j_decompress_ptr jpeg) {
         return TRUE;
     }
     parts->bodyGiven = 1;
+    parts->endAdded = 1;
     parts->source.next_input_byte = kEndOfImage;
     parts->source.bytes_in_buffer = sizeof kEndOfImage;
     return TRUE;
@@ -78,11 +82,22 @@ static void NoteMessage(struct Decoder* decoder, int kind) {
     snprintf(problem->message, sizeof problem->message, "%s", text);
 }
 
+static int KindOfError(int code) {
+    switch (code) {
+    case JERR_OUT_OF_MEMORY:
+        return kJpegOutOfMemory;
+    // What libjpeg asks for when its buffers pass the memory limit.
+    case JERR_NO_BACKING_STORE:
+        return kJpegPastMemoryBound;
+    default:
+        return kJpegDamaged;
+    }
+}
+
 // Never returns into libjpeg: back to DecodeRawJpeg, which destroys the decompressor.
 static void Escape(j_common_ptr jpeg) {
     struct Decoder* decoder = (struct Decoder*)jpeg;
-    NoteMessage(decoder,
-                decoder->errors.msg_code == JERR_OUT_OF_MEMORY ? kJpegOutOfMemory : kJpegDamaged);
+    NoteMessage(decoder, KindOfError(decoder->errors.msg_code));
     longjmp(decoder->escape, 1);
 }
 
@@ -126,44 +141,67 @@ static int Refuse(struct Decoder* decoder, int kind, uint32_t a, uint32_t b) {
     return 0;
 }
 
-// Everything between setjmp and the end lives in decoder, which the escape leaves intact.
-static int Decode(struct Decoder* decoder, uint32_t width, uint32_t height, uint32_t maxSide,
-                  uint8_t* pixels) {
-    struct jpeg_decompress_struct* jpeg = &decoder->jpeg;
-    jpeg_read_header(jpeg, TRUE);
+// Whether the JPEG's header fits the request: four channels, at most maxSide a side, and at
+// least half the pixels' width and height, as the first mip level of a texture of that size is.
+static int CheckJpegHeader(struct Decoder* decoder, const struct JpegRequest* request) {
+    const struct jpeg_decompress_struct* jpeg = &decoder->jpeg;
     if (jpeg->num_components != 4)
         return Refuse(decoder, kJpegNotFourChannels, (uint32_t)jpeg->num_components, 0);
-    if (jpeg->image_width > maxSide || jpeg->image_height > maxSide)
+    if (jpeg->image_width > request->maxSide || jpeg->image_height > request->maxSide)
         return Refuse(decoder, kJpegTooLarge, jpeg->image_width, jpeg->image_height);
-    // The channels as stored, whatever an Adobe marker claims.
-    jpeg->jpeg_color_space = JCS_CMYK;
-    jpeg->out_color_space = JCS_CMYK;
-    jpeg_start_decompress(jpeg);
-
-    const uint32_t jpegWidth = jpeg->output_width;
-    const uint32_t rows = jpeg->output_height < height ? jpeg->output_height : height;
-    const size_t keptBytes = (size_t)(jpegWidth < width ? jpegWidth : width) * 4;
-    // A row wider than the pixels is read whole into a row of libjpeg's own, then cut.
-    JSAMPROW wide = NULL;
-    if (jpegWidth > width)
-        wide = (*jpeg->mem->alloc_small)((j_common_ptr)jpeg, JPOOL_IMAGE, (size_t)jpegWidth * 4);
-    for (uint32_t y = 0; y < rows; y++) {
-        JSAMPROW row = pixels + (size_t)(height - 1 - y) * width * 4;
-        JSAMPROW target = wide != NULL ? wide : row;
-        if (jpeg_read_scanlines(jpeg, &target, 1) != 1) return Refuse(decoder, kJpegDamaged, 0, 0);
-        if (wide != NULL) memcpy(row, wide, keptBytes);
-    }
+    if ((uint64_t)jpeg->image_width * 2 < request->width ||
+        (uint64_t)jpeg->image_height * 2 < request->height)
+        return Refuse(decoder, kJpegNotFirstLevel, jpeg->image_width, jpeg->image_height);
     return 1;
 }
 
-int DecodeRawJpeg(const uint8_t* head, size_t headSize, const uint8_t* body, size_t bodySize,
-                  uint32_t width, uint32_t height, uint32_t maxSide, uint32_t maxScans,
-                  uint8_t* pixels, struct JpegProblem* problem) {
+// Every row of the JPEG, those the pixels keep into them, bottom up, and then the stream to its
+// end marker, so that libjpeg has seen all of the data and where it ends.
+static int ReadRows(struct Decoder* decoder, const struct JpegRequest* request, uint8_t* pixels) {
+    struct jpeg_decompress_struct* jpeg = &decoder->jpeg;
+    const uint32_t width = request->width;
+    const uint32_t height = request->height;
+    const uint32_t jpegWidth = jpeg->output_width;
+    const uint32_t rows = jpeg->output_height < height ? jpeg->output_height : height;
+    const size_t keptBytes = (size_t)(jpegWidth < width ? jpegWidth : width) * 4;
+    // A row wider than the pixels, or below them, is read whole into a row of libjpeg's own.
+    JSAMPROW spare = NULL;
+    if (jpegWidth > width || jpeg->output_height > height)
+        spare = (*jpeg->mem->alloc_small)((j_common_ptr)jpeg, JPOOL_IMAGE, (size_t)jpegWidth * 4);
+    for (uint32_t y = 0; y < jpeg->output_height; y++) {
+        JSAMPROW row = y < rows ? pixels + (size_t)(height - 1 - y) * width * 4 : NULL;
+        JSAMPROW target = jpegWidth > width || row == NULL ? spare : row;
+        if (jpeg_read_scanlines(jpeg, &target, 1) != 1) return Refuse(decoder, kJpegDamaged, 0, 0);
+        if (row != NULL && target != row) memcpy(row, target, keptBytes);
+    }
+    if (!jpeg_finish_decompress(jpeg)) return Refuse(decoder, kJpegDamaged, 0, 0);
+    return 1;
+}
+
+// Everything between setjmp and the end lives in decoder, which the escape leaves intact.
+static int Decode(struct Decoder* decoder, const struct JpegRequest* request) {
+    struct jpeg_decompress_struct* jpeg = &decoder->jpeg;
+    jpeg_read_header(jpeg, TRUE);
+    if (!CheckJpegHeader(decoder, request)) return 0;
+    // The channels as stored, whatever an Adobe marker claims.
+    jpeg->jpeg_color_space = JCS_CMYK;
+    jpeg->out_color_space = JCS_CMYK;
+    // Where its buffers pass the limit, libjpeg refuses here, before any pixel is asked for.
+    jpeg_start_decompress(jpeg);
+    uint8_t* pixels = request->pixelsFor(request->context);
+    if (pixels == NULL) return Refuse(decoder, kJpegNoPixels, 0, 0);
+    if (!ReadRows(decoder, request, pixels)) return 0;
+    const struct TwoPartSource* parts = (const struct TwoPartSource*)jpeg->src;
+    if (parts->endAdded) return Refuse(decoder, kJpegNoEnd, 0, 0);
+    return 1;
+}
+
+int DecodeRawJpeg(const struct JpegRequest* request, struct JpegProblem* problem) {
     memset(problem, 0, sizeof *problem);
     struct Decoder decoder;
     memset(&decoder, 0, sizeof decoder);
     decoder.problem = problem;
-    decoder.maxScans = maxScans;
+    decoder.maxScans = request->maxScans;
     decoder.jpeg.err = jpeg_std_error(&decoder.errors);
     decoder.errors.error_exit = Escape;
     decoder.errors.emit_message = Warn;
@@ -173,6 +211,9 @@ int DecodeRawJpeg(const uint8_t* head, size_t headSize, const uint8_t* body, siz
         return 0;
     }
     jpeg_create_decompress(&decoder.jpeg);
+    // Set after creation, so that no JPEGMEM in the environment overrides it.
+    decoder.jpeg.mem->max_memory_to_use =
+        request->maxMemory < (size_t)LONG_MAX ? (long)request->maxMemory : LONG_MAX;
     decoder.progress.progress_monitor = WatchScans;
     decoder.jpeg.progress = &decoder.progress;
 
@@ -183,15 +224,15 @@ int DecodeRawJpeg(const uint8_t* head, size_t headSize, const uint8_t* body, siz
     parts->source.skip_input_data = SkipSource;
     parts->source.resync_to_restart = jpeg_resync_to_restart;
     parts->source.term_source = EndSource;
-    parts->source.next_input_byte = head;
-    parts->source.bytes_in_buffer = headSize;
-    parts->body = body;
-    parts->bodySize = bodySize;
+    parts->source.next_input_byte = request->head;
+    parts->source.bytes_in_buffer = request->headSize;
+    parts->body = request->body;
+    parts->bodySize = request->bodySize;
     parts->bodyGiven = 0;
+    parts->endAdded = 0;
     decoder.jpeg.src = &parts->source;
 
-    const int decoded = Decode(&decoder, width, height, maxSide, pixels);
-    // Rows past the pixels and whatever follows the image are of no interest: no finish.
+    const int decoded = Decode(&decoder, request);
     jpeg_destroy_decompress(&decoder.jpeg);
     return decoded;
 }

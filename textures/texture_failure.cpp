@@ -9,7 +9,8 @@ namespace tarnvel {
 
 namespace {
 
-// What each kind says, as a template of common/reason_template.h: %n a number, %s the detail.
+// What each kind says, as a template of common/reason_template.h: %n a number, %c a count of
+// channels, %s the detail.
 const char* ReasonText(TextureFailureKind kind) {
     switch (kind) {
     case TextureFailureKind::None:
@@ -43,6 +44,9 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::JpegHeaderPastEnd:
         return "The texture is cut or damaged: its JPEG header of %n bytes ends at byte %n, but "
                "the file ends at byte %n.";
+    case TextureFailureKind::JpegHeaderTooBig:
+        return "The texture is damaged: its JPEG header declares %n bytes, more than its %n x %n "
+               "pixels can need (%n).";
     case TextureFailureKind::MipEmpty:
         return "The texture is damaged: its first mip level is empty.";
     case TextureFailureKind::MipInHeader:
@@ -51,21 +55,58 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::MipPastEnd:
         return "The texture is cut or damaged: its first mip level at byte %n declares %n bytes, "
                "but the file ends at byte %n.";
+    case TextureFailureKind::MipTooBig:
+        return "The texture is damaged: its first mip level declares %n bytes, more than its %n x "
+               "%n pixels can need (%n).";
     case TextureFailureKind::MipTooSmall:
         return "The texture is damaged: its first mip level holds %n bytes, too few for %n x %n "
                "pixels with %n alpha bits, which take %n.";
     case TextureFailureKind::JpegDamaged:
         return "The texture's JPEG data is damaged: %s.";
     case TextureFailureKind::JpegNotFourChannels:
-        return "The texture's JPEG has %n channels; a BLP texture's has 4 (blue, green, red and "
-               "alpha).";
+        return "The texture's JPEG has %c; a BLP texture's has 4 (blue, green, red and alpha).";
     case TextureFailureKind::JpegTooLarge:
         return "The texture's JPEG is %n x %n pixels, more than %n a side.";
     case TextureFailureKind::JpegTooManyScans:
         return "The texture's JPEG has more than %n scans, far more than a texture needs: it is "
                "not decoded.";
+    case TextureFailureKind::JpegNotFirstLevel:
+        return "The texture's JPEG is %n x %n pixels, less than half of the %n x %n its header "
+               "declares: it is not this texture's first mip level.";
+    case TextureFailureKind::JpegNoEnd:
+        return "The texture is cut or damaged: its JPEG data has no end marker within the %n "
+               "bytes of its first mip level, so part of its picture may be missing.";
+    case TextureFailureKind::JpegPastMemoryBound:
+        return "The texture's JPEG needs more memory to decode than any JPEG of %n x %n pixels "
+               "does (%n bytes): it is not decoded.";
     case TextureFailureKind::JpegOutOfMemory:
         return "Not enough memory to decode the texture's JPEG: %s.";
+    case TextureFailureKind::NotDds:
+        return "Not a DDS texture: it does not start with 'DDS '.";
+    case TextureFailureKind::DdsHeaderSize:
+        return "The texture is damaged: its header declares %n bytes, where a DDS header has 124.";
+    case TextureFailureKind::DdsCubeMap:
+        return "The texture is a cube map, six pictures in one file; only flat textures are "
+               "converted: save it as one 2D texture.";
+    case TextureFailureKind::DdsVolume:
+        return "The texture is a volume texture, pictures in layers; only flat textures are "
+               "converted: save it as one 2D texture.";
+    case TextureFailureKind::DdsArray:
+        return "The texture is an array of %n textures; only single textures are converted: save "
+               "it as one 2D texture.";
+    case TextureFailureKind::DdsNot2D:
+        return "The texture is no flat picture: its DX10 header declares resource dimension %n, "
+               "where a 2D texture has 3.";
+    case TextureFailureKind::DdsNoPixelFormat:
+        return "The texture is damaged: its pixel format names no kind of pixels, neither a "
+               "FourCC nor RGB masks.";
+    case TextureFailureKind::DdsFormatRefused:
+        return "The texture's pixel format, %s, is not one that is converted: save it as DXT1, "
+               "DXT3 or DXT5 (BC1 to BC3), ATI1 or ATI2 (BC4, BC5), or uncompressed with 8 bits a "
+               "channel.";
+    case TextureFailureKind::DdsLevelPastEnd:
+        return "The texture is cut or damaged: its first mip level of %n x %n pixels takes %n "
+               "bytes from byte %n, but the file ends at byte %n.";
     case TextureFailureKind::CannotWrite:
         return "Cannot write a TGA beside the texture: %s.";
     case TextureFailureKind::WriteFailed:

@@ -25,17 +25,33 @@ enum class TextureFailureKind : uint8_t {
     NoPixels,          // width, height
     TooLarge,          // width, height, largest side
     JpegHeaderPastEnd, // JPEG header size, its end, size
+    JpegHeaderTooBig,  // JPEG header size, width, height, the most a picture needs
     // Its first mip level.
     MipEmpty,
     MipInHeader, // offset, the header's end
     MipPastEnd,  // offset, declared size, size
+    MipTooBig,   // declared size, width, height, the most a picture needs
     MipTooSmall, // declared size, width, height, alpha bits; values[4] is the size needed
     // Its JPEG content.
     JpegDamaged,         // detail: libjpeg's words
     JpegNotFourChannels, // channels
     JpegTooLarge,        // width, height, largest side
     JpegTooManyScans,    // the limit
+    JpegNotFirstLevel,   // the JPEG's width and height, the header's width and height
+    JpegNoEnd,           // the first mip level's size
+    JpegPastMemoryBound, // the header's width and height, the bound
     JpegOutOfMemory,     // detail: libjpeg's words
+    // A DDS file's header.
+    NotDds,
+    DdsHeaderSize, // the size the header declares
+    DdsCubeMap,
+    DdsVolume,
+    DdsArray, // textures in the array
+    DdsNot2D, // the DX10 header's resource dimension
+    DdsNoPixelFormat,
+    DdsFormatRefused, // detail: the FourCC, DXGI format or masks, named
+    // Its first mip level.
+    DdsLevelPastEnd, // width, height, the level's bytes, where it starts, size
     // Writing the TGA.
     CannotWrite, // detail: the system's reason
     WriteFailed, // detail: the system's reason

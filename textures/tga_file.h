@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "textures/blp_texture.h"
+#include "textures/texture_image.h"
 
 namespace tarnvel {
 

@@ -1,11 +1,15 @@
 // Reading an existing file through the Win32 file calls, with POSIX underneath. Only what the
 // plug-in relies on is modelled: CreateFileA opens for reading, never blocks (a FIFO without a
 // writer opens at once) and, like Windows without FILE_FLAG_BACKUP_SEMANTICS, refuses a folder
-// with ERROR_ACCESS_DENIED; GetFileType tells a file from a device or a pipe. Windows' sharing
-// modes have no POSIX counterpart and are not modelled. A handle is the descriptor plus one, so
-// that no handle is null.
+// with ERROR_ACCESS_DENIED; GetFileType tells a file from a device or a pipe. With no access
+// asked for, CreateFileA opens the name for its attributes only (O_PATH), and with backup
+// semantics a folder too, named as the plug-in joins names to a folder: with backslashes, which
+// become slashes. GetFileInformationByHandle tells the device and inode as the volume and the
+// file's index. Windows' sharing modes have no POSIX counterpart and are not modelled. A handle
+// is the descriptor plus one, so that no handle is null.
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,18 +68,36 @@ BOOL Failed(DWORD error) {
 extern "C" {
 
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                   DWORD, HANDLE) {
-    if (path == nullptr || access != GENERIC_READ || disposition != OPEN_EXISTING) {
+                   DWORD flags, HANDLE) {
+    if (path == nullptr || (access != GENERIC_READ && access != 0) ||
+        disposition != OPEN_EXISTING) {
         gLastError = ERROR_INVALID_PARAMETER;
         return INVALID_HANDLE_VALUE;
     }
+    const bool folders = (flags & FILE_FLAG_BACKUP_SEMANTICS) != 0;
+    char slashed[4096];
+    if (folders) {
+        const size_t length = std::strlen(path);
+        if (length >= sizeof slashed) {
+            gLastError = ERROR_FILENAME_EXCED_RANGE;
+            return INVALID_HANDLE_VALUE;
+        }
+        for (size_t i = 0; i <= length; ++i)
+            slashed[i] = path[i] == '\\' ? '/' : path[i];
+    }
+    const int mode = access == 0 ? O_PATH : O_RDONLY | O_NONBLOCK | O_NOCTTY;
     int descriptor = -1;
     do {
-        descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        descriptor = open(folders ? slashed : path, mode | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         gLastError = ErrorOf(errno);
         return INVALID_HANDLE_VALUE;
+    }
+    // With backup semantics any name opens, a folder among them: there is nothing to refuse.
+    if (folders) {
+        gLastError = ERROR_SUCCESS;
+        return HandleOf(descriptor);
     }
     struct stat status;
     const bool told = fstat(descriptor, &status) == 0;
@@ -108,6 +130,23 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) {
     if (size == nullptr) return Failed(ERROR_INVALID_PARAMETER);
     if (descriptor < 0 || fstat(descriptor, &status) != 0) return Failed(ERROR_INVALID_HANDLE);
     size->QuadPart = int64_t(status.st_size);
+    return TRUE;
+}
+
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information) {
+    struct stat status;
+    const int descriptor = DescriptorOf(file);
+    if (information == nullptr) return Failed(ERROR_INVALID_PARAMETER);
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) return Failed(ERROR_INVALID_HANDLE);
+    std::memset(information, 0, sizeof *information);
+    information->dwFileAttributes =
+        S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    // The serial number has 32 bits: both halves of the device number go into it.
+    const uint64_t device = uint64_t(status.st_dev);
+    information->dwVolumeSerialNumber = DWORD(device ^ (device >> 32));
+    const uint64_t inode = uint64_t(status.st_ino);
+    information->nFileIndexHigh = DWORD(inode >> 32);
+    information->nFileIndexLow = DWORD(inode);
     return TRUE;
 }
 

@@ -7,8 +7,9 @@
 #   4. tarnvel-check.exe on a folder of model files (the samples, ../shared/corpus, copies with
 #      names outside ASCII, a sub-folder) and on the lookup tree's model, compared with the
 #      native tarnvel-host check -r;
-#   5. the BLP-to-TGA converter on its fixtures and ../shared/corpus/textures, each TGA held to an
-#      independent decoder (tests/textures/blp_oracle.py), as the native build's is;
+#   5. the BLP-to-TGA and DDS-to-TGA converters on their fixtures and ../shared/corpus/textures,
+#      each TGA held to an independent decoder (tests/textures/blp_oracle.py, dds_oracle.py), as
+#      the native build's are;
 #   6. tarnvel-check.exe --tga on the lookup tree with BLP textures (the fixtures' and copies of
 #      ../shared/corpus/textures), against the native checker on a tree made alike: the same
 #      lines and the same files, byte for byte, tarnvel.dll then giving the host what the lines
@@ -154,19 +155,20 @@ comparison "checker comparison" "$wine_owned_dir/check-work/summary" \
     --windows "$windows_build/tarnvel-check.exe" --work "$wine_owned_dir/check-work" "$checked" \
     "$tree/Units/Footman"
 
-echo "== the BLP converter under Wine against an independent decoder" >&2
-# The oracle's lines go to a log; its last line, the count, is said.
+echo "== the BLP and DDS converters under Wine against an independent decoder" >&2
+# texture_oracle blp|dds: the oracle's lines go to a log; its last line, the count, is said.
 # shellcheck disable=SC2317 # run through comparison
-blp_oracle() {
-  local code=0
-  /usr/bin/python3 "$root/tests/textures/blp_oracle.py" \
+texture_oracle() {
+  local kind=$1 code=0
+  /usr/bin/python3 "$root/tests/textures/${kind}_oracle.py" \
     --runner "timeout --kill-after=10 $TARNVEL_WINE_TIMEOUT wine" \
-    --summary "$wine_owned_dir/blp-summary" "$windows_build/tests/blp_convert.exe" \
-    "$wine_owned_dir/blp" "$root/../shared/corpus/textures" >"$wine_owned_dir/blp.log" || code=$?
-  tail -n 1 "$wine_owned_dir/blp.log" >&2
+    --summary "$wine_owned_dir/$kind-summary" "$windows_build/tests/${kind}_convert.exe" \
+    "$wine_owned_dir/$kind" "$root/../shared/corpus/textures" >"$wine_owned_dir/$kind.log" || code=$?
+  tail -n 1 "$wine_owned_dir/$kind.log" >&2
   return "$code"
 }
-comparison "BLP converter" "$wine_owned_dir/blp-summary" blp_oracle
+comparison "BLP converter" "$wine_owned_dir/blp-summary" texture_oracle blp
+comparison "DDS converter" "$wine_owned_dir/dds-summary" texture_oracle dds
 
 echo "== tarnvel-check.exe --tga under Wine against the native checker" >&2
 comparison "--tga comparison" "$wine_owned_dir/tga-summary" \

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "reference_host/reference_host.h"
 #include "shell/import_state.h"
 #include "tests/support/lookup_tree.h"
+#include "tests/support/small_models.h"
 #include "tests/support/test_folder.h"
 
 #if !defined(_WIN32)
@@ -28,8 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A given path from the tree's root, with backslashes: the plug-in joins names with a backslash
-// to the model's path as the host gave it, which natively has slashes.
+// to the model's path as the host gave it, which natively has slashes. None stays empty.
 std::string FromRoot(const fs::path& root, std::string path) {
+    if (path.empty()) return path;
     const std::string prefix = root.string();
     if (path.compare(0, prefix.size(), prefix) != 0) return "outside the tree: " + path;
     path.erase(0, prefix.size());
@@ -84,8 +87,11 @@ TEST_F(TextureLookupTest, TheImportGivesEveryTextureAsTheRulesSayAndWritesNothin
         const LookupCase& c = tree_.cases[i];
         SCOPED_TRACE(c.stored);
         if (OnWindows() && !c.onWindows) continue;
-        ASSERT_EQ(1u, materials[i].textures.size());
-        EXPECT_EQ(c.given, FromRoot(tree_.root, materials[i].textures[0].path));
+        // A texture given no path is left out, as a "blank" one.
+        ASSERT_EQ(c.given.empty() ? 0u : 1u, materials[i].textures.size());
+        if (!c.given.empty()) {
+            EXPECT_EQ(c.given, FromRoot(tree_.root, materials[i].textures[0].path));
+        }
     }
     EXPECT_EQ(before, Snapshot(tree_.root));
 
@@ -160,6 +166,68 @@ TEST_F(TextureLookupTest, TheLookupHandsBackTheFolderTheListedNameAndTheTextures
         EXPECT_EQ(std::string(e.name), found.name);
         EXPECT_EQ(std::string(e.ownName), found.ownName);
     }
+}
+
+// A stored path that follows a link back up (a -> . beside the model) as deep as a stored path
+// goes reaches the model's folder by a new name at every step: it is still listed once, and the
+// lookup lists no more folders than for a path into a folder that is not there. Under Wine, which
+// makes no links, the test is skipped.
+TEST(TextureLookupByIdentity, AFolderThatManyNamesLeadToIsListedOnce) {
+    TestFolder folder{"tarnvel-lookup-link"};
+    const fs::path models = folder.path() / "Models";
+    fs::create_directories(models);
+    std::error_code failure;
+    fs::create_directory_symlink(".", models / "a", failure);
+    if (failure || !fs::is_directory(models / "a"))
+        GTEST_SKIP() << "no links to folders here: " << failure.message();
+
+    // 124 components, the last the file's name: one for each folder a path of the host's 255
+    // characters can hold, and more.
+    auto deep = [](const std::string& folderName) {
+        std::string stored;
+        for (int i = 0; i < 123; ++i)
+            stored += folderName + "\\";
+        return stored + "Z.blp";
+    };
+    MdxWriter w;
+    w.Texture(deep("a")).Texture(deep("b"));
+    w.Material().Layer(0);
+    AddTexturedTriangleAndItsBone(w);
+    const std::vector<uint8_t> bytes = w.Bytes();
+    const fs::path model = models / "Model.mdx";
+    std::ofstream(model, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    ReleaseAll();
+    ReferenceHostModel host;
+    ASSERT_TRUE(host.SetPath(model.string().c_str()));
+    ASSERT_EQ(1, ReadModelFile(host.model())) << host.message();
+    const ImportState& state = TheImportState();
+    uint32_t listings[2] = {};
+    for (int texture = 0; texture < 2; ++texture) {
+#if !defined(_WIN32)
+        standin::ForgetListedFolders();
+#endif
+        FolderListings listed;
+        FoundTexture found;
+        LookUpTexture(state.filePath, state.parsed.textures[texture], listed, found);
+        EXPECT_EQ(int(TextureSource::NotFound), int(found.source));
+        listings[texture] = listed.ListingsMade();
+#if !defined(_WIN32)
+        std::vector<std::string> folders = standin::ListedFolders();
+        for (std::string& name : folders) {
+            std::replace(name.begin(), name.end(), '\\', '/');
+            std::error_code unresolved; // a name past the system's limit of links stays
+            const fs::path resolved = fs::canonical(fs::path(name), unresolved);
+            if (!unresolved) name = resolved.string();
+        }
+        std::sort(folders.begin(), folders.end());
+        const auto twice = std::adjacent_find(folders.begin(), folders.end());
+        EXPECT_TRUE(twice == folders.end()) << "listed twice: " << *twice;
+#endif
+    }
+    EXPECT_EQ(listings[1], listings[0]);
+    ReleaseAll();
 }
 
 } // namespace

@@ -214,6 +214,39 @@ const Case kCases[] = {
      },
      {},
      {"1 texture is left out: its path would be longer than the 255 characters the host takes."}},
+    // Found nowhere, the host would open them as devices, drives' folders or streams.
+    {"a texture named like a device and one with a colon",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         w.Texture("Textures\\Skin.blp"); // 0: found
+         w.Texture("C:Gone.blp");         // 1
+         w.Texture("Textures\\COM1.blp"); // 2
+         for (int32_t texture : {0, 1, 2})
+             w.Material().Layer(texture);
+         AddTexturedTriangle(w);
+     },
+     {"Textures/Skin.blp"},
+     {"1 texture is a BLP file; tarnvel-check --tga writes a TGA copy the import then takes.",
+      "texture 2 is named like a device (COM1.blp): it is left out.",
+      "texture 1 has a colon in its name (C:Gone.blp), so that its path would name a drive's "
+      "folder or a file's stream: it is left out."},
+     "1 texture is found by stored path from the model's folder or one above it."},
+    {"textures named like devices and with colons, and one whose drive is passed over",
+     [](MdxWriter& w) {
+         AddRoot(w);
+         for (const char* name : {"NUL", "A.blp:stream", "lpt3.tga.", "C:Skin.blp", "C:A.blp"})
+             w.Texture(name);
+         for (int32_t texture : {0, 1, 2, 3, 4})
+             w.Material().Layer(texture);
+         AddTexturedTriangle(w);
+     },
+     {"Skin.blp"},
+     {"1 texture is a BLP file beside the model under its own name: the host is given that file "
+      "itself, whatever copies lie beside it.",
+      "textures 0 and 2 are named like devices (NUL and lpt3.tga.): they are left out.",
+      "textures 1 and 4 have a colon in their names (A.blp:stream and C:A.blp), so that their "
+      "paths would name a drive's folder or a file's stream: they are left out."},
+     "1 texture is found beside the model."},
     {"coarser levels of detail",
      [](MdxWriter& w) {
          w.Version(900);
@@ -381,7 +414,8 @@ void ExpectTheImportAgrees(const std::string& what, const ReadResult& read) {
     EXPECT_EQ(paths.size() - there, losses.texturesFoundNowhere.size());
     EXPECT_EQ(there, losses.texturesBesideModel + losses.texturesUnderOtherExtension +
                          losses.texturesByStoredPath);
-    // Textures are dropped, as many times as layers attach them, only for their long paths.
+    // Textures are dropped, as many times as layers attach them, only for their long paths and
+    // their names.
     size_t attached = 0;
     for (int32_t i = 0; parsed.materials != nullptr && i < parsed.materialCount; ++i)
         for (int32_t textureId : parsed.materials[i].textureIds)
@@ -389,7 +423,10 @@ void ExpectTheImportAgrees(const std::string& what, const ReadResult& read) {
     size_t given = 0;
     for (const RefMaterial& material : host.materials())
         given += material.textures.size();
-    EXPECT_EQ(losses.texturesWithLongPaths > 0, given < attached);
+    EXPECT_EQ(losses.texturesWithLongPaths + losses.texturesNamedLikeDevices.size() +
+                      losses.texturesNamedWithColons.size() >
+                  0,
+              given < attached);
 
     const int meshes = TransferMesh(parsed, host.model());
     ASSERT_EQ(1, meshes) << host.message();

@@ -133,14 +133,15 @@ TEST_F(TgaRun, EachBlpTextureFileGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) 
     const std::string deep = "Deep/" + LongName();
     std::vector<std::string> expected = {
         // Named as the check names them, before the textures' lines; Windows holds no file
-        // for Shield.blp (its two names differ only in case).
+        // for Shield.blp (its two names differ only in case). Those left out for their names
+        // (a device's, a colon) are not among them.
         Named("Units/Footman/Footman.mdx") +
-            (OnWindows() ? ": 9 texture files are found nowhere the import looks: "
+            (OnWindows() ? ": 6 texture files are found nowhere the import looks: "
                            "Textures\\Shield.blp, "
-                         : ": 8 texture files are found nowhere the import looks: ") +
+                         : ": 5 texture files are found nowhere the import looks: ") +
             "Textures\\Gone.blp, "
-            "..\\..\\Secret\\Key.blp, Secret\\..\\Textures\\Footman.blp, Textures\\Secret:Key.blp, "
-            "Textures\\CON.blp, Textures\\nul, Textures\\Com1.tga and lpt9 .blp.",
+            "..\\..\\Secret\\Key.blp, Secret\\..\\Textures\\Footman.blp, Textures\\COM10.blp and "
+            "Textures\\CONSOLE.blp.",
         // Beside the model under its own name, by three of the model's names: once, and given
         // to the host itself.
         Named("Units/Footman/Beside.tga") + ": written from Beside.blp, which 1 model uses" +
@@ -215,9 +216,9 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunCountsTheSameTextures
     const Checked plain = Check({Utf8Of(tree_.lookup.model)});
     ASSERT_EQ(2u, plain.out.size());
     const std::string blpWarning = OnWindows() ? "5 textures are BLP files; tarnvel-check --tga "
-                                                 "writes TGA copies the import then takes."
+                                                 "writes TGA copies the import then takes"
                                                : "6 textures are BLP files; tarnvel-check --tga "
-                                                 "writes TGA copies the import then takes.";
+                                                 "writes TGA copies the import then takes";
     const size_t at = plain.out[0].find(blpWarning);
     ASSERT_NE(std::string::npos, at) << plain.out[0];
     const std::vector<std::string> before = GivenPaths(tree_.lookup);
@@ -242,7 +243,7 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunCountsTheSameTextures
     std::string expected = plain.out[0];
     expected.replace(at, blpWarning.size(),
                      "1 texture is a BLP file; tarnvel-check --tga writes a TGA copy the import "
-                     "then takes.");
+                     "then takes");
     EXPECT_EQ(expected, Check({Utf8Of(tree_.lookup.model)}).out[0]);
 
     // The same textures in the same order, those written now there already, and the same

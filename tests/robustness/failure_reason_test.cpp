@@ -148,6 +148,17 @@ TEST(FailureReasons, OfTheFileAsAWhole) {
          File(21, [](MdxWriter& w) { w.Raw(ByteWriter().Tag("GEOS").U8(1)); }), kReadFails,
          "The file ends inside a chunk header at byte 16: it holds 5 bytes from there, and a chunk "
          "header takes 8."},
+        // A whole file whose last chunk declares 3 bytes fewer than it holds: the bytes left
+        // begin no chunk, so the size that left them is named, not a header cut short.
+        {"bytes after the last chunk that begin no chunk",
+         File(86,
+              [](MdxWriter& w) {
+                  AddTriangle(w);
+                  w.ChunkSize(59);
+              }),
+         kReadFails,
+         "The file is damaged after chunk 'GEOS' at byte 16, which declares 59 bytes: the bytes "
+         "at 83 are not the start of a chunk."},
         // The version word at 12 to 16, of which two bytes are there.
         {"the version cut", File(16, AddNothing, 14), kReadFails,
          "The file is cut or damaged: chunk 'VERS' at byte 4 declares 4 bytes, but the file "

@@ -59,13 +59,25 @@ LookupTree WriteLookupTree(const fs::path& root) {
         {"C:\\Textures\\Footman.blp", m + "Footman.blp", TextureSource::NotFound},
         {"\\\\server\\share\\Textures\\Footman.blp", m + "Footman.blp", TextureSource::NotFound},
         {(root / "Textures" / "Footman.blp").string(), m + "Footman.blp", TextureSource::NotFound},
-        {"Textures\\Secret:Key.blp", m + "Secret:Key.blp", TextureSource::NotFound},
         {"C:Beside.blp", m + "Beside.blp", TextureSource::ModelFolder},
-        // Device names are never looked for, whatever lies there under them.
-        {"Textures\\CON.blp", m + "CON.blp", TextureSource::NotFound},
-        {"Textures\\nul", m + "nul", TextureSource::NotFound},
-        {"Textures\\Com1.tga", m + "Com1.tga", TextureSource::NotFound},
-        {"lpt9 .blp", m + "lpt9 .blp", TextureSource::NotFound},
+        // A file name with a colon, a drive's ("C:Gone.blp" would be the model's folder and
+        // "C:Gone.blp") or a stream's, found nowhere: no path is given.
+        {"Textures\\Secret:Key.blp", "", TextureSource::ColonInName},
+        {"C:Gone.blp", "", TextureSource::ColonInName},
+        {"Beside.blp:Zone.Identifier", "", TextureSource::ColonInName},
+        // Device names are never looked for, whatever lies there under them, and no path is
+        // given for them: with any extension, trailing spaces or dots, and the superscript digits
+        // of the ANSI code page.
+        {"Textures\\CON.blp", "", TextureSource::DeviceName},
+        {"Textures\\nul", "", TextureSource::DeviceName},
+        {"Textures\\Com1.tga", "", TextureSource::DeviceName},
+        {"lpt9 .blp", "", TextureSource::DeviceName},
+        {"Textures\\aux. .", "", TextureSource::DeviceName},
+        {"Textures\\COM\xB9.blp", "", TextureSource::DeviceName},
+        {"lpt\xB3", "", TextureSource::DeviceName},
+        // Names that only look like them are given.
+        {"Textures\\COM10.blp", m + "COM10.blp", TextureSource::NotFound},
+        {"Textures\\CONSOLE.blp", m + "CONSOLE.blp", TextureSource::NotFound},
     };
 
     const struct {

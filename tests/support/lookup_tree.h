@@ -25,7 +25,8 @@ inline bool OnWindows() {
 // One texture of the model: the path it stores and what the host is given for it.
 struct LookupCase {
     std::string stored;
-    // The path the host is given, from the tree's root, with backslashes.
+    // The path the host is given, from the tree's root, with backslashes; empty where it is
+    // given none.
     std::string given;
     tarnvel::TextureSource source;
     // False where the tree the case needs cannot be made on Windows (two names differing only

@@ -65,6 +65,17 @@ def expected_pixels(data):
     return width, height, bytes(out)
 
 
+def tga_header(width, height):
+    """The 18 bytes every converted TGA starts with: 32-bit, bottom-left, 8 alpha bits."""
+    return bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0]) + struct.pack("<HH", width, height) + bytes([32, 8])
+
+
+def bottom_up(pixels, width, height):
+    """Pixels of rows top first, as a TGA with its origin at the bottom left holds them."""
+    row = width * 4
+    return b"".join(pixels[(height - 1 - y) * row:(height - y) * row] for y in range(height))
+
+
 def check(blp, tga):
     """None when the TGA is right, else what is wrong."""
     expected = expected_pixels(blp.read_bytes())
@@ -74,11 +85,11 @@ def check(blp, tga):
         return "no TGA"
     width, height, pixels = expected
     data = tga.read_bytes()
-    header = bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0]) + struct.pack("<HH", width, height) + bytes([32, 8])
+    header = tga_header(width, height)
     if data[:18] != header:
         return f"header {data[:18].hex()}, expected {header.hex()}"
     row = width * 4
-    flipped = b"".join(pixels[(height - 1 - y) * row:(height - y) * row] for y in range(height))
+    flipped = bottom_up(pixels, width, height)
     if data[18:] != flipped:
         wrong = next(i for i in range(min(len(flipped), len(data) - 18)) if data[18 + i] != flipped[i]) \
             if len(data) - 18 == len(flipped) else None
@@ -87,7 +98,10 @@ def check(blp, tga):
     return None
 
 
-def main():
+def run(name, suffix, check_one, measured=None):
+    """Runs the converter of the command line on its fixtures and on every file of the folders
+    ending in suffix, holds each TGA to check_one(texture, tga) (None or what is wrong), and says
+    what measured() tells, when given, and how many passed; answers the exit status."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--runner", default="", help="what runs the converter (wine)")
     parser.add_argument("--summary", help="a file to write '<passed> <failed>' into")
@@ -98,27 +112,30 @@ def main():
     work = pathlib.Path(args.work)
     if work.exists():
         subprocess.run(["rm", "-rf", str(work)], check=True)
-    blps = sorted(p for folder in args.folders for p in pathlib.Path(folder).glob("*.blp"))
-    command = shlex.split(args.runner) + [args.converter, str(work)] + [str(p) for p in blps]
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
-    print(run.stdout, end="")
-    if run.returncode != 0:
-        print(f"FAIL: the converter answered {run.returncode}: {run.stderr}", file=sys.stderr)
+    given = sorted(p for folder in args.folders for p in pathlib.Path(folder).glob("*" + suffix))
+    command = shlex.split(args.runner) + [args.converter, str(work)] + [str(p) for p in given]
+    converted = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    print(converted.stdout, end="")
+    if converted.returncode != 0:
+        print(f"FAIL: the converter answered {converted.returncode}: {converted.stderr}",
+              file=sys.stderr)
         return 1
-    blps = sorted((work / "fixtures").glob("*.blp")) + blps
+    textures = sorted((work / "fixtures").glob("*" + suffix)) + given
     passed = failed = 0
-    for blp in blps:
-        problem = check(blp, work / "tga" / (blp.stem + ".tga"))
+    for texture in textures:
+        problem = check_one(texture, work / "tga" / (texture.stem + ".tga"))
         if problem is None:
             passed += 1
         else:
             failed += 1
-            print(f"FAIL: {blp.name}: {problem}", file=sys.stderr)
-    print(f"blp oracle: {passed} passed, {failed} failed")
+            print(f"FAIL: {texture.name}: {problem}", file=sys.stderr)
+    if measured is not None:
+        print(measured())
+    print(f"{name} oracle: {passed} passed, {failed} failed")
     if args.summary:
         pathlib.Path(args.summary).write_text(f"{passed} {failed}\n")
     return 0 if failed == 0 and passed > 0 else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("blp", ".blp", check))

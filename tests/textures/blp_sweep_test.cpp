@@ -12,6 +12,7 @@
 #include "checker/blp_to_tga.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
+#include "tests/textures/texture_checks.h"
 #include "textures/blp_texture.h"
 #include "tools/blp_writer/blp_writer.h"
 
@@ -21,18 +22,12 @@ using namespace tarnvel;
 
 namespace {
 
-uint32_t U32(const std::vector<uint8_t>& file, size_t at) {
-    uint32_t value = 0;
-    if (file.size() >= at + 4) std::memcpy(&value, file.data() + at, 4);
-    return value;
-}
-
 void CheckDecode(const std::vector<uint8_t>& file) {
     TextureImage image;
     TextureFailure failure;
     if (DecodeBlp(file.data(), file.size(), image, failure)) {
-        ASSERT_EQ(image.width, U32(file, kBlpWidthAt));
-        ASSERT_EQ(image.height, U32(file, kBlpHeightAt));
+        ASSERT_EQ(image.width, U32At(file, kBlpWidthAt));
+        ASSERT_EQ(image.height, U32At(file, kBlpHeightAt));
         ASSERT_NE(image.pixels, nullptr);
     } else {
         ASSERT_NE(failure.kind, TextureFailureKind::None);
@@ -107,7 +102,7 @@ TEST(BlpSweep, AConversionOfADamagedFileWritesAWholeTgaOrNothing) {
             }
             const std::vector<uint8_t> written = ReadFileBytes(tga);
             ASSERT_EQ(written.size(),
-                      18 + size_t(U32(bytes, kBlpWidthAt)) * U32(bytes, kBlpHeightAt) * 4);
+                      18 + size_t(U32At(bytes, kBlpWidthAt)) * U32At(bytes, kBlpHeightAt) * 4);
             fs::remove(tga);
         }
     }

@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "tests/support/test_files.h"
 #include "tests/textures/texture_checks.h"
 #include "textures/blp_texture.h"
@@ -24,16 +19,8 @@ using namespace tarnvel;
 
 namespace {
 
-struct Decoded {
-    int answer;
-    TextureImage image;
-    TextureFailure failure;
-};
-
 Decoded Decode(const std::vector<uint8_t>& file) {
-    Decoded out;
-    out.answer = DecodeBlp(file.data(), file.size(), out.image, out.failure);
-    return out;
+    return DecodeWith(DecodeBlp, file);
 }
 
 // Odd sizes, so that rows of bits do not start on a byte and JPEG blocks are cut at the edges.
@@ -85,7 +72,9 @@ TEST(BlpJpeg, AJpegOfAnotherSizeIsCroppedOrPaddedWithTransparentBlack) {
     struct Case {
         uint32_t jpegWidth, jpegHeight, width, height;
     };
-    for (const Case c : {Case{40, 24, 32, 32}, Case{24, 40, 32, 32}, Case{48, 48, 16, 8}}) {
+    // Half the header's width and height is the smallest JPEG taken.
+    for (const Case c : {Case{40, 24, 32, 32}, Case{24, 40, 32, 32}, Case{48, 48, 16, 8},
+                         Case{16, 16, 32, 32}, Case{8, 300, 15, 1}}) {
         SCOPED_TRACE(std::to_string(c.jpegWidth) + "x" + std::to_string(c.jpegHeight) + " in " +
                      std::to_string(c.width) + "x" + std::to_string(c.height));
         const BlpPixels source = BlpPixels::Pattern(c.jpegWidth, c.jpegHeight);
@@ -106,6 +95,42 @@ TEST(BlpJpeg, AJpegOfAnotherSizeIsCroppedOrPaddedWithTransparentBlack) {
     }
 }
 
+// Where a JPEG stream's scans end: the offset of the marker after each scan's entropy-coded data.
+std::vector<size_t> ScanEnds(const std::vector<uint8_t>& jpeg) {
+    std::vector<size_t> ends;
+    size_t at = 2; // after the start-of-image marker
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xD9) {
+        const bool scan = jpeg[at + 1] == 0xDA;
+        at += 2 + (size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+        if (!scan) continue;
+        // Entropy-coded data: a 0xFF in it is followed by 0 or a restart marker.
+        while (at + 1 < jpeg.size() &&
+               !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 && (jpeg[at + 1] & 0xF8) != 0xD0))
+            at++;
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+// A BLP file around the stream cut after its first scans: its data ends at a scan's end,
+// without the end marker.
+std::vector<uint8_t> CutAfterScans(std::vector<uint8_t> jpeg, size_t scans) {
+    const std::vector<size_t> ends = ScanEnds(jpeg);
+    jpeg.resize(ends.at(scans - 1));
+    return JpegBlpAround(jpeg, 16, 16, 8);
+}
+
+TEST(BlpJpeg, BytesAfterTheEndMarkerAreNotLookedAt) {
+    const BlpPixels source = BlpPixels::Pattern(16, 16);
+    std::vector<uint8_t> jpeg = FourChannelJpeg(source);
+    ASSERT_EQ(ScanEnds(jpeg).back(), jpeg.size() - 2);
+    // Another JPEG's start, and bytes that are none.
+    jpeg.insert(jpeg.end(), {0xFF, 0xD8, 0xFF, 0xDA, 0x5A, 0x5A, 0x00});
+    const Decoded decoded = Decode(JpegBlpAround(jpeg, 16, 16, 8));
+    ASSERT_EQ(decoded.answer, 1) << TextureFailureText(decoded.failure);
+    EXPECT_LE(LargestDifference(decoded.image, source, 16, 16), 3);
+}
+
 // Each refusal: what is done to a good file, and the reason's kind.
 struct Refusal {
     const char* name;
@@ -121,6 +146,13 @@ std::vector<uint8_t> SmallPaletteBlp() {
 }
 std::vector<uint8_t> With(std::vector<uint8_t> file, size_t at, uint32_t value) {
     PutU32(file, at, value);
+    return file;
+}
+// The file padded to size bytes, the word at `at` (a size) declaring up to its end from `from`.
+std::vector<uint8_t> PaddedDeclaring(std::vector<uint8_t> file, size_t size, size_t at,
+                                     size_t from) {
+    file.resize(size, 0x5A);
+    PutU32(file, at, uint32_t(size - from));
     return file;
 }
 std::vector<uint8_t> Cut(std::vector<uint8_t> file, size_t size) {
@@ -165,11 +197,21 @@ TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
          K::TooLarge},
         {"a JPEG header past the end",
          [] { return With(SmallJpegBlp(), kBlpJpegHeaderSizeAt, 1u << 20); }, K::JpegHeaderPastEnd},
+        // 16 x 16 pixels take 1,024 bytes; with 64 KiB, 66,560 is the most either may declare.
+        {"a JPEG header larger than its picture can need",
+         [] { return PaddedDeclaring(SmallJpegBlp(), 160 + 66561, kBlpJpegHeaderSizeAt, 160); },
+         K::JpegHeaderTooBig},
         {"an empty mip level", [] { return With(SmallJpegBlp(), kBlpMipSizeAt, 0); }, K::MipEmpty},
         {"a mip level inside the palette",
          [] { return With(SmallPaletteBlp(), kBlpMipOffsetAt, 200); }, K::MipInHeader},
         {"a mip level past the end",
          [] { return With(SmallJpegBlp(), kBlpMipOffsetAt, 0xFFFFFF00); }, K::MipPastEnd},
+        {"a mip level larger than its picture can need",
+         [] {
+             const auto f = SmallJpegBlp();
+             return PaddedDeclaring(f, MipOffset(f) + 66561, kBlpMipSizeAt, MipOffset(f));
+         },
+         K::MipTooBig},
         {"cut in the mip level",
          [] {
              auto f = SmallJpegBlp();
@@ -203,6 +245,29 @@ TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
         {"a JPEG of 253 scans",
          [] { return JpegBlp(BlpPixels::Pattern(8, 8), {.scans = kJpegScanPerCoefficient}); },
          K::JpegTooManyScans},
+        // libjpeg sees a whole image in what it has, and warns of nothing.
+        {"a progressive JPEG cut at the end of a scan",
+         [] {
+             return CutAfterScans(
+                 FourChannelJpeg(BlpPixels::Pattern(16, 16), 100, kJpegProgressive), 6);
+         },
+         K::JpegNoEnd},
+        {"a baseline JPEG without its end marker",
+         [] { return CutAfterScans(FourChannelJpeg(BlpPixels::Pattern(16, 16)), 1); },
+         K::JpegNoEnd},
+        {"a JPEG less than half the header's width",
+         [] { return JpegBlp(BlpPixels::Pattern(8, 8), {.width = 17, .height = 8}); },
+         K::JpegNotFirstLevel},
+        {"a JPEG less than half the header's height",
+         [] { return JpegBlp(BlpPixels::Pattern(8, 8), {.width = 8, .height = 17}); },
+         K::JpegNotFirstLevel},
+        // Its coefficients alone take 512 KiB; every JPEG of 1 x 1 pixels needs a few KB.
+        {"a progressive JPEG of 256 x 256 under a header of 1 x 1",
+         [] {
+             return JpegBlp(BlpPixels::Pattern(256, 256),
+                            {.scans = kJpegProgressive, .width = 1, .height = 1});
+         },
+         K::JpegPastMemoryBound},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -223,13 +288,7 @@ TEST(BlpRefusals, EachDamageIsRefusedWithItsReasonAndNoPixels) {
         EXPECT_EQ(decoded.failure.kind, r.kind) << TextureFailureText(decoded.failure);
         EXPECT_EQ(decoded.image.pixels, nullptr);
         EXPECT_EQ(decoded.image.width, 0u);
-        // One sentence a model maker can read: plain ASCII, ending in a full stop.
-        const std::string text = TextureFailureText(decoded.failure);
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.back(), '.') << text;
-        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= 0x20 && c < 0x7F;
-        })) << text;
+        ExpectReadable(TextureFailureText(decoded.failure));
     }
 }
 
@@ -246,23 +305,50 @@ TEST(BlpRefusals, ReasonsNameTheNumbersInvolved) {
                          0),
               0u)
         << TextureFailureText(cut.failure);
+    const std::vector<uint8_t> noEnd =
+        CutAfterScans(FourChannelJpeg(BlpPixels::Pattern(16, 16)), 1);
+    uint32_t noEndSize;
+    std::memcpy(&noEndSize, noEnd.data() + kBlpMipSizeAt, 4);
+    EXPECT_EQ(TextureFailureText(Decode(noEnd).failure),
+              "The texture is cut or damaged: its JPEG data has no end marker within the " +
+                  std::to_string(noEndSize) +
+                  " bytes of its first mip level, so part of its picture may be missing.");
+    EXPECT_EQ(
+        TextureFailureText(
+            Decode(JpegBlp(BlpPixels::Pattern(8, 8), {.width = 8192, .height = 8192})).failure),
+        "The texture's JPEG is 8 x 8 pixels, less than half of the 8,192 x 8,192 its "
+        "header declares: it is not this texture's first mip level.");
+    EXPECT_EQ(
+        TextureFailureText(Decode(JpegBlp(BlpPixels::Pattern(256, 256),
+                                          {.scans = kJpegProgressive, .width = 1, .height = 1}))
+                               .failure),
+        "The texture's JPEG needs more memory to decode than any JPEG of 1 x 1 pixels does "
+        "(73,984 bytes): it is not decoded.");
+    const auto f = SmallJpegBlp();
+    EXPECT_EQ(
+        TextureFailureText(
+            Decode(PaddedDeclaring(f, MipOffset(f) + 70000, kBlpMipSizeAt, MipOffset(f))).failure),
+        "The texture is damaged: its first mip level declares 70,000 bytes, more than its "
+        "16 x 16 pixels can need (66,560).");
+}
+
+TEST(BlpRefusals, ChannelCountsAreSaidInWords) {
+    const std::pair<uint64_t, const char*> counts[] = {{1, "one channel"}, {3, "3 channels"}};
+    for (const auto& [count, words] : counts) {
+        TextureFailure failure;
+        Refuse(failure, TextureFailureKind::JpegNotFourChannels, count);
+        EXPECT_EQ(std::string("The texture's JPEG has ") + words +
+                      "; a BLP texture's has 4 (blue, green, red and alpha).",
+                  TextureFailureText(failure));
+    }
 }
 
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve their shadow memory up front, so the limit is tried without them.
 TEST(BlpRefusals, MemoryRefusedIsSaidSo) {
-    // A header of 8192 x 8192 pixels around a JPEG of 8 x 8: 256 MiB of pixels, padded.
+    // A header of 8192 x 8192 pixels around a JPEG of half its sides: 256 MiB of pixels, padded.
     const std::vector<uint8_t> file =
-        JpegBlp(BlpPixels::Pattern(8, 8), {.width = 8192, .height = 8192});
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit small = before;
-    small.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
-    const Decoded decoded = Decode(file);
-    setrlimit(RLIMIT_AS, &before);
+        JpegBlp(BlpPixels::Filled(4096, 4096, {1, 2, 3, 4}), {.width = 8192, .height = 8192});
+    const Decoded decoded = DecodeInLittleMemory(DecodeBlp, file);
     EXPECT_EQ(decoded.answer, 0);
     EXPECT_EQ(TextureFailureText(decoded.failure),
               "Not enough memory: the texture needs 268,435,456 bytes.");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/textures/texture_checks.h"
+#include "textures/blp_texture.h"
 #include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
