@@ -143,8 +143,6 @@ std::string FileErrorText(const FileError& error) {
         return "the disk is full";
     case FileErrorKind::ReadOnly:
         return "Read-only file system";
-    case FileErrorKind::TooLarge:
-        return "the file is too large";
     case FileErrorKind::OutOfMemory:
         return "not enough memory";
     case FileErrorKind::Cut:
@@ -172,14 +170,6 @@ FileError ReadFileStart(const FilePath& path, size_t count, FileBytes& start, ui
     FileHandle file;
     if (const FileError error = OpenToRead(path, file, size)) return error;
     return ReadFirst(file, size < count ? size_t(size) : count, start);
-}
-
-FileError ReadWholeFile(const FilePath& path, uint64_t limit, FileBytes& whole, uint64_t& size) {
-    whole = FileBytes{};
-    FileHandle file;
-    if (const FileError error = OpenToRead(path, file, size)) return error;
-    if (size > limit || size > SIZE_MAX) return Failed(FileErrorKind::TooLarge, 0, size);
-    return ReadFirst(file, size_t(size), whole);
 }
 
 #if defined(_WIN32)

@@ -34,7 +34,6 @@ enum class FileErrorKind : uint8_t {
     NotAFile,     // a device or a pipe where a file was to be read
     DiskFull,
     ReadOnly,    // the disk may not be written at all
-    TooLarge,    // bytes: the file's size, past what was asked to be read whole
     OutOfMemory, // bytes: asked for
     Cut,         // bytes: read before the file ended short of its size
     Other,       // code: the system's
@@ -126,8 +125,5 @@ struct FileBytes {
 // The first count bytes of the file (all of a shorter one) and its size; nothing past them is
 // read.
 FileError ReadFileStart(const FilePath& path, size_t count, FileBytes& start, uint64_t& size);
-
-// The whole file, when it holds at most limit bytes (else TooLarge), and its size.
-FileError ReadWholeFile(const FilePath& path, uint64_t limit, FileBytes& file, uint64_t& size);
 
 } // namespace tarnvel

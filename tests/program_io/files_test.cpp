@@ -125,8 +125,8 @@ TEST(Files, AFullDiskIsSaidToBeFull) {
 }
 #endif
 
-// What is read is what was asked for: the first bytes and the size, or the whole file within a
-// limit; and what is no file is refused at once, without waiting for a writer.
+// What is read is what was asked for: the first bytes and the size, or a range; and what is no
+// file is refused at once, without waiting for a writer.
 TEST(Files, ReadsGiveTheirBytesOrSayWhyNot) {
     TestFolder folder{"tarnvel-files"};
     const fs::path path = folder.path() / "ten.bin";
@@ -140,15 +140,21 @@ TEST(Files, ReadsGiveTheirBytesOrSayWhyNot) {
         ASSERT_EQ(std::min<size_t>(count, 10), start.size);
         EXPECT_EQ(0, std::memcmp("0123456789", start.bytes.get(), start.size));
     }
-    FileBytes whole;
-    uint64_t size = 0;
-    ASSERT_FALSE(ReadWholeFile(FilePathOf(path), 10, whole, size));
-    EXPECT_EQ(0, std::memcmp("0123456789", whole.bytes.get(), 10));
-    const FileError tooLarge = ReadWholeFile(FilePathOf(path), 9, whole, size);
-    EXPECT_EQ(FileErrorKind::TooLarge, tooLarge.kind);
-    EXPECT_EQ(nullptr, whole.bytes);
-
+    // A range anywhere, and what is left of one that runs past the end.
     FileHandle file;
+    uint64_t size = 0;
+    ASSERT_FALSE(OpenToRead(FilePathOf(path), file, size));
+    EXPECT_EQ(10u, size);
+    uint8_t range[8];
+    size_t got = 0;
+    ASSERT_FALSE(ReadAt(file, 3, range, 4, got));
+    ASSERT_EQ(4u, got);
+    EXPECT_EQ(0, std::memcmp("3456", range, 4));
+    ASSERT_FALSE(ReadAt(file, 7, range, 8, got));
+    ASSERT_EQ(3u, got);
+    EXPECT_EQ(0, std::memcmp("789", range, 3));
+    ASSERT_FALSE(Close(file));
+
     EXPECT_EQ(FileErrorKind::NotFound,
               OpenToRead(FilePathOf(folder.path() / "missing.bin"), file, size).kind);
     EXPECT_EQ("No such file or directory",
@@ -191,7 +197,8 @@ TEST(Files, EveryCallTakesTheLongPathForm) {
     ASSERT_FALSE(RemoveFile(partial));
     FileBytes bytes;
     uint64_t size = 0;
-    ASSERT_FALSE(ReadWholeFile(form, 100, bytes, size));
+    ASSERT_FALSE(ReadFileStart(form, 100, bytes, size));
+    ASSERT_EQ(4u, bytes.size);
     EXPECT_EQ(0, std::memcmp("deep", bytes.bytes.get(), 4));
     EXPECT_EQ(NameHolder::File, WhatHasTheName(form));
     FileHandle gone;
