@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "checker/blp_to_tga.h"
+#include "tests/support/blp_in_memory.h"
 #include "textures/blp_texture.h"
 #include "textures/dds_header.h"
 #include "textures/dds_texture.h"

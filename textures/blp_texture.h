@@ -1,14 +1,12 @@
 // The BLP texture reader: the first mip level of a BLP1 file, with JPEG or palette content, as
 // 32-bit pixels. Knows nothing of models, folders or the checker, and reads no file: it is handed
-// the bytes it needs, the whole file or, in two steps, the header and then the ranges it names.
+// the bytes it needs in two steps, the header and then the ranges it names.
 //
 //   TextureImage image;
 //   TextureFailure failure;
-//   if (!DecodeBlp(bytes, size, image, failure)) say(TextureFailureText(failure));
-//
 //   if (!CheckBlpHeader(first, fileSize, header, failure)) ...;   // the first kBlpDecidingBytes
 //   const BlpRanges ranges = RangesOf(header);                     // read those, then
-//   DecodeBlpLevel(header, content, level, image, failure);
+//   if (!DecodeBlpLevel(header, content, level, image, failure)) say(TextureFailureText(failure));
 #pragma once
 
 #include <cstddef>
@@ -84,8 +82,5 @@ BlpRanges RangesOf(const BlpHeader& header);
 // none); none means opaque. Answers 1, or 0 with image empty and failure saying why.
 int DecodeBlpLevel(const BlpHeader& header, const uint8_t* content, const uint8_t* level,
                    TextureImage& image, TextureFailure& failure);
-
-// The same for a whole BLP file in bytes: its header checked, then its first mip level decoded.
-int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure);
 
 } // namespace tarnvel

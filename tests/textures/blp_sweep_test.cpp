@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/blp_to_tga.h"
+#include "tests/support/blp_in_memory.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
 #include "tests/textures/texture_checks.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/blp_in_memory.h"
 #include "tests/support/test_files.h"
 #include "tests/textures/texture_checks.h"
 #include "textures/blp_texture.h"

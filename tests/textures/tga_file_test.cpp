@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/blp_in_memory.h"
 #include "tests/textures/texture_checks.h"
-#include "textures/blp_texture.h"
 #include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
