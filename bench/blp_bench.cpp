@@ -4,7 +4,7 @@
 //
 // For each side (by default 1024 and 4096) writes a BLP with JPEG content of that many pixels a
 // side (a smooth pattern with noise, quality 90) and the JPEG inside it (its header and mip level 0
-// joined) into FOLDER, then prints the median time of DecodeBlp on the file in memory, of
+// joined) into FOLDER, then prints the median time of DecodeBlpLevel on the file in memory, of
 // ConvertBlpToTga (read, decode and write), and of djpeg decoding the JPEG to /dev/null, with the
 // decode's ratio to djpeg. djpeg is one process per run, and writes RGB (it turns the four channels
 // into three); the decode keeps the four as they are.
@@ -19,13 +19,15 @@
 #include <vector>
 
 #include "bench/texture_timing.h"
+#include "checker/blp_to_tga.h"
 #include "textures/blp_texture.h"
-#include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 
@@ -77,10 +79,13 @@ int main(int argc, char** argv) {
         const int runs = side >= 4096 ? 7 : 21;
 
         TextureFailure failure;
-        bool ok = true;
+        BlpHeader header{};
+        bool ok = CheckBlpHeader(blp.data(), blp.size(), header, failure) == 1;
+        const BlpRanges ranges = RangesOf(header);
         const double decode = MedianMs(runs, [&] {
             TextureImage decoded;
-            ok &= DecodeBlp(blp.data(), blp.size(), decoded, failure) == 1;
+            ok &= DecodeBlpLevel(header, blp.data() + ranges.contentOffset,
+                                 blp.data() + ranges.levelOffset, decoded, failure) == 1;
         });
         const double convert = MedianMs(runs, [&] {
             fs::remove(tgaPath);

@@ -23,13 +23,15 @@
 #include <vector>
 
 #include "bench/texture_timing.h"
+#include "checker/blp_to_tga.h"
 #include "textures/dds_texture.h"
-#include "textures/tga_file.h"
 #include "tools/dds_writer/dds_writer.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 

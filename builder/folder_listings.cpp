@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "platform/win32.h"
 
 namespace tarnvel {
@@ -54,10 +55,6 @@ struct FolderText {
 
 namespace {
 
-char Folded(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 char SeparatorAsBackslash(char c) {
     return c == '/' ? '\\' : c;
 }
@@ -71,12 +68,6 @@ uint32_t HashOf(const char* text, size_t length) {
         hash *= 16777619u;
     }
     return hash;
-}
-
-bool SameWithoutCase(const char* a, const char* b, size_t length) {
-    for (size_t i = 0; i < length; ++i)
-        if (Folded(a[i]) != Folded(b[i])) return false;
-    return true;
 }
 
 bool SameFolder(const char* a, const char* b, size_t length) {
@@ -96,11 +87,11 @@ bool IsDotEntry(const char* name) {
 
 // Puts a name into its slot; of two names equal without case, the first in byte order stays.
 void Insert(ListedFolder& folder, ListedName* name) {
-    uint32_t at = HashOf<Folded>(name->Text(), name->length) & folder.slotMask;
+    uint32_t at = HashOf<AsciiLower>(name->Text(), name->length) & folder.slotMask;
     for (; folder.slots[at] != nullptr; at = (at + 1) & folder.slotMask) {
         ListedName*& held = folder.slots[at];
         if (held->length != name->length ||
-            !SameWithoutCase(held->Text(), name->Text(), name->length))
+            !SameIgnoringAsciiCase(held->Text(), name->Text(), name->length))
             continue;
         if (std::memcmp(name->Text(), held->Text(), name->length) < 0) held = name;
         return;
@@ -266,14 +257,24 @@ bool FolderListings::CanList(const char* folder, size_t folderLength) {
     return listed != nullptr && listed->listed;
 }
 
+bool FolderListings::VisitEntries(const char* folder, size_t folderLength,
+                                  void (*visit)(const FolderEntry& entry, void* context),
+                                  void* context) {
+    ListedFolder* listed = FolderFor(folder, folderLength);
+    if (listed == nullptr || !listed->listed) return false;
+    for (ListedName* name = listed->names; name != nullptr; name = name->next)
+        visit(FolderEntry{name->Text(), name->length, name->kind}, context);
+    return true;
+}
+
 bool FolderListings::Find(const char* folder, size_t folderLength, const char* name,
                           size_t nameLength, FolderEntry* entry) {
     ListedFolder* listed = FolderFor(folder, folderLength);
     if (listed == nullptr || !listed->listed || listed->nameCount == 0) return false;
-    uint32_t at = HashOf<Folded>(name, nameLength) & listed->slotMask;
+    uint32_t at = HashOf<AsciiLower>(name, nameLength) & listed->slotMask;
     for (; listed->slots[at] != nullptr; at = (at + 1) & listed->slotMask) {
         ListedName* held = listed->slots[at];
-        if (held->length != nameLength || !SameWithoutCase(held->Text(), name, nameLength))
+        if (held->length != nameLength || !SameIgnoringAsciiCase(held->Text(), name, nameLength))
             continue;
         *entry = FolderEntry{held->Text(), held->length, held->kind};
         return true;

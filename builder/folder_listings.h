@@ -48,6 +48,12 @@ class FolderListings {
     // Whether the folder's names are known; it is listed on the first question about it.
     bool CanList(const char* folder, size_t folderLength);
 
+    // Hands each entry of the folder to visit, with context, in the order the listing gave
+    // them; false when the folder cannot be listed. The folder is listed on the first question
+    // about it only.
+    bool VisitEntries(const char* folder, size_t folderLength,
+                      void (*visit)(const FolderEntry& entry, void* context), void* context);
+
     // How many folders were asked of the system.
     uint32_t ListingsMade() const { return listingsMade_; }
 

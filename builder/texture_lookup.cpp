@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "common/path_parts.h"
 
 namespace tarnvel {
@@ -16,18 +17,6 @@ struct Span {
     const char* text;
     size_t length;
 };
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool StartsWithDrive(Span text) {
-    return text.length >= 2 && IsLetter(text.text[0]) && text.text[1] == ':';
-}
 
 bool Holds(Span text, char c) {
     for (size_t i = 0; i < text.length; ++i)
@@ -53,7 +42,7 @@ bool IsDeviceName(Span name) {
     char base[5] = {};
     if (length < 3 || length > 4) return false;
     for (size_t i = 0; i < length; ++i)
-        base[i] = Upper(name.text[i]);
+        base[i] = AsciiUpper(name.text[i]);
     if (length == 3)
         return !std::strcmp(base, "CON") || !std::strcmp(base, "PRN") ||
                !std::strcmp(base, "AUX") || !std::strcmp(base, "NUL");
@@ -75,7 +64,7 @@ size_t RootLength(const char* path, size_t length) {
         return at;
     }
     if (length >= 1 && IsPathSeparator(path[0])) return 1;
-    if (StartsWithDrive({path, length})) return length >= 3 && IsPathSeparator(path[2]) ? 3 : 2;
+    if (StartsWithDrive(path, length)) return length >= 3 && IsPathSeparator(path[2]) ? 3 : 2;
     return 0;
 }
 
@@ -226,7 +215,7 @@ bool StoredPathFrom(FolderListings& listings, Span modelFolder, const Wanted& wa
 // it names a device or a file's stream, or no file at all.
 bool WantedOf(const TextureRecord& texture, Wanted* wanted, bool* drive) {
     Span name{texture.imageName, TextLength(texture.imageName, sizeof texture.imageName)};
-    *drive = StartsWithDrive(name);
+    *drive = StartsWithDrive(name.text, name.length);
     if (*drive) name = {name.text + 2, name.length - 2};
     if (name.length == 0 || Holds(name, ':') || IsDeviceName(name)) return false;
     wanted->name = name;

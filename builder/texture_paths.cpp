@@ -2,20 +2,10 @@
 
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "common/path_parts.h"
 
 namespace tarnvel {
-
-bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a;
-        char cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == '\0') return true;
-    }
-}
 
 size_t TextLength(const char* text, size_t capacity) {
     size_t length = 0;

@@ -14,10 +14,6 @@ namespace tarnvel {
 // path field (the host's texture path field is as large: transfer_materials.cpp).
 constexpr size_t kPathCapacity = sizeof(HostModel::filePath);
 
-// Whether two texts are equal without regard to the case of ASCII letters, as Windows matches
-// names.
-bool EqualsIgnoringAsciiCase(const char* a, const char* b);
-
 // The length of a text in a fixed field, never reading past the field.
 size_t TextLength(const char* text, size_t capacity);
 

@@ -2,10 +2,12 @@
 
 #include "builder/texture_lookup.h"
 #include "builder/texture_paths.h"
+#include "checker/blp_to_tga.h"
 #include "checker/counted_text.h"
+#include "common/ascii_case.h"
+#include "program_io/files.h"
 #include "program_io/plugin_path.h"
 #include "textures/blp_texture.h"
-#include "textures/texture_files.h"
 
 namespace tarnvel {
 
@@ -21,8 +23,12 @@ TextureFailureKind WhyNotConvertible(const PlacedFile& blp) {
     FileBytes start;
     uint64_t size = 0;
     TextureFailure failure;
-    if (!ReadFileStart(SystemPathOf(blp.Path()), kBlpDecidingBytes, start, size, failure))
+    const FileError error =
+        ReadFileStart(FilePathOf(SystemPathOf(blp.Path())), kBlpDecidingBytes, start, size);
+    if (error) {
+        RefuseRead(failure, error, size);
         return failure.kind;
+    }
     BlpHeader header;
     return CheckBlpHeader(start.bytes.get(), size, header, failure) ? TextureFailureKind::None
                                                                     : failure.kind;

@@ -5,6 +5,7 @@
 
 #include "builder/mesh_rules.h"
 #include "checker/geoset_animations.h"
+#include "common/ascii_case.h"
 
 namespace tarnvel {
 
@@ -110,11 +111,7 @@ bool HiddenInEvery(const GeosetAnimation& entry, const Timeline& timeline) {
 }
 
 bool BeginsWithStand(const char* name) {
-    // Letters only are compared, so setting the lower-case bit folds them exactly.
-    const char kStand[] = "stand";
-    for (size_t i = 0; i + 1 < sizeof kStand; ++i)
-        if ((name[i] | 0x20) != kStand[i]) return false;
-    return true;
+    return SameIgnoringAsciiCase(name, "stand", 5);
 }
 
 const SequenceRecord* StandSequence(const ParsedModel& parsed) {

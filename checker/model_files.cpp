@@ -5,6 +5,7 @@
 
 #include "checker/folder_notes.h"
 #include "checker/wildcards.h"
+#include "common/ascii_case.h"
 #include "program_io/file_system.h"
 #include "program_io/plugin_path.h"
 
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool HasExtension(const fs::path& path, const char* wanted) {
-    std::string extension = Utf8Of(path.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return extension == wanted;
+    return EqualsIgnoringAsciiCase(Utf8Of(path.extension()).c_str(), wanted);
 }
 
 // The entries in the order of their names.

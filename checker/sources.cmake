@@ -18,5 +18,6 @@ set(TARNVEL_CHECKER_SOURCES
   ${TARNVEL_ROOT}/checker/wildcards.cpp
   ${TARNVEL_ROOT}/checker/folder_notes.cpp
   ${TARNVEL_ROOT}/checker/model_files.cpp
+  ${TARNVEL_ROOT}/checker/blp_to_tga.cpp
   ${TARNVEL_ROOT}/checker/tga_conversion.cpp
   ${TARNVEL_ROOT}/checker/check_command.cpp)

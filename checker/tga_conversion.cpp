@@ -1,11 +1,12 @@
 #include "checker/tga_conversion.h"
 
 #include "builder/folder_listings.h"
+#include "checker/blp_to_tga.h"
 #include "checker/counted_text.h"
 #include "checker/verdict.h"
 #include "common/sentence_parts.h"
+#include "program_io/files.h"
 #include "program_io/plugin_path.h"
-#include "textures/tga_file.h"
 
 namespace tarnvel {
 
@@ -18,25 +19,25 @@ bool ListedEntry(FolderListings& listings, const PlacedFile& file, FolderEntry* 
                          entry);
 }
 
-enum class Occupant : uint8_t { File, Folder, Other };
-
-// What has the TGA's name: as the folder's listing shows it, or (made since the listing) as the
-// system says now.
-Occupant OccupantOf(bool listed, const FolderEntry& entry, const PlacedFile& tga) {
-    if (listed) {
-        if (entry.kind == EntryKind::File) return Occupant::File;
-        return entry.kind == EntryKind::Directory ? Occupant::Folder : Occupant::Other;
-    }
-    switch (KindOf(SystemPathOf(tga.Path()))) {
-    case PathKind::File:
-        return Occupant::File;
-    case PathKind::Folder:
-    case PathKind::LinkToFolder:
-        return Occupant::Folder;
-    case PathKind::Missing:
-        break;
-    }
-    return Occupant::Other;
+// The names of the unfinished TGAs beside the TGA named tgaName, as the run's listing of the
+// folder gives them: the listing was made before anything was written there, so none is this
+// run's own.
+std::vector<std::string> LeftoversBeside(FolderListings& listings, const std::string& folder,
+                                         const std::string& tgaName) {
+    struct Found {
+        const std::string& tgaName;
+        std::vector<std::string> names;
+    } found{tgaName, {}};
+    listings.VisitEntries(
+        folder.data(), folder.size(),
+        [](const FolderEntry& entry, void* context) {
+            auto& leftovers = *static_cast<Found*>(context);
+            std::string name(entry.name, entry.length);
+            if (IsTgaTemporaryName(leftovers.tgaName, name))
+                leftovers.names.push_back(std::move(name));
+        },
+        &found);
+    return found.names;
 }
 
 std::string ModelsUsing(uint64_t models) {
@@ -68,29 +69,42 @@ TgaConversions::Conversion TgaConversions::Convert(const PlacedFile& blp) {
     FolderEntry entry;
     const bool listed = ListedEntry(listings_, conversion.tga, &entry);
     if (listed) conversion.tga.name.assign(entry.name, entry.length);
+    conversion.leftovers = LeftoversBeside(listings_, blp.folder, conversion.tga.name);
 
-    TextureFailure failure;
-    switch (
-        ConvertBlpToTga(SystemPathOf(blp.Path()), SystemPathOf(conversion.tga.Path()), failure)) {
-    case TgaOutcome::Written:
-        conversion.outcome = Outcome::Written;
-        break;
-    case TgaOutcome::AlreadyThere:
-        switch (OccupantOf(listed, entry, conversion.tga)) {
-        case Occupant::File:
-            conversion.outcome = Outcome::AlreadyThere;
-            break;
-        case Occupant::Folder:
-            conversion.outcome = Outcome::FolderInTheWay;
-            break;
-        case Occupant::Other:
-            conversion.outcome = Outcome::OtherInTheWay;
+    // What the listing shows there is left as it is, and nothing is read for it; what is made
+    // since is met by the link, which replaces nothing.
+    const std::filesystem::path tga = SystemPathOf(conversion.tga.Path());
+    NameHolder holder = NameHolder::Nothing;
+    if (listed)
+        holder = entry.kind == EntryKind::Directory ? NameHolder::Folder
+                                                    : WhatHasTheName(FilePathOf(tga));
+    if (holder == NameHolder::Nothing) {
+        TextureFailure failure;
+        switch (ConvertBlpToTga(SystemPathOf(blp.Path()), tga, failure, &holder)) {
+        case TgaOutcome::Written:
+            conversion.outcome = Outcome::Written;
+            return conversion;
+        case TgaOutcome::Failed:
+            conversion.outcome = Outcome::Failed;
+            conversion.reason = TextureFailureText(failure);
+            return conversion;
+        case TgaOutcome::AlreadyThere:
             break;
         }
+    }
+    switch (holder) {
+    case NameHolder::Folder:
+        conversion.outcome = Outcome::FolderInTheWay;
         break;
-    case TgaOutcome::Failed:
-        conversion.outcome = Outcome::Failed;
-        conversion.reason = TextureFailureText(failure);
+    case NameHolder::LinkToNothing:
+        conversion.outcome = Outcome::LinkToNothingInTheWay;
+        break;
+    case NameHolder::Other:
+        conversion.outcome = Outcome::OtherInTheWay;
+        break;
+    case NameHolder::File:
+    case NameHolder::Nothing: // gone again since the link met it
+        conversion.outcome = Outcome::AlreadyThere;
         break;
     }
     return conversion;
@@ -114,14 +128,20 @@ size_t TgaConversions::ConversionOf(const BlpTexture& texture) {
 void TgaConversions::ConvertTexturesOf(const Verdict& verdict) {
     // Each BLP file once for the model, given to the host itself when any of the model's
     // textures is given it so.
-    std::map<size_t, bool> givenBlp;
+    struct Given {
+        bool blp = false;
+        bool tgaName = false;
+    };
+    std::map<size_t, Given> givenOf;
     for (const BlpTexture& texture : verdict.blpTextures) {
-        bool& given = givenBlp[ConversionOf(texture)];
-        given = given || texture.stop == BlpStop::BesideModel;
+        Given& given = givenOf[ConversionOf(texture)];
+        given.blp = given.blp || texture.stop == BlpStop::BesideModel;
+        given.tgaName = given.tgaName || texture.stop == BlpStop::AtItsTga;
     }
-    for (const auto& [index, given] : givenBlp) {
+    for (const auto& [index, given] : givenOf) {
         ++conversions_[index].models;
-        if (given) ++conversions_[index].modelsGivenBlp;
+        if (given.blp) ++conversions_[index].modelsGivenBlp;
+        if (given.tgaName) ++conversions_[index].modelsGivenTgaName;
     }
 }
 
@@ -136,13 +156,21 @@ std::string TgaConversions::LineOf(const Conversion& c) const {
         return tga + "already there, left as it is, beside " + c.blp.name + users +
                WhatTheHostIsGiven(c.models, c.modelsGivenBlp, c.blp.name);
     case Outcome::FolderInTheWay:
-    case Outcome::OtherInTheWay: {
-        const bool folder = c.outcome == Outcome::FolderInTheWay;
-        return tga + (folder ? "a folder" : "something that is no file") +
-               " has this name, so no TGA is written and the import goes on giving the host " +
-               c.blp.name + users + ": rename or remove " + (folder ? "the folder" : "it") +
-               " to convert the texture.";
-    }
+        return tga +
+               "a folder has this name, so no TGA is written and the import goes on giving "
+               "the host " +
+               c.blp.name + users + ": rename or remove the folder to convert the texture.";
+    case Outcome::LinkToNothingInTheWay:
+        return tga +
+               "a link to nothing has this name, so no TGA is written and the import goes "
+               "on giving the host " +
+               c.blp.name + users + ": remove the link to convert the texture.";
+    case Outcome::OtherInTheWay:
+        // Where the system lists a pipe or a device as a file, the lookup stops at it.
+        return tga + "something that is no file has this name, so no TGA is written and the " +
+               (c.modelsGivenTgaName > 0 ? "import gives the host what has it instead of "
+                                         : "import goes on giving the host ") +
+               c.blp.name + users + ": rename or remove it to convert the texture.";
     case Outcome::Failed:
         break;
     }
@@ -152,8 +180,12 @@ std::string TgaConversions::LineOf(const Conversion& c) const {
 
 std::vector<std::string> TgaConversions::Lines() const {
     std::vector<std::string> lines;
-    for (const Conversion& conversion : conversions_)
+    for (const Conversion& conversion : conversions_) {
         lines.push_back(LineOf(conversion));
+        for (const std::string& name : conversion.leftovers)
+            lines.push_back(UserFormOf(conversion.blp.folder + name) +
+                            ": left by an interrupted run: delete it when no run is going.");
+    }
     return lines;
 }
 
@@ -172,6 +204,7 @@ TgaCounts TgaConversions::Counts() const {
             if (besideBlpGiven) ++counts.alreadyThereBesideBlpGiven;
             break;
         case Outcome::FolderInTheWay:
+        case Outcome::LinkToNothingInTheWay:
         case Outcome::OtherInTheWay:
         case Outcome::Failed:
             ++counts.notConverted;

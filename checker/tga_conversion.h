@@ -1,9 +1,10 @@
 // The checker's --tga: a TGA copy of each BLP texture the models give the host, written beside
-// the BLP file under the same stem (textures/tga_file.h). The import takes it where it looks for
+// the BLP file under the same stem (checker/blp_to_tga.h). The import takes it where it looks for
 // a same-stem .tga before the BLP file, which is wherever the BLP file was found by its stored
 // path; a BLP file beside the model under the name the model gives is given to the host itself.
 // Each BLP file is converted once per run, however many models name it and however they spell
-// it, and nothing that has the TGA's name is replaced. The lines name files as the user does.
+// it, and nothing that has the TGA's name is replaced; an unfinished TGA that an interrupted run
+// left beside it is named, never removed. The lines name files as the user does.
 #pragma once
 
 #include <cstdint>
@@ -46,21 +47,32 @@ class TgaConversions {
     void ConvertTexturesOf(const Verdict& verdict);
 
     // One line for each BLP file, in the order they were met, without its line end: what was
-    // done, how many models use it and what the import gives the host.
+    // done, how many models use it and what the import gives the host; after it, one line for
+    // each unfinished TGA an interrupted run left beside it.
     std::vector<std::string> Lines() const;
 
     TgaCounts Counts() const;
 
   private:
-    enum class Outcome : uint8_t { Written, AlreadyThere, FolderInTheWay, OtherInTheWay, Failed };
+    enum class Outcome : uint8_t {
+        Written,
+        AlreadyThere,
+        FolderInTheWay,
+        LinkToNothingInTheWay,
+        OtherInTheWay,
+        Failed,
+    };
 
     struct Conversion {
         PlacedFile blp;
         PlacedFile tga;
         Outcome outcome = Outcome::Failed;
         std::string reason; // why it failed
+        // The names of unfinished TGAs beside it, as the folder's listing spells them.
+        std::vector<std::string> leftovers;
         uint64_t models = 0;
-        uint64_t modelsGivenBlp = 0; // beside which it lies under the name they give
+        uint64_t modelsGivenBlp = 0;     // beside which it lies under the name they give
+        uint64_t modelsGivenTgaName = 0; // whose lookup stopped at what has the TGA's name
     };
 
     size_t ConversionOf(const BlpTexture& texture);

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 #include "builder/folder_listings.h"
 #include "checker/import_losses.h"
 #include "checker/import_warnings.h"
 #include "host/host_interface.h"
+#include "program_io/files.h"
+#include "program_io/plugin_path.h"
 #include "shell/read_result.h"
 
 namespace tarnvel {
@@ -21,21 +22,22 @@ std::string FieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
-// The whole file; empty when it cannot be read or held (the sentence it is for is then left out).
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return {};
-    const std::streamoff size = file.tellg();
-    if (size <= 0 || uint64_t(size) > SIZE_MAX) return {};
+// What a file without geometry holds instead, from its bytes read again; empty when they cannot
+// be read or held (the sentence is then left out).
+std::string ContentsOf(const std::string& path) {
+    FileHandle file;
+    uint64_t size = 0;
+    if (OpenToRead(FilePathOf(SystemPathOf(path)), file, size) || size == 0 || size > SIZE_MAX)
+        return "";
     std::vector<uint8_t> bytes;
     try {
         bytes.resize(size_t(size));
     } catch (const std::exception&) { // out of memory, or past what a vector can hold
-        return {};
+        return "";
     }
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
-    return file.gcount() == std::streamsize(size) ? bytes : std::vector<uint8_t>();
+    size_t got = 0;
+    if (ReadAt(file, 0, bytes.data(), bytes.size(), got) || got != bytes.size()) return "";
+    return ContentsWithoutGeometry(bytes);
 }
 
 // What the read command handed over is released when the verdict is made, even when it is not.
@@ -82,8 +84,7 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeader
         return verdict;
     }
     const FailureKind kind = result.failure.kind;
-    const std::string contents =
-        kind == FailureKind::NoGeometry ? ContentsWithoutGeometry(FileBytes(path)) : "";
+    const std::string contents = kind == FailureKind::NoGeometry ? ContentsOf(path) : "";
     return RefusedVerdict(kind, FieldText(result.message), contents);
 }
 

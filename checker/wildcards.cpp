@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "program_io/printable_text.h"
+#include "program_io/wide_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -27,28 +29,15 @@ std::u32string Characters(const std::string& text) {
 
 // The text's characters in one case: upper case by the system's own table on Windows, as it
 // compares file names, ASCII elsewhere.
-std::u32string Folded(const std::string& text) {
+std::u32string Uppercased(const std::string& text) {
 #if defined(_WIN32)
-    const int length = int(text.size());
-    std::wstring wide(size_t(MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0)),
-                      L'\0');
-    if (!wide.empty()) {
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), int(wide.size()));
-        CharUpperBuffW(wide.data(), DWORD(wide.size()));
-    }
-    const int wideLength = int(wide.size());
-    std::string upper(size_t(WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0,
-                                                 nullptr, nullptr)),
-                      '\0');
-    if (!upper.empty())
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, upper.data(), int(upper.size()),
-                            nullptr, nullptr);
-    return Characters(upper);
+    std::wstring wide = WideOf(text, CP_UTF8);
+    if (!wide.empty()) CharUpperBuffW(wide.data(), DWORD(wide.size()));
+    return Characters(TextOf(wide, CP_UTF8));
 #else
     std::u32string folded = Characters(text);
-    for (char32_t& c : folded) {
-        if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
-    }
+    for (char32_t& c : folded)
+        if (c < 0x80) c = char32_t(AsciiUpper(char(c)));
     return folded;
 #endif
 }
@@ -60,8 +49,8 @@ bool HasWildcards(const std::string& name) {
 }
 
 bool MatchesWildcards(const std::string& pattern, const std::string& name) {
-    const std::u32string p = Folded(pattern);
-    const std::u32string n = Folded(name);
+    const std::u32string p = Uppercased(pattern);
+    const std::u32string n = Uppercased(name);
     // The classic walk with one remembered star: linear in the name for each star.
     size_t i = 0;
     size_t j = 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/ascii_case.h"
+#include "common/reason_template.h"
 #include "common/sentence_parts.h"
 
 namespace tarnvel {
@@ -10,12 +12,8 @@ namespace {
 
 FailureNote* gNote = nullptr;
 
-// What each kind says. %n is the next number written in full with thousands separators, %d the
-// same taken as signed, %v a version (no separators), %b the next number as a size in bytes, %t
-// the next number as a chunk tag, %i the next two numbers as a count and what it counts
-// ("declares 3 vertices", "claims 1 key"). A noun right after a %n of 1 is said in the singular.
-// A text that begins with a capital letter is said as it stands; the others follow the place
-// where the failure happened.
+// What each kind says, as templates of common/reason_template.h. A text that begins with a
+// capital letter is said as it stands; the others follow the place where the failure happened.
 const char* ReasonText(FailureKind kind) {
     switch (kind) {
     case FailureKind::None:
@@ -180,158 +178,9 @@ const char* PlaceName(PlaceKind kind) {
     return "place";
 }
 
-// How a reason names a count of items: the verb, the noun and the noun for one item.
-struct ItemWords {
-    const char* verb;
-    const char* plural;
-    const char* singular;
-};
-
-ItemWords WordsFor(CountedItem item) {
-    switch (item) {
-    case CountedItem::None:
-        break;
-    case CountedItem::Keys:
-        return {"claims", "keys", "key"};
-    case CountedItem::Vertices:
-        return {"declares", "vertices", "vertex"};
-    case CountedItem::Normals:
-        return {"declares", "normals", "normal"};
-    case CountedItem::FaceTypes:
-        return {"declares", "face types", "face type"};
-    case CountedItem::FaceGroups:
-        return {"declares", "face groups", "face group"};
-    case CountedItem::VertexIndices:
-        return {"declares", "vertex indices", "vertex index"};
-    case CountedItem::VertexGroups:
-        return {"declares", "vertex groups", "vertex group"};
-    case CountedItem::MatrixGroups:
-        return {"declares", "matrix groups", "matrix group"};
-    case CountedItem::MatrixIndices:
-        return {"declares", "matrix indices", "matrix index"};
-    case CountedItem::TextureCoordinates:
-        return {"declares", "texture coordinates", "texture coordinate"};
-    case CountedItem::Tangents:
-        return {"declares", "tangents", "tangent"};
-    case CountedItem::SkinWeights:
-        return {"declares", "bytes of skin weights", "byte of skin weights"};
-    case CountedItem::Extents:
-        return {"declares", "extents", "extent"};
-    }
-    return {"declares", "items", "item"};
-}
-
 bool IsTagged(PlaceKind kind) {
     return kind == PlaceKind::Chunk || kind == PlaceKind::SubChunk || kind == PlaceKind::Track;
 }
-
-// Appends to a fixed buffer, dropping what does not fit; the text is plain ASCII, so any cut is
-// at a character boundary.
-struct TextOut {
-    char* text;
-    size_t capacity;
-    size_t length;
-    bool cut = false; // a character did not fit
-
-    void Char(char c) {
-        if (length + 1 < capacity) {
-            text[length++] = c;
-        } else {
-            cut = true;
-        }
-    }
-    void Text(const char* s) {
-        while (*s != '\0')
-            Char(*s++);
-    }
-    void Digits(uint64_t value, bool separated) {
-        char digits[kNumberTextSize];
-        WriteNumber(value, separated, digits);
-        Text(digits);
-    }
-    void Number(uint64_t value) { Digits(value, true); }
-    void Plain(uint64_t value) { Digits(value, false); }
-    void Signed(int64_t value) {
-        if (value < 0) Char('-');
-        Number(value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value));
-    }
-    // Bytes as a person reads them: "412 bytes", "22 KB", "3.1 GB", one decimal below 10.
-    void Size(uint64_t bytes) {
-        const char* const units[] = {"KB", "MB", "GB", "TB"};
-        if (bytes < 1024) {
-            Number(bytes);
-            Text(NounFor(bytes, " byte", " bytes"));
-            return;
-        }
-        // Rounded to nearest, in whole numbers so that every build says the same; the unit is
-        // chosen by the rounded count, so that 1023.6 KB is "1.0 MB", not "1,024 KB".
-        auto whole = [bytes](uint64_t per) {
-            return bytes / per + (bytes % per >= per / 2 ? 1 : 0);
-        };
-        uint64_t unit = 1024;
-        int u = 0;
-        while (u < 3 && whole(unit) >= 1024) {
-            unit *= 1024;
-            ++u;
-        }
-        const uint64_t tenths = (bytes / unit) * 10 + ((bytes % unit) * 10 + unit / 2) / unit;
-        if (tenths < 100) {
-            Number(tenths / 10);
-            Char('.');
-            Char(char('0' + tenths % 10));
-        } else {
-            // From the bytes, not from the tenths: 10.45 KB is "10 KB".
-            Number(whole(unit));
-        }
-        Char(' ');
-        Text(units[u]);
-    }
-    // A tag as its four characters when all are printable; else as its printable characters,
-    // '?' for the others, beside the hexadecimal word, or the word alone when none is printable:
-    // no byte of the file reaches the host unescaped.
-    void Tag(uint64_t value) {
-        const uint32_t word = uint32_t(value);
-        int printable = 0;
-        for (int i = 0; i < 4; ++i)
-            printable += IsTagCharacter((word >> (8 * i)) & 0xFF) ? 1 : 0;
-        if (printable > 0) {
-            Char('\'');
-            for (int i = 0; i < 4; ++i) {
-                const uint32_t c = (word >> (8 * i)) & 0xFF;
-                Char(IsTagCharacter(c) ? char(c) : '?');
-            }
-            Char('\'');
-            if (printable == 4) return;
-            Text(" (");
-        }
-        // The bytes in file order, as a hex dump shows them.
-        Text("0x");
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t c = (word >> (8 * i)) & 0xFF;
-            Char("0123456789ABCDEF"[c >> 4]);
-            Char("0123456789ABCDEF"[c & 0xF]);
-        }
-        if (printable > 0) Char(')');
-    }
-    static bool IsTagCharacter(uint32_t c) { return c >= 0x21 && c <= 0x7E && c != '\''; }
-    // The noun at rest (after its space) in the singular when it is one of the reasons' nouns;
-    // answers where the noun ends, or rest when there is none.
-    const char* Singular(const char* rest) {
-        static const char* const kPlurals[][2] = {{" bytes", " byte"},
-                                                  {" faces", " face"},
-                                                  {" groups", " group"},
-                                                  {" materials", " material"},
-                                                  {" vertices", " vertex"}};
-        for (const auto& noun : kPlurals) {
-            const size_t n = std::strlen(noun[0]);
-            if (std::strncmp(rest, noun[0], n) != 0) continue;
-            if (rest[n] >= 'a' && rest[n] <= 'z') continue; // a longer word
-            Text(noun[1]);
-            return rest + n;
-        }
-        return rest;
-    }
-};
 
 // Whether a node's name can be told: not empty and all printable ASCII.
 bool IsTellable(const char* name) {
@@ -440,41 +289,15 @@ void WriteFailure(const FailureNote& note, const char* name, TextOut& out) {
         for (uint32_t i = note.placeCount; i > 0; --i) {
             const size_t start = out.length;
             Place(out, note.places[i - 1], name);
-            if (!version && i == note.placeCount && out.length > start && text[start] >= 'a')
-                text[start] = char(text[start] - 'a' + 'A');
+            if (!version && i == note.placeCount && out.length > start)
+                text[start] = AsciiUpper(text[start]);
             out.Text(i > 1 ? ", " : ": ");
         }
     }
     const size_t reasonStart = out.length;
-    size_t next = 0;
-    for (const char* p = reason; *p != '\0';) {
-        if (*p != '%' || p[1] == '\0' || std::strchr("ndvbti", p[1]) == nullptr) {
-            out.Char(*p++);
-            continue;
-        }
-        const uint64_t value = next < 4 ? note.values[next++] : 0;
-        const char kind = p[1];
-        p += 2;
-        if (kind == 'n') out.Number(value);
-        if (kind == 'v') out.Plain(value);
-        if (kind == 'd') out.Signed(int64_t(value));
-        if (kind == 'b') out.Size(value);
-        if (kind == 't') out.Tag(value);
-        if (kind == 'i') {
-            const ItemWords words = WordsFor(CountedItem(next < 4 ? note.values[next++] : 0));
-            out.Text(words.verb);
-            out.Char(' ');
-            out.Number(value);
-            out.Char(' ');
-            out.Text(NounFor(value, words.singular, words.plural));
-        }
-        if ((kind == 'n' || kind == 'd') && value == 1) p = out.Singular(p);
-    }
+    ExpandReasonTemplate(reason, note.values, 4, nullptr, out);
     // A reason that follows no place starts the sentence.
-    if (!standsAlone && reasonStart == 0 && out.length > 0 && text[reasonStart] >= 'a' &&
-        text[reasonStart] <= 'z') {
-        text[reasonStart] = char(text[reasonStart] - 'a' + 'A');
-    }
+    if (!standsAlone && reasonStart == 0 && out.length > 0) text[0] = AsciiUpper(text[0]);
 }
 
 } // namespace

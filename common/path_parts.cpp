@@ -11,10 +11,8 @@ size_t ComponentStart(const char* path, size_t end) {
 
 size_t FileNameStart(const char* path, size_t length) {
     const size_t start = ComponentStart(path, length);
-    if (start > 0 || length < 2 || path[1] != ':') return start;
-    const char drive = path[0];
-    const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
-    return letter ? 2 : 0;
+    if (start > 0) return start;
+    return StartsWithDrive(path, length) ? 2 : 0;
 }
 
 } // namespace tarnvel

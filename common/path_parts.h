@@ -5,10 +5,17 @@
 
 #include <cstddef>
 
+#include "common/ascii_case.h"
+
 namespace tarnvel {
 
 inline bool IsPathSeparator(char c) {
     return c == '\\' || c == '/';
+}
+
+// Whether the path starts with a drive: an ASCII letter and a colon ("C:", "c:\art").
+inline bool StartsWithDrive(const char* path, size_t length) {
+    return length >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
 }
 
 // Where the component that ends at end starts: just after the last separator before end, or 0.

@@ -35,30 +35,41 @@ const standin::DialogControl kControls[] = {
     {IDC_SEQUENCE_LIST, "ComboBox", "", kList, 5, 171, 115, 100},
 };
 
-// Registered under the module that holds this table, which is the plug-in's own module: the
-// module handle the host passes to the import command.
-struct TemplateRegistrar {
-    TemplateRegistrar() { standin::RegisterDialogTemplates(Module(), &kImportDialogTemplate, 1); }
-    ~TemplateRegistrar() { standin::UnregisterDialogTemplates(Module()); }
-    static HINSTANCE Module() { return standin::ModuleOfAddress(&kImportDialogTemplate); }
-};
-
 } // namespace
 
-const standin::DialogTemplate kImportDialogTemplate = {
-    IDD_IMPORT_MODEL,
-    DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    "Import WarCraft 3 Model",
-    8,
-    "MS Sans Serif",
-    0,
-    0,
-    187,
-    196,
-    kControls,
-    int(sizeof kControls / sizeof kControls[0]),
-};
+namespace tarnvel {
+
+const standin::DialogTemplate& ImportDialogTemplate() {
+    static const standin::DialogTemplate kTemplate = {
+        IDD_IMPORT_MODEL,
+        DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+        "Import WarCraft 3 Model",
+        8,
+        "MS Sans Serif",
+        0,
+        0,
+        187,
+        196,
+        kControls,
+        int(sizeof kControls / sizeof kControls[0]),
+    };
+    return kTemplate;
+}
+
+} // namespace tarnvel
 
 namespace {
+
+// Registered under the module that holds the table, which is the plug-in's own module: the
+// module handle the host passes to the import command.
+struct TemplateRegistrar {
+    TemplateRegistrar() {
+        standin::RegisterDialogTemplates(Module(), &tarnvel::ImportDialogTemplate(), 1);
+    }
+    ~TemplateRegistrar() { standin::UnregisterDialogTemplates(Module()); }
+    static HINSTANCE Module() { return standin::ModuleOfAddress(&tarnvel::ImportDialogTemplate()); }
+};
+
 const TemplateRegistrar gRegistrar;
+
 } // namespace

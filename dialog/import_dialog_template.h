@@ -5,4 +5,9 @@
 
 #include "platform/standin/standin_control.h"
 
-extern const standin::DialogTemplate kImportDialogTemplate;
+namespace tarnvel {
+
+// The template, made when it is first asked for.
+const standin::DialogTemplate& ImportDialogTemplate();
+
+} // namespace tarnvel

@@ -15,12 +15,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "checker/blp_to_tga.h"
+#include "tests/support/blp_in_memory.h"
 #include "textures/blp_texture.h"
 #include "textures/dds_header.h"
 #include "textures/dds_texture.h"
 #include "textures/tga_file.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 
@@ -89,14 +93,13 @@ void CheckRefusal(const TextureFailure& failure) {
 }
 
 // The TGA written is the image's header and pixels; it is removed for the next input.
-void CheckTga(const TextureImage& image) {
+void CheckTga(TextureImage& image) {
     const std::vector<uint8_t> tga = ReadAll(gTga);
     fs::remove(gTga);
     if (tga.size() != kTgaHeaderSize + image.ByteCount())
         Fail("a TGA not of the image's size", (long long)tga.size());
-    uint8_t header[kTgaHeaderSize];
-    FillTgaHeader(image, header);
-    if (std::memcmp(tga.data(), header, sizeof header) != 0) Fail("a wrong TGA header", 0);
+    const TgaBytes expected = TgaFileBytes(image);
+    if (std::memcmp(tga.data(), expected.data, kTgaHeaderSize) != 0) Fail("a wrong TGA header", 0);
     if (std::memcmp(tga.data() + kTgaHeaderSize, image.pixels.get(), image.ByteCount()) != 0)
         Fail("TGA pixels that are not the decoded ones", 0);
 }
@@ -120,6 +123,7 @@ int ConvertDds(const uint8_t* data, size_t size) {
         std::memcmp(fromLevel.pixels.get(), image.pixels.get(), image.ByteCount()) != 0)
         Fail("the header and first level alone decode otherwise", 0);
     if (WriteTgaFile(image, gTga, failure) != TgaOutcome::Written) Fail("no TGA written", 0);
+    if (fs::exists(TgaTemporaryPath(gTga, 0))) Fail("a temporary file was left", 0);
     CheckTga(image);
     return 0;
 }
@@ -145,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TextureFailure failure;
     const TgaOutcome outcome = ConvertBlpToTga(gBlp, gTga, failure);
-    if (fs::exists(TgaPartialPath(gTga))) Fail("a temporary file was left", 0);
+    if (fs::exists(TgaTemporaryPath(gTga, 0))) Fail("a temporary file was left", 0);
     if (outcome == TgaOutcome::AlreadyThere) Fail("a TGA from an earlier input", 0);
     CheckHeaderAgrees(data, size, outcome, failure);
     if (outcome == TgaOutcome::Failed) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "program_io/command_line.h"
+#include "program_io/wide_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -19,31 +20,13 @@ void Put(std::FILE* stream, const std::string& text) {
 
 #if defined(_WIN32)
 
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int length = int(text.size());
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring result(size_t(wide > 0 ? wide : 0), L'\0');
-    if (wide > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), wide);
-    return result;
-}
-
-std::string Utf8(const wchar_t* text) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1) return {};
-    std::string result(size_t(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), bytes, nullptr, nullptr);
-    result.pop_back(); // the NUL
-    return result;
-}
-
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
 void ToConsole(HANDLE console, const std::string& text) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = WideOf(text, CP_UTF8);
     DWORD written = 0;
     WriteConsoleW(console, wide.data(), DWORD(wide.size()), &written, nullptr);
 }
@@ -88,7 +71,7 @@ void FlushOutput() {
 }
 
 std::vector<std::string> CommandLineArguments() {
-    return SplitCommandLine(Utf8(GetCommandLineW()));
+    return SplitCommandLine(TextOf(GetCommandLineW(), CP_UTF8));
 }
 
 bool HasOwnConsoleWindow() {

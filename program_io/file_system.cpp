@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "program_io/wide_text.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -25,22 +27,6 @@ bool Verbatim(const std::wstring& path) {
     return StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\");
 }
 
-// The system's own words for an error, without the full stop and line end.
-std::string SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
-    if (text != nullptr) LocalFree(text);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
-                                message.back() == L'.' || message.back() == L' '))
-        message.pop_back();
-    if (message.empty()) return "error " + std::to_string(error);
-    const std::u8string utf8 = fs::path(message).u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
-
 // A reparse point that stands for another folder: a junction, a symbolic link, a mounted
 // volume. Wine shows a Unix link to a folder as a reparse point without its tag, so one
 // without a tag counts as a link too; a folder kept in the cloud or by a deduplicating volume
@@ -52,6 +38,20 @@ bool IsLink(const WIN32_FIND_DATAW& found) {
 }
 
 } // namespace
+
+std::string SystemMessage(uint32_t error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    if (text != nullptr) LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
+                                message.back() == L'.' || message.back() == L' '))
+        message.pop_back();
+    if (message.empty()) return "error " + std::to_string(error);
+    return TextOf(message, CP_UTF8);
+}
 
 std::wstring LongPathForm(const fs::path& path) {
     const std::wstring full = FullPathOf(path).native();

@@ -23,6 +23,9 @@ std::wstring LongPathForm(const std::filesystem::path& path);
 // A path that LongPathForm gave, or one Windows made from it, in the form the user wrote: the
 // long-path prefix taken off again unless user had written it.
 std::wstring AsWritten(const std::wstring& longForm, const std::filesystem::path& user);
+
+// The system's own words for an error number of GetLastError's, without the full stop.
+std::string SystemMessage(uint32_t error);
 #endif
 
 enum class PathKind : uint8_t {

@@ -3,6 +3,7 @@
 #include "host/host_interface.h"
 #include "program_io/file_system.h"
 #include "program_io/printable_text.h"
+#include "program_io/wide_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -28,41 +29,19 @@ bool ToAnsi(const std::wstring& wide, std::string* ansi) {
     ansi->clear();
     if (wide.empty()) return true;
     const UINT codePage = GetACP();
-    // A system set to UTF-8 as its ANSI code page takes every name, but neither the flag nor the
-    // used-default answer is allowed with it.
-    const bool utf8 = codePage == CP_UTF8;
-    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL usedDefault = FALSE;
-    BOOL* used = utf8 ? nullptr : &usedDefault;
-    const int length = int(wide.size());
-    const int bytes =
-        WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, used);
-    if (bytes <= 0 || usedDefault) return false;
-    ansi->resize(size_t(bytes));
-    WideCharToMultiByte(codePage, flags, wide.data(), length, ansi->data(), bytes, nullptr, used);
+    // A system set to UTF-8 as its ANSI code page takes every name, but not the flag.
+    const DWORD flags = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    bool usedDefault = false;
+    *ansi = TextOf(wide, codePage, flags, &usedDefault);
+    if (ansi->empty() || usedDefault) return false;
     // Back again: only a form that names the same file will do.
-    const int back =
-        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, ansi->data(), bytes, nullptr, 0);
-    std::wstring again(size_t(back > 0 ? back : 0), L'\0');
-    if (back > 0)
-        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, ansi->data(), bytes, again.data(),
-                            back);
-    return !usedDefault && again == wide;
+    return WideOf(*ansi, codePage, MB_ERR_INVALID_CHARS) == wide;
 }
 
 // The text in the ANSI code page with a question mark for each character it lacks.
 std::string LossyAnsi(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int length = int(wide.size());
     const UINT codePage = GetACP();
-    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const int bytes =
-        WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string ansi(size_t(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(codePage, flags, wide.data(), length, ansi.data(), bytes, nullptr,
-                            nullptr);
-    return ansi;
+    return TextOf(wide, codePage, codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS);
 }
 
 // The short 8.3 form of an existing file's full path, in the form the user wrote it (without
@@ -153,12 +132,7 @@ PluginPath NativeForm(const std::filesystem::path& full) {
 
 // Text in the ANSI code page, as the host reads the paths the plug-in gives it, in UTF-16.
 std::wstring WideOfAnsi(const std::string& ansi) {
-    if (ansi.empty()) return {};
-    const int length = int(ansi.size());
-    const int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-    std::wstring text(size_t(wide > 0 ? wide : 0), L'\0');
-    if (wide > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, text.data(), wide);
-    return text;
+    return WideOf(ansi, CP_ACP);
 }
 
 // The folder's long names, where it exists; as it is where not.

@@ -1,8 +1,10 @@
 #include "reference_host/cli_summary.h"
 
-#include <fstream>
+#include <cstring>
 
 #include "common/sentence_parts.h"
+#include "program_io/files.h"
+#include "program_io/plugin_path.h"
 
 namespace {
 
@@ -37,13 +39,12 @@ std::string ModelSummary(const ReferenceHostModel& host) {
 }
 
 std::string DiagnoseUnreadableFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "the file cannot be opened";
-    char magic[4] = {};
-    file.read(magic, sizeof magic);
-    std::streamsize got = file.gcount();
-    if (got == 0) return "the file is empty";
-    if (got < 4) return "the file is too short to be a model";
-    if (std::string(magic, 4) != "MDLX") return "the file does not start with MDLX";
+    tarnvel::FileBytes magic;
+    uint64_t size = 0;
+    if (tarnvel::ReadFileStart(tarnvel::FilePathOf(tarnvel::SystemPathOf(path)), 4, magic, size))
+        return "the file cannot be opened";
+    if (magic.size == 0) return "the file is empty";
+    if (magic.size < 4) return "the file is too short to be a model";
+    if (std::memcmp(magic.bytes.get(), "MDLX", 4) != 0) return "the file does not start with MDLX";
     return "the file is not a readable model";
 }

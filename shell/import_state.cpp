@@ -4,7 +4,6 @@
 
 #include "builder/build_host_model.h"
 #include "builder/mesh_rules.h"
-#include "common/path_parts.h"
 #include "dialog/import_dialog.h"
 #include "dialog/resource_ids.h"
 #include "host/host_interface.h"
@@ -71,10 +70,6 @@ int ReadModel(HostModel* model, ByteCursor* bytes) {
         ReleaseAll();
         return 0;
     }
-    // The file name and the whole path fit the same field, as the host's path did.
-    const size_t length = std::strlen(path);
-    const size_t nameStart = FileNameStart(path, length);
-    std::memcpy(state.fileName, path + nameStart, length - nameStart + 1);
     std::memcpy(state.filePath, path, sizeof state.filePath);
 
     int parsed = ParseModel(state.cursor, state.parsed);
@@ -128,7 +123,6 @@ void ReleaseImportState() {
     ImportState& state = TheImportState();
     ReleaseParsedModel(state.parsed);
     std::memset(state.filePath, 0, sizeof state.filePath);
-    std::memset(state.fileName, 0, sizeof state.fileName);
     ClearMemoryBound();
 }
 

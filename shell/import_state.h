@@ -15,7 +15,6 @@ struct ImportState {
     ByteCursor cursor;                          // holds the file only while the read command runs
     ParsedModel parsed;                         // what the last successful read command parsed
     char filePath[sizeof(HostModel::filePath)]; // the full path as the host gave it
-    char fileName[sizeof(HostModel::filePath)]; // its last component: file name and extension
     FailureNote failure; // why the last command failed; told to the host in its message text
 };
 

@@ -2,6 +2,8 @@
 
 #include <squish.h>
 
+namespace tarnvel {
+
 namespace {
 
 // One channel of 16 pixels in 8 bytes: two end values, then a 3-bit index a pixel, least
@@ -61,3 +63,5 @@ void DecodeBlock(BlockFormat format, const uint8_t* block, uint8_t (&bgra)[kBloc
         bgra[pixel * 4 + 3] = rgba[pixel * 4 + 3];
     }
 }
+
+} // namespace tarnvel

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tarnvel {
+
 enum class BlockFormat : uint8_t {
     Bc1, // colour with one-bit alpha
     Bc2, // colour with four-bit alpha
@@ -25,3 +27,5 @@ constexpr size_t BlockBytes(BlockFormat format) {
 // Decodes one block of BlockBytes(format) bytes into its 16 pixels, left to right and top to
 // bottom, 4 bytes each: blue, green, red and alpha.
 void DecodeBlock(BlockFormat format, const uint8_t* block, uint8_t (&bgra)[kBlockPixels * 4]);
+
+} // namespace tarnvel

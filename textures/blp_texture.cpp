@@ -4,6 +4,8 @@
 
 #include "textures/jpeg_content.h"
 
+namespace tarnvel {
+
 namespace {
 
 // A BLP1 header: magic, content, alpha bits, width, height, two words of the game's own, then the
@@ -239,11 +241,4 @@ int DecodeBlpLevel(const BlpHeader& header, const uint8_t* content, const uint8_
     return decoded;
 }
 
-int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure) {
-    image = TextureImage{};
-    BlpHeader header{};
-    if (!CheckBlpHeader(bytes, size, header, failure)) return 0;
-    const BlpRanges ranges = RangesOf(header);
-    return DecodeBlpLevel(header, bytes + ranges.contentOffset, bytes + ranges.levelOffset, image,
-                          failure);
-}
+} // namespace tarnvel

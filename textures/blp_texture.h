@@ -1,14 +1,12 @@
 // The BLP texture reader: the first mip level of a BLP1 file, with JPEG or palette content, as
 // 32-bit pixels. Knows nothing of models, folders or the checker, and reads no file: it is handed
-// the bytes it needs, the whole file or, in two steps, the header and then the ranges it names.
+// the bytes it needs in two steps, the header and then the ranges it names.
 //
 //   TextureImage image;
 //   TextureFailure failure;
-//   if (!DecodeBlp(bytes, size, image, failure)) say(TextureFailureText(failure));
-//
 //   if (!CheckBlpHeader(first, fileSize, header, failure)) ...;   // the first kBlpDecidingBytes
 //   const BlpRanges ranges = RangesOf(header);                     // read those, then
-//   DecodeBlpLevel(header, content, level, image, failure);
+//   if (!DecodeBlpLevel(header, content, level, image, failure)) say(TextureFailureText(failure));
 #pragma once
 
 #include <cstddef>
@@ -16,6 +14,8 @@
 
 #include "textures/texture_failure.h"
 #include "textures/texture_image.h"
+
+namespace tarnvel {
 
 // The most scans a texture's JPEG may have (a progressive one has a dozen or so; a baseline one
 // has one): each scan is one more pass over the whole image.
@@ -83,5 +83,4 @@ BlpRanges RangesOf(const BlpHeader& header);
 int DecodeBlpLevel(const BlpHeader& header, const uint8_t* content, const uint8_t* level,
                    TextureImage& image, TextureFailure& failure);
 
-// The same for a whole BLP file in bytes: its header checked, then its first mip level decoded.
-int DecodeBlp(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure);
+} // namespace tarnvel

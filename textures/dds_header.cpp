@@ -6,6 +6,8 @@
 #include "common/sentence_parts.h"
 #include "textures/texture_image.h"
 
+namespace tarnvel {
+
 namespace {
 
 // Where the header's words lie, from the file's start.
@@ -93,8 +95,8 @@ int LegacyFourCc(uint32_t fourCc, DdsLayout& layout, TextureFailure& failure) {
     if (fourCc == FourCc("DXT2") || fourCc == FourCc("DXT4")) kind = " (premultiplied alpha)";
     if (fourCc == FourCc("BC4S") || fourCc == FourCc("BC5S")) kind = " (signed)";
     if (fourCc >= 111 && fourCc <= 116) kind = " (floating point)";
-    char tag[tarnvel::kTagTextSize];
-    tarnvel::WriteTag(fourCc, tag);
+    char tag[kTagTextSize];
+    WriteTag(fourCc, tag);
     char named[sizeof failure.detail];
     std::snprintf(named, sizeof named, "FourCC %s%s", tag, kind);
     return RefuseFormat(failure, named);
@@ -231,3 +233,5 @@ int ReadDdsHeader(const uint8_t* bytes, size_t size, uint64_t fileSize, DdsLayou
                       layout.levelStart, fileSize);
     return 1;
 }
+
+} // namespace tarnvel

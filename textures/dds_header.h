@@ -14,6 +14,8 @@
 #include "textures/block_content.h"
 #include "textures/texture_failure.h"
 
+namespace tarnvel {
+
 // Enough of the file for ReadDdsHeader, whichever header it has: "DDS ", the 124 bytes of the
 // header proper and, for a DX10 header, its 20 more.
 constexpr size_t kDdsHeaderReadSize = 148;
@@ -42,3 +44,5 @@ struct DdsLayout {
 // level. Answers 1, or 0 with failure saying why the texture is not converted.
 int ReadDdsHeader(const uint8_t* bytes, size_t size, uint64_t fileSize, DdsLayout& layout,
                   TextureFailure& failure);
+
+} // namespace tarnvel

@@ -5,6 +5,8 @@
 
 #include "textures/dds_header.h"
 
+namespace tarnvel {
+
 namespace {
 
 // Blocks of 4 x 4 pixels, top row of blocks first; those at the right and bottom edges cover
@@ -58,3 +60,5 @@ int DecodeDds(const uint8_t* bytes, size_t size, TextureImage& image, TextureFai
         SpreadPixels(level, layout.pixelBytes, image);
     return 1;
 }
+
+} // namespace tarnvel

@@ -12,6 +12,8 @@
 #include "textures/texture_failure.h"
 #include "textures/texture_image.h"
 
+namespace tarnvel {
+
 // Decodes the first mip level of the DDS file whose first size bytes are in bytes into image, at
 // the header's size. Reads the header and the first level, nothing after it: bytes may hold the
 // whole file or only up to the end of that level (DdsLayout::LevelEnd()). Block forms: BC1's
@@ -19,3 +21,5 @@
 // uncompressed forms without alpha are opaque; sRGB forms as stored. Answers 1, or 0 with image
 // empty and failure saying why.
 int DecodeDds(const uint8_t* bytes, size_t size, TextureImage& image, TextureFailure& failure);
+
+} // namespace tarnvel

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/sentence_parts.h"
+#include "common/reason_template.h"
+
+namespace tarnvel {
 
 namespace {
 
-// What each kind says: %n is the next number in full with thousands separators, %c the next
-// number as a count of channels, %s the detail.
+// What each kind says, as a template of common/reason_template.h: %n a number, %c a count of
+// channels, %s the detail.
 const char* ReasonText(TextureFailureKind kind) {
     switch (kind) {
     case TextureFailureKind::None:
@@ -105,28 +107,12 @@ const char* ReasonText(TextureFailureKind kind) {
     case TextureFailureKind::DdsLevelPastEnd:
         return "The texture is cut or damaged: its first mip level of %n x %n pixels takes %n "
                "bytes from byte %n, but the file ends at byte %n.";
-    case TextureFailureKind::CannotRemovePartial:
-        return "Cannot remove the unfinished TGA an earlier run left beside the texture: %s.";
     case TextureFailureKind::CannotWrite:
         return "Cannot write a TGA beside the texture: %s.";
     case TextureFailureKind::WriteFailed:
         return "Writing the TGA failed, and nothing was kept: %s.";
     }
     return "The texture was not converted, for a reason not recorded.";
-}
-
-void AppendNumber(std::string& text, uint64_t value) {
-    char digits[tarnvel::kNumberTextSize];
-    text.append(digits, tarnvel::WriteNumber(value, true, digits));
-}
-
-// "one channel", "3 channels".
-void AppendChannels(std::string& text, uint64_t count) {
-    if (count != 1) {
-        AppendNumber(text, count);
-        text += ' ';
-    }
-    text += tarnvel::NounFor(count, "one channel", "channels");
 }
 
 // The words of the system or libjpeg, without a full stop of their own.
@@ -161,23 +147,12 @@ int RefuseSaying(TextureFailure& failure, TextureFailureKind kind, const char* d
 }
 
 std::string TextureFailureText(const TextureFailure& failure) {
-    std::string text;
-    size_t next = 0;
-    for (const char* c = ReasonText(failure.kind); *c != '\0'; c++) {
-        if (c[0] == '%' && (c[1] == 'n' || c[1] == 'c')) {
-            const uint64_t value = next < 5 ? failure.values[next] : 0;
-            if (c[1] == 'n')
-                AppendNumber(text, value);
-            else
-                AppendChannels(text, value);
-            next++;
-            c++;
-        } else if (c[0] == '%' && c[1] == 's') {
-            text += DetailOf(failure);
-            c++;
-        } else {
-            text += *c;
-        }
-    }
-    return text;
+    // Room for the longest reason with its numbers and the whole detail.
+    char text[512];
+    TextOut out{text, sizeof text, 0};
+    const std::string detail = DetailOf(failure);
+    ExpandReasonTemplate(ReasonText(failure.kind), failure.values, 5, detail.c_str(), out);
+    return std::string(text, out.length);
 }
+
+} // namespace tarnvel

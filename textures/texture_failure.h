@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tarnvel {
+
 enum class TextureFailureKind : uint8_t {
     None,
     // Reading the BLP file.
@@ -51,9 +53,8 @@ enum class TextureFailureKind : uint8_t {
     // Its first mip level.
     DdsLevelPastEnd, // width, height, the level's bytes, where it starts, size
     // Writing the TGA.
-    CannotRemovePartial, // detail: the system's reason
-    CannotWrite,         // detail: the system's reason
-    WriteFailed,         // detail: the system's reason
+    CannotWrite, // detail: the system's reason
+    WriteFailed, // detail: the system's reason
 };
 
 struct TextureFailure {
@@ -70,3 +71,5 @@ int RefuseSaying(TextureFailure& failure, TextureFailureKind kind, const char* d
 
 // The failure as one sentence of plain text, ending in a full stop.
 std::string TextureFailureText(const TextureFailure& failure);
+
+} // namespace tarnvel

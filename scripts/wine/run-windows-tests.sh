@@ -15,7 +15,11 @@
 #      lines and the same files, byte for byte, tarnvel.dll then giving the host what the lines
 #      say, and a second run's lines the same as the native second run's
 #      (tests/checker/tga_tree_check.py);
-#   7. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
+#   7. tarnvel-check.exe --tga on a hostile tree (links of every kind, a folder, a pipe, a device
+#      and a user's file at the names it writes, a read-only folder, a full disk, a run killed
+#      mid-write): nothing it did not make is touched, and each case has its own line
+#      (tests/checker/tga_hostile_check.py);
+#   8. tarnvel-check.exe on the paths and habits of a Windows user (check_windows_paths.py).
 # usage: run-windows-tests.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [MODEL_FILE|FOLDER ...]
 # Without model arguments the set is the two sample models, copies of the sample with names
 # outside ASCII, every file of ../shared/corpus and ../shared/corpus/reforged and the committed
@@ -173,6 +177,14 @@ comparison "--tga comparison" "$wine_owned_dir/tga-summary" \
     --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
     --windows-host "$windows_build/tarnvel-host.exe" \
     --summary "$wine_owned_dir/tga-summary" "$wine_owned_dir/tga"
+
+echo "== tarnvel-check.exe --tga on a hostile tree" >&2
+comparison "hostile --tga" "$wine_owned_dir/hostile-summary" \
+  /usr/bin/python3 "$root/tests/checker/tga_hostile_check.py" \
+    --tree-writer "$native_build/tests/tarnvel-hostile-tree" --native "$native_build/tarnvel-host" \
+    --windows "$windows_build/tarnvel-check.exe" \
+    --launcher "$windows_build/tests/tarnvel-test-launcher.exe" \
+    --summary "$wine_owned_dir/hostile-summary" "$wine_owned_dir/hostile"
 
 echo "== tarnvel-check.exe on a Windows user's paths and habits" >&2
 comparison "Windows paths" "$wine_owned_dir/paths/summary" \

@@ -157,6 +157,9 @@ TEST_F(TgaRun, EachBlpTextureFileGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) 
         // Both models use it.
         Named("Textures/Footman.tga") + ": written from Footman.blp, which 2 models use" +
             kGivesTheTga,
+        // What an interrupted run left beside it is named, never removed.
+        Named("Textures/Footman.tga.tarnvel-partial") +
+            ": left by an interrupted run: delete it when no run is going.",
         // The lookup stops at the TGA already there, beside the BLP file.
         Named("Textures/Knight.tga") +
             ": already there, left as it is, beside Knight.blp, which 1 model uses" + kGivesTheTga,
@@ -180,18 +183,16 @@ TEST_F(TgaRun, EachBlpTextureFileGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) 
                       "host is still given), 2 already there (1 beside a BLP file the host is "
                       "still given), 3 not converted",
     };
-    if (OnWindows()) expected.erase(expected.begin() + 8);
+    if (OnWindows()) expected.erase(expected.begin() + 9);
     EXPECT_EQ(expected, run.out);
 
-    // What was there is as it was, but the unfinished TGA of an earlier run; the rest is the TGAs
+    // What was there is as it was, the unfinished TGA of an earlier run too; the rest is the TGAs
     // the lines name, each whole.
     auto after = Contents(root_);
     for (const auto& [path, bytes] : before) {
-        if (path == tree_.partial) continue;
         EXPECT_EQ(bytes, after[path]) << path;
         after.erase(path);
     }
-    EXPECT_EQ(0u, after.count(tree_.partial));
     std::vector<std::string> written;
     for (const auto& [path, bytes] : after) {
         written.push_back(Utf8Of(path));

@@ -7,8 +7,8 @@ same exit status and leave the same files, byte for byte.
 usage: tga_tree_check.py --tree-writer WRITER --native HOST [--real-textures FOLDER]
                          [--windows CHECK_EXE --windows-host HOST_EXE] [--summary FILE] WORK
 
-On the native tree: every file that was there is as it was (but the unfinished TGA an interrupted
-run left, which is gone); every new file is a TGA that a line says was written, beside its BLP
+On the native tree: every file that was there is as it was (the unfinished TGA an interrupted
+run left too, which a line names); every new file is a TGA that a line says was written, beside its BLP
 file, and holds that file's pixels as tests/textures/blp_oracle.py decodes them; a BLP file a line
 says was not converted has no TGA. On either tree, an import of each model afterwards (through
 tarnvel.dll under Wine) gives the host what the lines say: the TGA, or the BLP file beside the
@@ -65,11 +65,11 @@ def check_native_tree(root, before, lines):
     problems = []
     after = contents(root)
     for path, data in before.items():
-        if path == PARTIAL:
-            if path in after:
-                problems.append(f"{path}, left by an interrupted run, is still there")
-        elif after.get(path, b"missing") != data:
+        if after.get(path, b"missing") != data:
             problems.append(f"{path} changed")
+    leftover = f"{PARTIAL}: left by an interrupted run: delete it when no run is going."
+    if leftover not in neutral(lines, str(root), "/"):
+        problems.append(f"no line names {PARTIAL}")
     written = {}
     for line in neutral(lines, str(root), "/"):
         path, _, said = line.partition(": ")
@@ -222,9 +222,7 @@ def main():
             native_new = {p: d for p, d in native_files.items() if p not in before}
             windows_new = {p: d for p, d in windows_files.items() if p not in windows_before}
             changed = [p for p, d in windows_before.items()
-                       if p != PARTIAL and windows_files.get(p, b"missing") != d]
-            if PARTIAL in windows_files:
-                changed.append(PARTIAL)
+                       if windows_files.get(p, b"missing") != d]
             if sorted(native_new) != sorted(windows_new):
                 difference = (f"written natively: {sorted(native_new)}, under Wine: "
                               f"{sorted(windows_new)}")

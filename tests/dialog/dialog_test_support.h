@@ -22,7 +22,7 @@ inline void CallDriver(HWND dialog, void* context) {
 
 // The plug-in's module as the host would pass it.
 inline HINSTANCE PluginModule() {
-    return standin::ModuleOfAddress(&kImportDialogTemplate);
+    return standin::ModuleOfAddress(&tarnvel::ImportDialogTemplate());
 }
 
 // Shows template 100 with the given procedure, driver and creation parameter (the import

@@ -258,12 +258,12 @@ TEST_F(ImportDialogTest, DialogThatCannotOpenAnswersMinusOneWithoutCallingThePro
 // rest are left alone, and the dialog still opens and imports.
 TEST_F(ImportDialogTest, MissingListStopsTheFillButNotTheDialog) {
     std::vector<standin::DialogControl> controls;
-    for (int i = 0; i < kImportDialogTemplate.controlCount; ++i) {
-        if (kImportDialogTemplate.controls[i].id != IDC_HELPER_LIST) {
-            controls.push_back(kImportDialogTemplate.controls[i]);
+    for (int i = 0; i < tarnvel::ImportDialogTemplate().controlCount; ++i) {
+        if (tarnvel::ImportDialogTemplate().controls[i].id != IDC_HELPER_LIST) {
+            controls.push_back(tarnvel::ImportDialogTemplate().controls[i]);
         }
     }
-    standin::DialogTemplate withoutHelpers = kImportDialogTemplate;
+    standin::DialogTemplate withoutHelpers = tarnvel::ImportDialogTemplate();
     withoutHelpers.controls = controls.data();
     withoutHelpers.controlCount = int(controls.size());
     static int moduleTag;

@@ -92,7 +92,7 @@ TEST(ResourceScriptTest, DeclaresTheSameImportDialogAsTheStandInTable) {
     const std::string script = ReadFileText(TARNVEL_SOURCE_DIR "/dialog/tarnvel.rc");
     ASSERT_FALSE(script.empty());
     const std::map<std::string, long> symbols = Symbols();
-    const standin::DialogTemplate& table = kImportDialogTemplate;
+    const standin::DialogTemplate& table = tarnvel::ImportDialogTemplate();
 
     std::smatch m;
     ASSERT_TRUE(std::regex_search(

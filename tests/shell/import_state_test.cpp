@@ -110,7 +110,6 @@ TEST_F(ImportStateLife, SuccessfulReadKeepsTheModelAndPathsButNotTheFile) {
     EXPECT_EQ(0u, state.cursor.size);
     EXPECT_EQ(1, state.parsed.geosetCount);
     EXPECT_EQ(std::string(state.filePath), path);
-    EXPECT_STREQ("unit.mdx", state.fileName);
 }
 
 TEST_F(ImportStateLife, SecondReadFreesTheFirstModel) {

@@ -91,7 +91,7 @@ std::vector<DdsFixture> TakenDdsFixtures(const BlpPixels& image) {
 }
 
 std::vector<RefusedDdsFixture> RefusedDdsFixtures() {
-    using K = TextureFailureKind;
+    using K = tarnvel::TextureFailureKind;
     const std::vector<uint8_t> block(16, 0x33);
     const std::vector<uint8_t> dxt1 = FourCcDds("DXT1", 4, 4, std::vector<uint8_t>(8, 0x33));
     const std::vector<uint8_t> pixels(4 * 4 * 4, 0x33);

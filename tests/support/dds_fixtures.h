@@ -23,7 +23,7 @@ std::vector<DdsFixture> TakenDdsFixtures(const BlpPixels& image);
 struct RefusedDdsFixture {
     std::string name;
     std::vector<uint8_t> file;
-    TextureFailureKind kind;
+    tarnvel::TextureFailureKind kind;
     std::string named; // the words of the reason that name the form, or "" for none
 };
 

@@ -10,6 +10,5 @@ inline bool ImportStateIsEmpty() {
     const tarnvel::ImportState& state = tarnvel::TheImportState();
     static const tarnvel::ParsedModel kEmpty{};
     return state.cursor.data == nullptr && state.cursor.size == 0 && state.cursor.position == 0 &&
-           std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) == 0 && state.filePath[0] == '\0' &&
-           state.fileName[0] == '\0';
+           std::memcmp(&state.parsed, &kEmpty, sizeof kEmpty) == 0 && state.filePath[0] == '\0';
 }

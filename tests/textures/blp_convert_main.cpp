@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "textures/tga_file.h"
+#include "checker/blp_to_tga.h"
 #include "tools/blp_writer/blp_writer.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 

@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "checker/blp_to_tga.h"
+#include "tests/support/blp_in_memory.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
 #include "tests/textures/texture_checks.h"
 #include "textures/blp_texture.h"
-#include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 
@@ -93,7 +96,7 @@ TEST(BlpSweep, AConversionOfADamagedFileWritesAWholeTgaOrNothing) {
             TextureFailure failure;
             const TgaOutcome outcome = ConvertBlpToTga(blp, tga, failure);
             ASSERT_NE(outcome, TgaOutcome::AlreadyThere);
-            ASSERT_FALSE(fs::exists(TgaPartialPath(tga)));
+            ASSERT_FALSE(fs::exists(TgaTemporaryPath(tga, 0)));
             if (outcome == TgaOutcome::Failed) {
                 ASSERT_FALSE(fs::exists(tga));
                 continue;

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/blp_in_memory.h"
 #include "tests/support/test_files.h"
 #include "tests/textures/texture_checks.h"
 #include "textures/blp_texture.h"
 #include "tools/blp_writer/blp_writer.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 

@@ -13,12 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "checker/blp_to_tga.h"
 #include "tests/support/dds_fixtures.h"
 #include "textures/dds_texture.h"
-#include "textures/tga_file.h"
 #include "tools/dds_writer/dds_writer.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 

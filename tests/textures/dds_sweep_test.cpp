@@ -12,6 +12,8 @@
 #include "textures/dds_texture.h"
 #include "tools/dds_writer/dds_writer.h"
 
+using namespace tarnvel;
+
 namespace {
 
 // Decodes a copy of file in a buffer of its own size, so that a read past it is caught.

@@ -17,6 +17,8 @@
 
 namespace fs = std::filesystem;
 
+using namespace tarnvel;
+
 namespace {
 
 Decoded Decode(const std::vector<uint8_t>& file) {

@@ -24,11 +24,12 @@
 // A decoder's whole answer: 1 or 0, the image and the failure.
 struct Decoded {
     int answer = 0;
-    TextureImage image;
-    TextureFailure failure;
+    tarnvel::TextureImage image;
+    tarnvel::TextureFailure failure;
 };
 
-using TextureDecoder = int (*)(const uint8_t*, size_t, TextureImage&, TextureFailure&);
+using TextureDecoder = int (*)(const uint8_t*, size_t, tarnvel::TextureImage&,
+                               tarnvel::TextureFailure&);
 
 inline Decoded DecodeWith(TextureDecoder decode, const std::vector<uint8_t>& file) {
     Decoded out;
@@ -68,13 +69,13 @@ inline uint32_t U32At(const std::vector<uint8_t>& file, size_t at) {
     return value;
 }
 
-inline const uint8_t* PixelAt(const TextureImage& image, uint32_t x, uint32_t y) {
+inline const uint8_t* PixelAt(const tarnvel::TextureImage& image, uint32_t x, uint32_t y) {
     return image.pixels.get() + (size_t(image.height - 1 - y) * image.width + x) * 4;
 }
 
 // The largest difference of any channel of any pixel of the region both cover, from the top left.
-inline int LargestDifference(const TextureImage& image, const BlpPixels& expected, uint32_t width,
-                             uint32_t height) {
+inline int LargestDifference(const tarnvel::TextureImage& image, const BlpPixels& expected,
+                             uint32_t width, uint32_t height) {
     int largest = 0;
     for (uint32_t y = 0; y < height; y++)
         for (uint32_t x = 0; x < width; x++)

@@ -9,13 +9,15 @@
 #include <fstream>
 #include <vector>
 
+#include "checker/blp_to_tga.h"
 #include "tests/support/test_folder.h"
 #include "tests/textures/peak/counting_allocator.h"
 #include "textures/blp_texture.h"
-#include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
 
 namespace fs = std::filesystem;
+
+using namespace tarnvel;
 
 namespace {
 
