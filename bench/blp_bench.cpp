@@ -5,7 +5,7 @@
 // For each side (by default 1024 and 4096) writes a BLP with JPEG content of that many pixels a
 // side (a smooth pattern with noise, quality 90) and the JPEG inside it (its header and mip level 0
 // joined) into FOLDER, then prints the median time of DecodeBlpLevel on the file in memory, of
-// ConvertBlpToTga (read, decode and write), and of djpeg decoding the JPEG to /dev/null, with the
+// ConvertTextureToTga (read, decode and write), and of djpeg decoding the JPEG to /dev/null, with the
 // decode's ratio to djpeg. djpeg is one process per run, and writes RGB (it turns the four channels
 // into three); the decode keeps the four as they are.
 #include <algorithm>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/texture_timing.h"
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "textures/blp_texture.h"
 #include "tools/blp_writer/blp_writer.h"
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         });
         const double convert = MedianMs(runs, [&] {
             fs::remove(tgaPath);
-            ok &= ConvertBlpToTga(blpPath, tgaPath, failure) == TgaOutcome::Written;
+            ok &= ConvertTextureToTga(blpPath, tgaPath, failure) == TgaOutcome::Written;
         });
         const double djpeg = MedianMs(runs, [&] { ok &= RunDjpeg(jpegPath); });
         if (!ok) {

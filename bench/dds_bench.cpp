@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/texture_timing.h"
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "textures/dds_texture.h"
 #include "tools/dds_writer/dds_writer.h"
 

@@ -58,7 +58,8 @@ int Mistake(const CheckProgram& program, const std::string& what, bool withUsage
     return kCheckCannotRun;
 }
 
-Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings, BlpHeaders& headers) {
+Verdict VerdictOn(const FoundFile& file, tarnvel::FolderListings& listings,
+                  TextureHeaders& headers) {
     const PluginPath path = PluginPathOf(file.path);
     Verdict verdict = path.problem.empty() ? ReadVerdict(path.path, listings, headers)
                                            : Verdict{Category::CouldNotBeRead, path.problem};
@@ -93,30 +94,31 @@ std::string CheckUsage(const CheckProgram& program) {
         ".mdx files. Wildcards (* and ?) in the last part of FILE are expanded.\n";
     usage += windows ? "  -r, /r, --recursive  also the .mdx files of sub-folders (links and\n"
                        "                       junctions to folders are passed over)\n"
-                       "      --tga            writes a TGA copy of each BLP texture the import\n"
-                       "                       gives the host beside it (Skin.tga beside\n"
-                       "                       Skin.blp), which the import then takes, but for\n"
-                       "                       a BLP file beside the model under the name the\n"
-                       "                       model gives, which the host is still given; a\n"
-                       "                       file already there is left as it is. Tells what\n"
-                       "                       was written, what was there and what could not\n"
-                       "                       be converted, instead of how each file reads\n"
+                       "      --tga            writes a TGA copy of each BLP and DDS texture the\n"
+                       "                       import gives the host beside it (Skin.tga beside\n"
+                       "                       Skin.blp or Skin.dds), which the import then\n"
+                       "                       takes, but for a file beside the model under the\n"
+                       "                       name the model gives, which the host is still\n"
+                       "                       given; a file already there is left as it is.\n"
+                       "                       Tells what was written, what was there and what\n"
+                       "                       could not be converted, instead of how each file\n"
+                       "                       reads\n"
                        "  -h, /?, --help       this text\n"
                        "      --version        the version of the plug-in that gives the verdict\n"
                      : "  -r, --recursive  also the .mdx files of sub-folders (links to folders\n"
                        "                   are passed over)\n"
-                       "      --tga        writes a TGA copy of each BLP texture the import gives\n"
-                       "                   the host beside it (Skin.tga beside Skin.blp), which\n"
-                       "                   the import then takes, but for a BLP file beside the\n"
-                       "                   model under the name the model gives, which the host\n"
-                       "                   is still given; a file already there is left as it\n"
-                       "                   is. Tells what was written, what was there and what\n"
-                       "                   could not be converted, instead of how each file\n"
-                       "                   reads\n"
+                       "      --tga        writes a TGA copy of each BLP and DDS texture the\n"
+                       "                   import gives the host beside it (Skin.tga beside\n"
+                       "                   Skin.blp or Skin.dds), which the import then takes,\n"
+                       "                   but for a file beside the model under the name the\n"
+                       "                   model gives, which the host is still given; a file\n"
+                       "                   already there is left as it is. Tells what was\n"
+                       "                   written, what was there and what could not be\n"
+                       "                   converted, instead of how each file reads\n"
                        "  -h, --help       this text\n"
                        "      --version    the version of the plug-in that gives the verdict\n";
-    usage += "Exit status: 0 when every file reads (and with --tga, when every BLP texture\n"
-             "has its TGA), 2 when not, 1 for a mistake on the command line.\n";
+    usage += "Exit status: 0 when every file reads (and with --tga, when every BLP and DDS\n"
+             "texture has its TGA), 2 when not, 1 for a mistake on the command line.\n";
     if (windows)
         usage += "Files or folders can also be dropped onto the program in the file manager;\n"
                  "a folder dropped is searched with its sub-folders.\n";
@@ -148,7 +150,7 @@ int RunCheck(const std::vector<std::string>& arguments, const CheckProgram& prog
     }
 
     tarnvel::FolderListings listings; // the run's: each folder is listed once
-    BlpHeaders headers;               // and each BLP file's header read once
+    TextureHeaders headers;           // and each texture file's header read once
     TgaConversions tga(listings);
     CategoryCounts counts{};
     bool textureFileGiven = false;

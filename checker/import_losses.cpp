@@ -81,7 +81,7 @@ NamedTexture NamedTextureOf(int32_t textureId, const TextureRecord& texture) {
 }
 
 void CountTexture(const FoundTexture& found, int32_t textureId, const TextureRecord& texture,
-                  ImportLosses& losses) {
+                  FolderListings& listings, ImportLosses& losses) {
     switch (found.source) {
     case TextureSource::ModelFolder:
         ++losses.texturesBesideModel;
@@ -106,8 +106,9 @@ void CountTexture(const FoundTexture& found, int32_t textureId, const TextureRec
         losses.texturesNamedWithColons.push_back(NamedTextureOf(textureId, texture));
         return;
     }
-    BlpTexture blp;
-    if (BlpTextureOf(found, texture, &blp)) losses.blpTextures.push_back(blp);
+    ConvertibleTexture convertible;
+    if (ConvertibleTextureOf(found, texture, listings, &convertible))
+        losses.convertibleTextures.push_back(convertible);
 }
 
 // Each texture that the first two layers of a material attach, looked for as the material
@@ -124,7 +125,7 @@ void CountTextures(const ParsedModel& parsed, const char* filePath, FolderListin
             FoundTexture found;
             LookUpTexture(filePath, *texture, listings, found);
             if (IsLeftOut(found) || paths.insert(found.path).second)
-                CountTexture(found, textureId, *texture, losses);
+                CountTexture(found, textureId, *texture, listings, losses);
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/blp_textures.h"
+#include "checker/convertible_textures.h"
 #include "checker/display_losses.h"
 
 namespace tarnvel {
@@ -38,9 +38,9 @@ struct ImportLosses {
     // The stored paths of the textures found nowhere (the host is given a path where no file
     // is), each once, in the order the import attaches them.
     std::vector<std::string> texturesFoundNowhere;
-    // The BLP textures (blp_textures.h), each path the host is given once, in the order the
-    // import attaches them: what --tga converts.
-    std::vector<BlpTexture> blpTextures;
+    // The BLP and DDS textures (convertible_textures.h), each path the host is given once, in the
+    // order the import attaches them: what --tga converts.
+    std::vector<ConvertibleTexture> convertibleTextures;
     // Textures left out because nothing is found and the model's folder and their file name
     // pass the host's field.
     uint64_t texturesWithLongPaths = 0;

@@ -40,11 +40,17 @@ std::string MissingPivots(const ImportLosses& losses) {
            NounFor(staying, " stays", " stay") + stay;
 }
 
-// BLP files in the model's folder under their own names: the first place looked at, so a copy
+// "is a BLP file" or "are DDS files".
+std::string AreFiles(uint64_t files, TextureFormat format) {
+    const std::string name = FormatName(format);
+    return files == 1 ? "is a " + name + " file" : "are " + name + " files";
+}
+
+// Files in the model's folder under their own names: the first place looked at, so a copy
 // beside them is never reached.
-std::string BlpFilesGivenThemselves(uint64_t files) {
-    return Counted(files, "texture", "textures") + " " +
-           NounFor(files, "is a BLP file", "are BLP files") + " beside the model under " +
+std::string FilesGivenThemselves(uint64_t files, TextureFormat format) {
+    return Counted(files, "texture", "textures") + " " + AreFiles(files, format) +
+           " beside the model under " +
            NounFor(files,
                    "its own name: the host is given that file itself, whatever copies lie "
                    "beside it.",
@@ -52,41 +58,44 @@ std::string BlpFilesGivenThemselves(uint64_t files) {
                    "lie beside them.");
 }
 
-std::string BlpFilesACopyWouldReplace(uint64_t files) {
-    return Counted(files, "texture", "textures") + " " +
-           NounFor(files, "is a BLP file; tarnvel-check --tga writes a TGA copy",
-                   "are BLP files; tarnvel-check --tga writes TGA copies") +
+std::string FilesACopyWouldReplace(uint64_t files, TextureFormat format) {
+    return Counted(files, "texture", "textures") + " " + AreFiles(files, format) + "; " +
+           NounFor(files, "tarnvel-check --tga writes a TGA copy",
+                   "tarnvel-check --tga writes TGA copies") +
            " the import then takes.";
 }
 
-// The BLP files the host is given that --tga would refuse for what their headers say, each by
-// its stored path and why.
-std::string UnconvertibleBlpFiles(const std::vector<const BlpTexture*>& textures) {
+// The files the host is given that --tga would refuse for what their headers say, each by its
+// stored path and why.
+std::string UnconvertibleFiles(const std::vector<const ConvertibleTexture*>& textures,
+                               TextureFormat format) {
     std::vector<std::string> named;
-    for (const BlpTexture* texture : textures)
+    for (const ConvertibleTexture* texture : textures)
         named.push_back(PrintableText(texture->storedPath) + " (" +
                         UnconvertibleReason(texture->unconvertible) + ")");
     return Counted(textures.size(), "texture", "textures") + " " +
-           NounFor(textures.size(), "is a BLP file", "are BLP files") +
+           AreFiles(textures.size(), format) +
            " that tarnvel-check --tga cannot convert: " + ListOf(named) + ".";
 }
 
-// The BLP clauses, in their order: the files given themselves, those a copy would replace and
-// those that cannot be converted.
-void BlpWarnings(const std::vector<BlpTexture>& textures, std::vector<std::string>& warnings) {
+// The clauses of one format's files, in their order: the files given themselves, those a copy
+// would replace and those that cannot be converted.
+void FormatWarnings(const std::vector<ConvertibleTexture>& textures, TextureFormat format,
+                    std::vector<std::string>& warnings) {
     uint64_t besideModel = 0;
     uint64_t replaceable = 0;
-    std::vector<const BlpTexture*> unconvertible;
-    for (const BlpTexture& texture : textures) {
-        if (texture.stop == BlpStop::BesideModel) ++besideModel;
-        if (texture.unconvertible != TextureFailureKind::None)
+    std::vector<const ConvertibleTexture*> unconvertible;
+    for (const ConvertibleTexture& texture : textures) {
+        if (texture.format != format) continue;
+        if (texture.stop == TextureStop::BesideModel) ++besideModel;
+        if (texture.unconvertible.kind != TextureFailureKind::None)
             unconvertible.push_back(&texture);
-        else if (texture.stop == BlpStop::ByStoredPath)
+        else if (texture.stop == TextureStop::BeforeItsTga)
             ++replaceable;
     }
-    if (besideModel > 0) warnings.push_back(BlpFilesGivenThemselves(besideModel));
-    if (replaceable > 0) warnings.push_back(BlpFilesACopyWouldReplace(replaceable));
-    if (!unconvertible.empty()) warnings.push_back(UnconvertibleBlpFiles(unconvertible));
+    if (besideModel > 0) warnings.push_back(FilesGivenThemselves(besideModel, format));
+    if (replaceable > 0) warnings.push_back(FilesACopyWouldReplace(replaceable, format));
+    if (!unconvertible.empty()) warnings.push_back(UnconvertibleFiles(unconvertible, format));
 }
 
 std::string LongTexturePaths(uint64_t textures) {
@@ -220,7 +229,8 @@ std::vector<std::string> ImportWarnings(const ImportLosses& losses) {
     if (losses.bonesWithoutPivot + losses.helpersWithoutPivot > 0)
         warnings.push_back(MissingPivots(losses));
     if (!losses.texturesFoundNowhere.empty()) warnings.push_back(TexturesFoundNowhere(losses));
-    BlpWarnings(losses.blpTextures, warnings);
+    FormatWarnings(losses.convertibleTextures, TextureFormat::Blp, warnings);
+    FormatWarnings(losses.convertibleTextures, TextureFormat::Dds, warnings);
     if (losses.texturesWithLongPaths > 0)
         warnings.push_back(LongTexturePaths(losses.texturesWithLongPaths));
     if (!losses.texturesNamedLikeDevices.empty())

@@ -3,7 +3,7 @@
 # checker/check_main.cpp is the tarnvel-check program on top of it.
 set(TARNVEL_CHECKER_SOURCES
   ${TARNVEL_ROOT}/checker/counted_text.cpp
-  ${TARNVEL_ROOT}/checker/blp_textures.cpp
+  ${TARNVEL_ROOT}/checker/convertible_textures.cpp
   ${TARNVEL_ROOT}/checker/geoset_animations.cpp
   ${TARNVEL_ROOT}/checker/hidden_geosets.cpp
   ${TARNVEL_ROOT}/checker/display_losses.cpp
@@ -18,6 +18,6 @@ set(TARNVEL_CHECKER_SOURCES
   ${TARNVEL_ROOT}/checker/wildcards.cpp
   ${TARNVEL_ROOT}/checker/folder_notes.cpp
   ${TARNVEL_ROOT}/checker/model_files.cpp
-  ${TARNVEL_ROOT}/checker/blp_to_tga.cpp
+  ${TARNVEL_ROOT}/checker/texture_to_tga.cpp
   ${TARNVEL_ROOT}/checker/tga_conversion.cpp
   ${TARNVEL_ROOT}/checker/check_command.cpp)

@@ -1,8 +1,8 @@
 #include "checker/tga_conversion.h"
 
 #include "builder/folder_listings.h"
-#include "checker/blp_to_tga.h"
 #include "checker/counted_text.h"
+#include "checker/texture_to_tga.h"
 #include "checker/verdict.h"
 #include "common/sentence_parts.h"
 #include "program_io/files.h"
@@ -44,32 +44,42 @@ std::string ModelsUsing(uint64_t models) {
     return "which " + Counted(models, "model uses", "models use");
 }
 
-// What the import gives the host for the models that use the BLP file once its TGA is there: a
-// BLP file beside a model under the name the model gives comes first, before any copy.
-std::string WhatTheHostIsGiven(uint64_t models, uint64_t givenBlp, const std::string& blpName) {
-    if (givenBlp == 0) return "; the import gives the host the TGA.";
-    if (givenBlp == models)
-        return "; the import still gives the host " + blpName + " itself, as it lies beside " +
+// What the import gives the host for the models that use the texture file once its TGA is
+// there: a file beside a model under the name the model gives comes first, before any copy.
+std::string WhatTheHostIsGiven(uint64_t models, uint64_t given, const std::string& name) {
+    if (given == 0) return "; the import gives the host the TGA.";
+    if (given == models)
+        return "; the import still gives the host " + name + " itself, as it lies beside " +
                NounFor(models, "the model under the name the model gives.",
                        "those models under the name they give.");
-    return "; the import gives the host the TGA for " + WithSeparators(models - givenBlp) +
-           " of them and still " + blpName + " itself for the other " + WithSeparators(givenBlp) +
+    return "; the import gives the host the TGA for " + WithSeparators(models - given) +
+           " of them and still " + name + " itself for the other " + WithSeparators(given) +
            ", as it lies beside " +
-           NounFor(givenBlp, "that model under the name it gives.",
+           NounFor(given, "that model under the name it gives.",
                    "those models under the name they give.");
+}
+
+// The file's name, and what it is when its first bytes say otherwise than its name: "Cape.blp (a
+// DDS file, as its first bytes say)".
+std::string SourceName(const std::string& name, TextureFormat named, TextureFormat read) {
+    if (named == read) return name;
+    return name + " (a " + FormatName(read) + " file, as its first bytes say)";
 }
 
 } // namespace
 
-TgaConversions::Conversion TgaConversions::Convert(const PlacedFile& blp) {
+TgaConversions::Conversion TgaConversions::Convert(const ConvertibleTexture& texture) {
     // A TGA of that name in another case counts as there, as on Windows.
+    const PlacedFile& source = texture.file;
     Conversion conversion;
-    conversion.blp = blp;
-    conversion.tga = {blp.folder, TgaNameOf(blp.name)};
+    conversion.source = source;
+    FormatNamed(source.name.data(), source.name.size(), &conversion.named);
+    conversion.read = texture.format;
+    conversion.tga = {source.folder, TgaNameOf(source.name)};
     FolderEntry entry;
     const bool listed = ListedEntry(listings_, conversion.tga, &entry);
     if (listed) conversion.tga.name.assign(entry.name, entry.length);
-    conversion.leftovers = LeftoversBeside(listings_, blp.folder, conversion.tga.name);
+    conversion.leftovers = LeftoversBeside(listings_, source.folder, conversion.tga.name);
 
     // What the listing shows there is left as it is, and nothing is read for it; what is made
     // since is met by the link, which replaces nothing.
@@ -80,7 +90,9 @@ TgaConversions::Conversion TgaConversions::Convert(const PlacedFile& blp) {
                                                     : WhatHasTheName(FilePathOf(tga));
     if (holder == NameHolder::Nothing) {
         TextureFailure failure;
-        switch (ConvertBlpToTga(SystemPathOf(blp.Path()), tga, failure, &holder)) {
+        const TgaOutcome outcome = ConvertTextureToTga(SystemPathOf(source.Path()), tga, failure,
+                                                       &holder, &conversion.read);
+        switch (outcome) {
         case TgaOutcome::Written:
             conversion.outcome = Outcome::Written;
             return conversion;
@@ -110,14 +122,14 @@ TgaConversions::Conversion TgaConversions::Convert(const PlacedFile& blp) {
     return conversion;
 }
 
-size_t TgaConversions::ConversionOf(const BlpTexture& texture) {
+size_t TgaConversions::ConversionOf(const ConvertibleTexture& texture) {
     const std::string path = texture.file.Path();
     FileIdentity identity;
     const bool known = IdentityOf(SystemPathOf(path), &identity);
     if (known && byIdentity_.count(identity) > 0) return byIdentity_[identity];
     if (!known && byPath_.count(path) > 0) return byPath_[path];
     const size_t index = conversions_.size();
-    conversions_.push_back(Convert(texture.file));
+    conversions_.push_back(Convert(texture));
     if (known)
         byIdentity_[identity] = index;
     else
@@ -126,21 +138,21 @@ size_t TgaConversions::ConversionOf(const BlpTexture& texture) {
 }
 
 void TgaConversions::ConvertTexturesOf(const Verdict& verdict) {
-    // Each BLP file once for the model, given to the host itself when any of the model's
+    // Each texture file once for the model, given to the host itself when any of the model's
     // textures is given it so.
     struct Given {
-        bool blp = false;
+        bool source = false;
         bool tgaName = false;
     };
     std::map<size_t, Given> givenOf;
-    for (const BlpTexture& texture : verdict.blpTextures) {
+    for (const ConvertibleTexture& texture : verdict.convertibleTextures) {
         Given& given = givenOf[ConversionOf(texture)];
-        given.blp = given.blp || texture.stop == BlpStop::BesideModel;
-        given.tgaName = given.tgaName || texture.stop == BlpStop::AtItsTga;
+        given.source = given.source || texture.stop == TextureStop::BesideModel;
+        given.tgaName = given.tgaName || texture.stop == TextureStop::AtItsTga;
     }
     for (const auto& [index, given] : givenOf) {
         ++conversions_[index].models;
-        if (given.blp) ++conversions_[index].modelsGivenBlp;
+        if (given.source) ++conversions_[index].modelsGivenSource;
         if (given.tgaName) ++conversions_[index].modelsGivenTgaName;
     }
 }
@@ -148,34 +160,35 @@ void TgaConversions::ConvertTexturesOf(const Verdict& verdict) {
 std::string TgaConversions::LineOf(const Conversion& c) const {
     const std::string tga = UserFormOf(c.tga.Path()) + ": ";
     const std::string users = ", " + ModelsUsing(c.models);
+    const std::string& name = c.source.name;
     switch (c.outcome) {
     case Outcome::Written:
-        return tga + "written from " + c.blp.name + users +
-               WhatTheHostIsGiven(c.models, c.modelsGivenBlp, c.blp.name);
+        return tga + "written from " + SourceName(name, c.named, c.read) + users +
+               WhatTheHostIsGiven(c.models, c.modelsGivenSource, name);
     case Outcome::AlreadyThere:
-        return tga + "already there, left as it is, beside " + c.blp.name + users +
-               WhatTheHostIsGiven(c.models, c.modelsGivenBlp, c.blp.name);
+        return tga + "already there, left as it is, beside " + name + users +
+               WhatTheHostIsGiven(c.models, c.modelsGivenSource, name);
     case Outcome::FolderInTheWay:
         return tga +
                "a folder has this name, so no TGA is written and the import goes on giving "
                "the host " +
-               c.blp.name + users + ": rename or remove the folder to convert the texture.";
+               name + users + ": rename or remove the folder to convert the texture.";
     case Outcome::LinkToNothingInTheWay:
         return tga +
                "a link to nothing has this name, so no TGA is written and the import goes "
                "on giving the host " +
-               c.blp.name + users + ": remove the link to convert the texture.";
+               name + users + ": remove the link to convert the texture.";
     case Outcome::OtherInTheWay:
         // Where the system lists a pipe or a device as a file, the lookup stops at it.
         return tga + "something that is no file has this name, so no TGA is written and the " +
                (c.modelsGivenTgaName > 0 ? "import gives the host what has it instead of "
                                          : "import goes on giving the host ") +
-               c.blp.name + users + ": rename or remove it to convert the texture.";
+               name + users + ": rename or remove it to convert the texture.";
     case Outcome::Failed:
         break;
     }
-    return UserFormOf(c.blp.Path()) + ": used by " + Counted(c.models, "model", "models") +
-           ", not converted: " + c.reason;
+    return UserFormOf(c.source.Path()) + SourceName("", c.named, c.read) + ": used by " +
+           Counted(c.models, "model", "models") + ", not converted: " + c.reason;
 }
 
 std::vector<std::string> TgaConversions::Lines() const {
@@ -183,7 +196,7 @@ std::vector<std::string> TgaConversions::Lines() const {
     for (const Conversion& conversion : conversions_) {
         lines.push_back(LineOf(conversion));
         for (const std::string& name : conversion.leftovers)
-            lines.push_back(UserFormOf(conversion.blp.folder + name) +
+            lines.push_back(UserFormOf(conversion.source.folder + name) +
                             ": left by an interrupted run: delete it when no run is going.");
     }
     return lines;
@@ -192,16 +205,16 @@ std::vector<std::string> TgaConversions::Lines() const {
 TgaCounts TgaConversions::Counts() const {
     TgaCounts counts;
     for (const Conversion& c : conversions_) {
-        ++counts.blpTextures;
-        const bool besideBlpGiven = c.modelsGivenBlp > 0;
+        ++counts.textures;
+        const bool besideSourceGiven = c.modelsGivenSource > 0;
         switch (c.outcome) {
         case Outcome::Written:
             ++counts.written;
-            if (besideBlpGiven) ++counts.writtenBesideBlpGiven;
+            if (besideSourceGiven) ++counts.writtenBesideSourceGiven;
             break;
         case Outcome::AlreadyThere:
             ++counts.alreadyThere;
-            if (besideBlpGiven) ++counts.alreadyThereBesideBlpGiven;
+            if (besideSourceGiven) ++counts.alreadyThereBesideSourceGiven;
             break;
         case Outcome::FolderInTheWay:
         case Outcome::LinkToNothingInTheWay:
@@ -216,12 +229,12 @@ TgaCounts TgaConversions::Counts() const {
 
 namespace {
 
-// " (1 beside a BLP file the host is still given)", or nothing for none.
-std::string BesideBlpGiven(uint64_t count) {
+// " (1 beside a texture file the host is still given)", or nothing for none.
+std::string BesideSourceGiven(uint64_t count) {
     if (count == 0) return "";
     return " (" + WithSeparators(count) +
-           NounFor(count, " beside a BLP file the host is still given)",
-                   " beside BLP files the host is still given)");
+           NounFor(count, " beside a texture file the host is still given)",
+                   " beside texture files the host is still given)");
 }
 
 } // namespace
@@ -245,13 +258,14 @@ std::string TgaSummaryLine(const CategoryCounts& files, const TgaCounts& tga) {
     std::string line = Counted(total, "file", "files");
     for (size_t i = 0; i < notRead.size(); ++i)
         line += (i == 0 ? " (" : ", ") + notRead[i] + (i + 1 == notRead.size() ? ")" : "");
-    if (tga.blpTextures == 0) return line + ", no BLP textures to convert";
-    line += ", " + Counted(tga.blpTextures, "BLP texture", "BLP textures") + ": " +
+    // "textures": the BLP and DDS files, whichever the models give.
+    if (tga.textures == 0) return line + ", no textures to convert";
+    line += ", " + Counted(tga.textures, "texture", "textures") + ": " +
             Counted(tga.written, "TGA file written", "TGA files written") +
-            BesideBlpGiven(tga.writtenBesideBlpGiven);
+            BesideSourceGiven(tga.writtenBesideSourceGiven);
     if (tga.alreadyThere > 0)
         line += ", " + WithSeparators(tga.alreadyThere) + " already there" +
-                BesideBlpGiven(tga.alreadyThereBesideBlpGiven);
+                BesideSourceGiven(tga.alreadyThereBesideSourceGiven);
     if (tga.notConverted > 0) line += ", " + WithSeparators(tga.notConverted) + " not converted";
     return line;
 }

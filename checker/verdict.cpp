@@ -68,7 +68,7 @@ Verdict RefusedVerdict(FailureKind kind, const std::string& reason, const std::s
     return verdict;
 }
 
-Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeaders& headers) {
+Verdict ReadVerdict(const std::string& path, FolderListings& listings, TextureHeaders& headers) {
     if (path.size() >= sizeof(HostModel::filePath))
         return {Category::CouldNotBeRead, "The path does not fit the host model's path field."};
     ReadResult result;
@@ -77,9 +77,9 @@ Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeader
     if (result.answer == 1) {
         ImportLosses losses = CountImportLosses(result.parsed, result.filePath, result.file.data,
                                                 result.file.size, listings);
-        headers.Check(losses.blpTextures);
+        headers.Check(losses.convertibleTextures);
         Verdict verdict = OkVerdict(TexturesFound(losses), ImportWarnings(losses));
-        verdict.blpTextures = losses.blpTextures;
+        verdict.convertibleTextures = losses.convertibleTextures;
         verdict.texturesFoundNowhere = TexturesFoundNowhere(losses);
         return verdict;
     }

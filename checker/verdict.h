@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/blp_textures.h"
 #include "checker/categories.h"
+#include "checker/convertible_textures.h"
 #include "common/failure.h"
 
 namespace tarnvel {
@@ -18,17 +18,17 @@ struct Verdict {
     std::string text; // what follows "PATH: " on the file's line
     // Of a file that does not read, the read command's kind of failure.
     FailureKind failure = FailureKind::None;
-    // Of a file that reads, its BLP textures (ImportLosses), what --tga converts, and the
+    // Of a file that reads, its BLP and DDS textures (ImportLosses), what --tga converts, and the
     // sentence naming its textures found nowhere, empty when there are none.
-    std::vector<BlpTexture> blpTextures = {};
+    std::vector<ConvertibleTexture> convertibleTextures = {};
     std::string texturesFoundNowhere = {};
 };
 
 // Runs the read command on the file at path (in the form PluginPathOf gives), then releases all
 // that the plug-in holds. The model's textures are looked for through listings, and the headers
-// of its BLP files read through headers, both the run's own: each folder is listed once, and
-// each BLP file read once, however many models use it.
-Verdict ReadVerdict(const std::string& path, FolderListings& listings, BlpHeaders& headers);
+// of its BLP and DDS files read through headers, both the run's own: each folder is listed once,
+// and each texture file read once, however many models use it.
+Verdict ReadVerdict(const std::string& path, FolderListings& listings, TextureHeaders& headers);
 
 // A file that reads: "ok", then where the import finds its textures, when it finds any, and what
 // an import of it would lose: "ok; TEXTURES; WARNING; WARNING". Only a warning makes it a file

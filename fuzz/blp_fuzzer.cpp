@@ -1,12 +1,13 @@
-// libFuzzer target for the texture readers and the TGA writer: one input is one BLP file,
-// converted to a TGA as the checker's --tga converts it, or, when it starts with "DDS ", one DDS
-// file, decoded and written as a TGA. Besides the sanitizers, every input is held to the
+// libFuzzer target for the texture readers and the TGA writer: one input is one texture file,
+// named as a BLP file and converted to a TGA as the checker's --tga converts it, read as a DDS
+// file when it starts with "DDS ". Besides the sanitizers, every input is held to the
 // conversion's promise: a TGA written is whole, of the header's size and holds the decoded
 // pixels, or nothing at all is written (no TGA, no temporary file); a refusal says why. The
-// header check the checker runs on a BLP file's first bytes alone refuses what the conversion
+// header check the checker runs on a file's first bytes alone refuses what the conversion
 // refuses for its header, in the same words, and nothing else; a DDS file decodes alike from its
 // header and first level alone, handed over in a buffer of just their size. libsquish, which
-// decodes the BC1 to BC3 blocks, is Debian's own build, not instrumented: its inside is not seen.
+// decodes the BC1 to BC3 blocks, is built here with the fuzzer's instrumentation, as
+// libjpeg-turbo is: its inside is seen.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "tests/support/blp_in_memory.h"
 #include "textures/blp_texture.h"
 #include "textures/dds_header.h"
 #include "textures/dds_texture.h"
+#include "textures/texture_format.h"
 #include "textures/tga_file.h"
 
 namespace fs = std::filesystem;
@@ -62,18 +64,20 @@ uint32_t U32(const uint8_t* data, size_t size, size_t at) {
 
 // Whether the refusal is one the header tells of, not the JPEG data, memory or the files.
 bool OfTheHeader(TextureFailureKind kind) {
-    return kind >= TextureFailureKind::Empty && kind <= TextureFailureKind::MipTooSmall;
+    return (kind >= TextureFailureKind::Empty && kind <= TextureFailureKind::MipTooSmall) ||
+           (kind >= TextureFailureKind::NotDds && kind <= TextureFailureKind::DdsLevelPastEnd);
 }
 
 // The header check on a copy of just the deciding bytes, flush against the end of its block so
 // that a read past them meets the sanitizer, held to the conversion's outcome.
-void CheckHeaderAgrees(const uint8_t* data, size_t size, TgaOutcome outcome,
+void CheckHeaderAgrees(const uint8_t* data, size_t size, TextureFormat format, TgaOutcome outcome,
                        const TextureFailure& converted) {
-    const size_t count = size < kBlpDecidingBytes ? size : kBlpDecidingBytes;
+    const size_t count = size < kTextureDecidingBytes ? size : kTextureDecidingBytes;
     const std::vector<uint8_t> first(data, data + count);
-    BlpHeader header;
+    if (FormatOfBytes(first.data(), count, TextureFormat::Blp) != format)
+        Fail("the conversion read the file as another format", int(format));
     TextureFailure failure;
-    const bool passes = CheckBlpHeader(first.data(), size, header, failure) == 1;
+    const bool passes = CheckTextureHeader(format, first.data(), count, size, failure) == 1;
     if (outcome == TgaOutcome::Failed && OfTheHeader(converted.kind)) {
         if (passes)
             Fail("the header check passes what the conversion refuses", int(converted.kind));
@@ -104,14 +108,12 @@ void CheckTga(TextureImage& image) {
         Fail("TGA pixels that are not the decoded ones", 0);
 }
 
-int ConvertDds(const uint8_t* data, size_t size) {
+// A DDS file the conversion wrote: it decodes alike in memory, whole and from its header and
+// first level alone.
+void CheckDds(const uint8_t* data, size_t size) {
     TextureFailure failure;
     TextureImage image;
-    if (!DecodeDds(data, size, image, failure)) {
-        if (image.pixels != nullptr) Fail("a refusal that kept pixels", 0);
-        CheckRefusal(failure);
-        return 0;
-    }
+    if (!DecodeDds(data, size, image, failure)) Fail("written, but not decoded again", 0);
     if (image.width != U32(data, size, 16) || image.height != U32(data, size, 12))
         Fail("a DDS decoded at another size than its header's", image.width);
     DdsLayout layout;
@@ -122,10 +124,7 @@ int ConvertDds(const uint8_t* data, size_t size) {
     if (!DecodeDds(level.data(), level.size(), fromLevel, failure) ||
         std::memcmp(fromLevel.pixels.get(), image.pixels.get(), image.ByteCount()) != 0)
         Fail("the header and first level alone decode otherwise", 0);
-    if (WriteTgaFile(image, gTga, failure) != TgaOutcome::Written) Fail("no TGA written", 0);
-    if (fs::exists(TgaTemporaryPath(gTga, 0))) Fail("a temporary file was left", 0);
     CheckTga(image);
-    return 0;
 }
 
 } // namespace
@@ -141,19 +140,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return ConvertDds(data, size);
     std::FILE* file = std::fopen(gBlp.c_str(), "wb");
     if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) ||
         std::fclose(file) != 0)
         Fail("cannot write the input", 0);
 
     TextureFailure failure;
-    const TgaOutcome outcome = ConvertBlpToTga(gBlp, gTga, failure);
+    TextureFormat format = TextureFormat::Blp;
+    const TgaOutcome outcome = ConvertTextureToTga(gBlp, gTga, failure, nullptr, &format);
     if (fs::exists(TgaTemporaryPath(gTga, 0))) Fail("a temporary file was left", 0);
     if (outcome == TgaOutcome::AlreadyThere) Fail("a TGA from an earlier input", 0);
-    CheckHeaderAgrees(data, size, outcome, failure);
+    CheckHeaderAgrees(data, size, format, outcome, failure);
     if (outcome == TgaOutcome::Failed) {
         CheckRefusal(failure);
+        return 0;
+    }
+    if (format == TextureFormat::Dds) {
+        CheckDds(data, size);
         return 0;
     }
 

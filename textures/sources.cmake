@@ -10,4 +10,5 @@ set(TARNVEL_TEXTURES_SOURCES
   ${TARNVEL_ROOT}/textures/block_content.cpp
   ${TARNVEL_ROOT}/textures/dds_header.cpp
   ${TARNVEL_ROOT}/textures/dds_texture.cpp
+  ${TARNVEL_ROOT}/textures/texture_format.cpp
   ${TARNVEL_ROOT}/textures/tga_file.cpp)

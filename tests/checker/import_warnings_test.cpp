@@ -482,8 +482,8 @@ class ImportWarningsTest : public ::testing::Test {
         FolderListings listings;
         ImportLosses losses =
             CountImportLosses(read.parsed, read.filePath, read.file.data, read.file.size, listings);
-        BlpHeaders headers;
-        headers.Check(losses.blpTextures);
+        TextureHeaders headers;
+        headers.Check(losses.convertibleTextures);
         ExpectTheImportAgrees(c.what, read);
         ReleaseReadResult(read);
         return {TexturesFound(losses), ImportWarnings(losses)};

@@ -10,5 +10,5 @@ list(APPEND TARNVEL_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/geometry_free_contents_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corpus_warnings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tga_tree.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/blp_to_tga_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/texture_to_tga_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tga_conversion_test.cpp)

@@ -176,11 +176,11 @@ TEST_F(TgaRun, EachBlpTextureFileGetsOneLineAndOnlyTheTgasOfItsLinesAreWritten) 
         Named("Textures/Later.blp") + ": used by 1 model, not converted: This is a BLP2 texture, "
                                       "the format of a later version of the game; only BLP1 "
                                       "textures are converted.",
-        OnWindows() ? "2 files, 10 BLP textures: 5 TGA files written (1 beside a BLP file the "
-                      "host is still given), 2 already there (1 beside a BLP file the host is "
+        OnWindows() ? "2 files, 10 textures: 5 TGA files written (1 beside a texture file the "
+                      "host is still given), 2 already there (1 beside a texture file the host is "
                       "still given), 3 not converted"
-                    : "2 files, 11 BLP textures: 6 TGA files written (1 beside a BLP file the "
-                      "host is still given), 2 already there (1 beside a BLP file the host is "
+                    : "2 files, 11 textures: 6 TGA files written (1 beside a texture file the "
+                      "host is still given), 2 already there (1 beside a texture file the host is "
                       "still given), 3 not converted",
     };
     if (OnWindows()) expected.erase(expected.begin() + 9);
@@ -253,10 +253,10 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunCountsTheSameTextures
     ASSERT_FALSE(again.out.empty());
     std::vector<std::string> expectedAgain = AsASecondRunSaysThem(first.out);
     expectedAgain.back() =
-        OnWindows() ? "2 files, 10 BLP textures: 0 TGA files written, 7 already there (2 beside "
-                      "BLP files the host is still given), 3 not converted"
-                    : "2 files, 11 BLP textures: 0 TGA files written, 8 already there (2 beside "
-                      "BLP files the host is still given), 3 not converted";
+        OnWindows() ? "2 files, 10 textures: 0 TGA files written, 7 already there (2 beside "
+                      "texture files the host is still given), 3 not converted"
+                    : "2 files, 11 textures: 0 TGA files written, 8 already there (2 beside "
+                      "texture files the host is still given), 3 not converted";
     EXPECT_EQ(expectedAgain, again.out);
     EXPECT_EQ(converted, Contents(root_));
 }
@@ -285,7 +285,7 @@ TEST(TgaFolders, ATgaInAFolderNamedOutsideTheCodePageIsNamedAsTheUserNamesIt) {
         EXPECT_EQ((std::vector<std::string>{Utf8Of(models / "Textures" / "Skin.tga") +
                                                 ": written from Skin.blp, which 1 model uses" +
                                                 kGivesTheTga,
-                                            "1 file, 1 BLP texture: 1 TGA file written"}),
+                                            "1 file, 1 texture: 1 TGA file written"}),
                   run.out);
         EXPECT_TRUE(fs::is_regular_file(models / "Textures" / "Skin.tga"));
     }
@@ -322,7 +322,7 @@ TEST(TgaFolders, TexturesGivenThemselvesAreToldThatTgaConvertsThoseOfModels) {
                   Utf8Of(textures / "Skin.blp") +
                       ": This is a BLP texture, not a model; the plug-in reads binary MDX files.",
                   Utf8Of(spark) + ": No geometry found.",
-                  "2 files (1 without geometry, 1 does not read), no BLP textures to convert"}),
+                  "2 files (1 without geometry, 1 does not read), no textures to convert"}),
               onFile.out);
     EXPECT_EQ(note, onFile.err);
     EXPECT_EQ("2 files: 0 ok, 1 without geometry, 1 not a model file",
@@ -372,7 +372,7 @@ TEST(TgaFolders, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
                       "Permission denied.",
                   (root / "Open" / "Cape.tga").string() +
                       ": written from Cape.blp, which 1 model uses" + kGivesTheTga,
-                  "1 file, 2 BLP textures: 1 TGA file written, 1 not converted",
+                  "1 file, 2 textures: 1 TGA file written, 1 not converted",
               }),
               Lines(result.out));
     std::vector<fs::path> locked;

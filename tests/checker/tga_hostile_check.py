@@ -236,7 +236,7 @@ def expected_lines(windows, pid, full, read_only):
             lines.append(f"{tga}.{pid}{SUFFIX}{LEFT}")
         if name == "Old.blp":
             lines.append(f"{tga}{SUFFIX}{LEFT}")
-    lines.append(f"1 file, 17 BLP textures: {counts['written']} TGA files written, "
+    lines.append(f"1 file, 17 textures: {counts['written']} TGA files written, "
                  f"{counts['already there']} already there, {counts['not converted']} not converted")
     return lines
 
@@ -391,7 +391,7 @@ def killed_run(args, work, windows):
         code, lines, _ = run_native(args, model, None)
         lines = neutral(lines, str(root), "/")
     expected = [f"Textures/Big.tga: written from Big.blp{GIVES_TGA}",
-                f"Textures/{left[0]}{LEFT}", "1 file, 1 BLP texture: 1 TGA file written"]
+                f"Textures/{left[0]}{LEFT}", "1 file, 1 texture: 1 TGA file written"]
     if lines != expected or code != 0:
         problems.append(f"the run after it (exit {code}) says {lines}, not {expected}")
     if leftover.read_bytes() != cut:
@@ -414,7 +414,7 @@ def deep_run(args, work):
     expected = [f"{windows_path(str(folder))}\\Skin.tga: written from Skin.blp, which 1 model "
                 "uses; the import still gives the host Skin.blp itself, as it lies beside the "
                 "model under the name the model gives.",
-                "1 file, 1 BLP texture: 1 TGA file written (1 beside a BLP file the host is still "
+                "1 file, 1 texture: 1 TGA file written (1 beside a texture file the host is still "
                 "given)"]
     tga = folder / "Skin.tga"
     if code != 0 or lines != expected or not tga.exists() or tga.stat().st_size != 18 + 64:

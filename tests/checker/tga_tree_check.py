@@ -150,7 +150,7 @@ def check_second_run(first, second):
     if second[:-1] != expected:
         differ = [f"  first: {a}\n  again: {b}" for a, b in zip(expected, second) if a != b]
         problems.append("a second run tells other textures:\n" + "\n".join(differ[:3]))
-    total = re.compile(r"(\d[\d,]*) BLP textures?")
+    total = re.compile(r"(\d[\d,]*) textures?")
     if not second or total.search(second[-1]) is None or (
             total.search(first[-1]).group(1) != total.search(second[-1]).group(1)):
         problems.append(f"totals differ: {first[-1]} / {second[-1] if second else None}")

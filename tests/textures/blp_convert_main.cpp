@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "tools/blp_writer/blp_writer.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     for (const fs::path& blp : files) {
         const fs::path tga = out / "tga" / blp.filename().replace_extension(".tga");
         TextureFailure failure;
-        const TgaOutcome outcome = ConvertBlpToTga(blp, tga, failure);
+        const TgaOutcome outcome = ConvertTextureToTga(blp, tga, failure);
         const std::string said = outcome == TgaOutcome::Written ? "written"
                                  : outcome == TgaOutcome::AlreadyThere
                                      ? "already there"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "tests/support/blp_in_memory.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
@@ -94,7 +94,7 @@ TEST(BlpSweep, AConversionOfADamagedFileWritesAWholeTgaOrNothing) {
                           std::streamsize(bytes.size()));
             }
             TextureFailure failure;
-            const TgaOutcome outcome = ConvertBlpToTga(blp, tga, failure);
+            const TgaOutcome outcome = ConvertTextureToTga(blp, tga, failure);
             ASSERT_NE(outcome, TgaOutcome::AlreadyThere);
             ASSERT_FALSE(fs::exists(TgaTemporaryPath(tga, 0)));
             if (outcome == TgaOutcome::Failed) {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "tests/support/dds_fixtures.h"
 #include "textures/dds_texture.h"
 #include "tools/dds_writer/dds_writer.h"

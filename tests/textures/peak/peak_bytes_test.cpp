@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "tests/support/test_folder.h"
 #include "tests/textures/peak/counting_allocator.h"
 #include "textures/blp_texture.h"
@@ -40,7 +40,7 @@ Converted Convert(const fs::path& blp) {
     const fs::path tga = fs::path(blp).replace_extension(".tga");
     Converted converted{};
     StartCountingPeak();
-    converted.outcome = ConvertBlpToTga(blp, tga, converted.failure);
+    converted.outcome = ConvertTextureToTga(blp, tga, converted.failure);
     converted.peakBytes = PeakBytesSinceStart();
     std::error_code error;
     converted.tgaSize = fs::file_size(tga, error);

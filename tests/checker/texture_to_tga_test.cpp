@@ -1,4 +1,4 @@
-// One BLP file to one TGA file (checker/blp_to_tga.h): written under the run's own temporary
+// One BLP file to one TGA file (checker/texture_to_tga.h): written under the run's own temporary
 // name and linked into place, nothing that has either name touched, and nothing left behind
 // when the texture is refused or the write fails.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
 #include "tools/blp_writer/blp_writer.h"
@@ -51,7 +51,7 @@ struct Fixture {
 TEST(BlpToTga, TheTgaIsWrittenAndNothingElseIsLeft) {
     Fixture f;
     TextureFailure failure;
-    ASSERT_EQ(TgaOutcome::Written, ConvertBlpToTga(f.blp, f.tga, failure))
+    ASSERT_EQ(TgaOutcome::Written, ConvertTextureToTga(f.blp, f.tga, failure))
         << TextureFailureText(failure);
     EXPECT_EQ(18u + 5 * 3 * 4, ReadFileBytes(f.tga).size());
     EXPECT_EQ((std::vector<std::string>{"Footman.blp", "Footman.tga"}), Names(f.folder.path()));
@@ -64,18 +64,18 @@ TEST(BlpToTga, WhatHasTheTgasNameStaysAsItIs) {
     TextureFailure failure;
     NameHolder holder = NameHolder::Nothing;
     WriteBytes(f.tga, {'m', 'i', 'n', 'e'});
-    EXPECT_EQ(TgaOutcome::AlreadyThere, ConvertBlpToTga(f.blp, f.tga, failure, &holder));
+    EXPECT_EQ(TgaOutcome::AlreadyThere, ConvertTextureToTga(f.blp, f.tga, failure, &holder));
     EXPECT_EQ(NameHolder::File, holder);
     EXPECT_EQ((std::vector<uint8_t>{'m', 'i', 'n', 'e'}), ReadFileBytes(f.tga));
     const fs::path folder = f.folder.path() / "Folder.tga";
     fs::create_directory(folder);
-    EXPECT_EQ(TgaOutcome::AlreadyThere, ConvertBlpToTga(f.blp, folder, failure, &holder));
+    EXPECT_EQ(TgaOutcome::AlreadyThere, ConvertTextureToTga(f.blp, folder, failure, &holder));
     EXPECT_EQ(NameHolder::Folder, holder);
     EXPECT_TRUE(fs::is_empty(folder));
     const fs::path other = f.folder.path() / "Other.tga";
-    ASSERT_EQ(TgaOutcome::Written, ConvertBlpToTga(f.blp, other, failure));
+    ASSERT_EQ(TgaOutcome::Written, ConvertTextureToTga(f.blp, other, failure));
     const std::vector<uint8_t> first = ReadFileBytes(other);
-    EXPECT_EQ(TgaOutcome::AlreadyThere, ConvertBlpToTga(f.blp, other, failure));
+    EXPECT_EQ(TgaOutcome::AlreadyThere, ConvertTextureToTga(f.blp, other, failure));
     EXPECT_EQ(first, ReadFileBytes(other));
     EXPECT_EQ((std::vector<std::string>{"Folder.tga", "Footman.blp", "Footman.tga", "Other.tga"}),
               Names(f.folder.path()));
@@ -89,7 +89,7 @@ TEST(BlpToTga, ATakenTemporaryNameIsLeftAndAnotherUsed) {
     const fs::path first = TgaTemporaryPath(f.tga, 0);
     WriteBytes(first, {'h', 'a', 'l', 'f'});
     TextureFailure failure;
-    ASSERT_EQ(TgaOutcome::Written, ConvertBlpToTga(f.blp, f.tga, failure))
+    ASSERT_EQ(TgaOutcome::Written, ConvertTextureToTga(f.blp, f.tga, failure))
         << TextureFailureText(failure);
     EXPECT_EQ((std::vector<uint8_t>{'h', 'a', 'l', 'f'}), ReadFileBytes(first));
     EXPECT_EQ((std::vector<std::string>{"Footman.blp", "Footman.tga", first.filename().string()}),
@@ -98,7 +98,7 @@ TEST(BlpToTga, ATakenTemporaryNameIsLeftAndAnotherUsed) {
     const fs::path tga = f.folder.path() / "Again.tga";
     for (uint32_t attempt = 0; attempt < 8; ++attempt)
         fs::create_directory(TgaTemporaryPath(tga, attempt));
-    EXPECT_EQ(TgaOutcome::Failed, ConvertBlpToTga(f.blp, tga, failure));
+    EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.blp, tga, failure));
     EXPECT_EQ("Cannot write a TGA beside the texture: File exists.", TextureFailureText(failure));
     EXPECT_FALSE(fs::exists(tga));
 }
@@ -130,9 +130,9 @@ TEST(BlpToTga, ATextureThatIsNotDecodedWritesNothing) {
     damaged.resize(damaged.size() - 1);
     WriteBytes(f.blp, damaged);
     TextureFailure failure;
-    EXPECT_EQ(TgaOutcome::Failed, ConvertBlpToTga(f.blp, f.tga, failure));
+    EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.blp, f.tga, failure));
     EXPECT_EQ(TextureFailureKind::MipPastEnd, failure.kind);
-    EXPECT_EQ(TgaOutcome::Failed, ConvertBlpToTga(f.folder.path() / "Missing.blp",
+    EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.folder.path() / "Missing.blp",
                                                   f.folder.path() / "Missing.tga", failure));
     EXPECT_EQ("Cannot open the texture: No such file or directory.", TextureFailureText(failure));
     EXPECT_EQ((std::vector<std::string>{"Footman.blp"}), Names(f.folder.path()));
@@ -144,7 +144,7 @@ TEST(BlpToTga, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     // A folder that is a file: no one can write in it, root included.
     const fs::path notAFolder = f.folder.path() / "Textures";
     WriteBytes(notAFolder, {0});
-    EXPECT_EQ(TgaOutcome::Failed, ConvertBlpToTga(f.blp, notAFolder / "Footman.tga", failure));
+    EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.blp, notAFolder / "Footman.tga", failure));
     EXPECT_EQ(TextureFailureKind::CannotWrite, failure.kind);
     EXPECT_EQ(0u, TextureFailureText(failure).rfind("Cannot write a TGA beside the texture: ", 0))
         << TextureFailureText(failure);
@@ -154,7 +154,7 @@ TEST(BlpToTga, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     if (access(locked.c_str(), W_OK) != 0) {
-        EXPECT_EQ(TgaOutcome::Failed, ConvertBlpToTga(f.blp, locked / "Footman.tga", failure));
+        EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.blp, locked / "Footman.tga", failure));
         EXPECT_EQ("Cannot write a TGA beside the texture: Permission denied.",
                   TextureFailureText(failure));
         EXPECT_TRUE(fs::is_empty(locked));
@@ -178,7 +178,7 @@ TEST(BlpToTga, AWriteThatFailsHalfwayKeepsNothing) {
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     TextureFailure failure;
-    const TgaOutcome outcome = ConvertBlpToTga(f.blp, f.tga, failure);
+    const TgaOutcome outcome = ConvertTextureToTga(f.blp, f.tga, failure);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(TgaOutcome::Failed, outcome);

@@ -1,9 +1,10 @@
-// One BLP texture file converted to one TGA file, for --tga (and any decoded texture written as
-// one): read through the programs' file layer (program_io/files.h), decoded in memory
-// (textures/), and written under a temporary name of the run's own beside the TGA, made by an
-// exclusive create, then given the TGA's name by a link that replaces nothing. Whatever has
-// either name (a file, a folder, a link to anywhere or to nothing, a pipe) is never opened,
-// replaced or removed: the run removes only the temporary file it made itself.
+// One texture file, BLP or DDS, converted to one TGA file, for --tga (and any decoded texture
+// written as one): read through the programs' file layer (program_io/files.h), only as far as
+// its header and first mip level, decoded in memory (textures/), and written under a temporary name
+// of the run's own beside the TGA, made by an exclusive create, then given the TGA's name by a link
+// that replaces nothing. Whatever has either name (a file, a folder, a link to anywhere or to
+// nothing, a pipe) is never opened, replaced or removed: the run removes only the temporary file it
+// made itself.
 //
 // The temporary name is the TGA's name, the process's number and kTgaPartialSuffix
 // ("Footman.tga" is written as "Footman.tga.4242.tarnvel-partial"), so that two runs at once
@@ -17,6 +18,7 @@
 
 #include "program_io/files.h"
 #include "textures/texture_failure.h"
+#include "textures/texture_format.h"
 #include "textures/texture_image.h"
 
 namespace tarnvel {
@@ -37,7 +39,7 @@ std::filesystem::path TgaTemporaryPath(const std::filesystem::path& tga, uint32_
 // used).
 bool IsTgaTemporaryName(const std::string& tgaName, const std::string& name);
 
-// What keeps a BLP file from being read into memory, as a texture failure: the file layer's
+// What keeps a texture file from being read into memory, as a texture failure: the file layer's
 // error, and the file's size when it is known.
 int RefuseRead(TextureFailure& failure, const FileError& error, uint64_t size);
 
@@ -47,10 +49,14 @@ int RefuseRead(TextureFailure& failure, const FileError& error, uint64_t size);
 TgaOutcome WriteTgaFile(TextureImage& image, const std::filesystem::path& tga,
                         TextureFailure& failure, NameHolder* holder = nullptr);
 
-// Decodes the BLP file blp and writes it as the TGA file tga, as WriteTgaFile does. Only the
-// file's first 160 bytes are read, then, once its header passed, the ranges the header names for
-// the first mip level, never the whole file.
-TgaOutcome ConvertBlpToTga(const std::filesystem::path& blp, const std::filesystem::path& tga,
-                           TextureFailure& failure, NameHolder* holder = nullptr);
+// Decodes the texture file and writes it as the TGA file tga, as WriteTgaFile does. Its format
+// is the one its first bytes name, else its name's (FormatOfBytes); format, when given, says
+// which it was read as, refused or not. Only the file's first kTextureDecidingBytes are read,
+// then, once its header passed, what the header names for the first mip level (a BLP file's
+// JPEG header or palette and the level; a DDS file's header and level, LevelEnd()), never the
+// whole file.
+TgaOutcome ConvertTextureToTga(const std::filesystem::path& texture,
+                               const std::filesystem::path& tga, TextureFailure& failure,
+                               NameHolder* holder = nullptr, TextureFormat* format = nullptr);
 
 } // namespace tarnvel

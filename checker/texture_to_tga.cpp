@@ -1,7 +1,8 @@
-#include "checker/blp_to_tga.h"
+#include "checker/texture_to_tga.h"
 
 #include "common/ascii_case.h"
 #include "textures/blp_texture.h"
+#include "textures/dds_texture.h"
 #include "textures/tga_file.h"
 
 namespace tarnvel {
@@ -19,7 +20,7 @@ TgaOutcome Fail(TextureFailure& failure, TextureFailureKind kind, const FileErro
     return TgaOutcome::Failed;
 }
 
-// count bytes at offset of the open BLP file of size bytes, and nothing else.
+// count bytes at offset of the open texture file of size bytes, and nothing else.
 int ReadRange(const FileHandle& file, uint64_t size, uint64_t offset, size_t count, uint8_t* bytes,
               TextureFailure& failure) {
     size_t got = 0;
@@ -27,36 +28,63 @@ int ReadRange(const FileHandle& file, uint64_t size, uint64_t offset, size_t cou
     return Refuse(failure, TextureFailureKind::ShortRead, offset + got, size);
 }
 
-int CheckedHeader(const FileHandle& file, uint64_t size, BlpHeader& header,
-                  TextureFailure& failure) {
-    uint8_t first[kBlpDecidingBytes];
-    const size_t count = size < kBlpDecidingBytes ? size_t(size) : kBlpDecidingBytes;
-    return ReadRange(file, size, 0, count, first, failure) &&
-           CheckBlpHeader(first, size, header, failure);
+// count bytes, in one allocation of their number.
+int Allocate(size_t count, std::unique_ptr<uint8_t[], FreeBytes>& bytes, TextureFailure& failure) {
+    bytes.reset(static_cast<uint8_t*>(std::malloc(count == 0 ? 1 : count)));
+    return bytes != nullptr ? 1 : Refuse(failure, TextureFailureKind::OutOfMemory, count);
 }
 
-// Decodes the first mip level of the BLP file, read in two steps: its first kBlpDecidingBytes,
-// checked, then only the ranges the header names for the first mip level (the JPEG header or the
-// palette, and the level), never the whole file, so that what a file makes the run read and hold
-// is bounded by the picture its header declares, however large the file is.
-int DecodeBlpFile(const fs::path& blp, TextureImage& image, TextureFailure& failure) {
-    FileHandle file;
-    uint64_t size = 0;
-    if (const FileError error = OpenToRead(FilePathOf(blp), file, size))
-        return RefuseRead(failure, error, size);
+// The first mip level of a BLP file whose header passed: only the ranges the header names (the
+// JPEG header or the palette, and the level) are read.
+int DecodeBlpFile(const FileHandle& file, uint64_t size, const uint8_t* first, TextureImage& image,
+                  TextureFailure& failure) {
     BlpHeader header{};
-    if (!CheckedHeader(file, size, header, failure)) return 0;
+    if (!CheckBlpHeader(first, size, header, failure)) return 0;
     // Each range is at most MostBytesForPicture of a side of 8192, which the header check held
     // it to: both together fit a 32-bit size_t.
     const BlpRanges ranges = RangesOf(header);
-    const size_t count = size_t(ranges.contentSize) + ranges.levelSize;
-    const std::unique_ptr<uint8_t[], FreeBytes> bytes(static_cast<uint8_t*>(std::malloc(count)));
-    if (bytes == nullptr) return Refuse(failure, TextureFailureKind::OutOfMemory, count);
+    std::unique_ptr<uint8_t[], FreeBytes> bytes;
+    if (!Allocate(size_t(ranges.contentSize) + ranges.levelSize, bytes, failure)) return 0;
     uint8_t* content = bytes.get();
     uint8_t* level = content + ranges.contentSize;
     return ReadRange(file, size, ranges.contentOffset, ranges.contentSize, content, failure) &&
            ReadRange(file, size, ranges.levelOffset, ranges.levelSize, level, failure) &&
            DecodeBlpLevel(header, content, level, image, failure);
+}
+
+// The first mip level of a DDS file: its header and that level, up to LevelEnd(), are read, and
+// nothing after them. The header is read again with the level and checked again there, so that
+// what is decoded is what was read.
+int DecodeDdsFile(const FileHandle& file, uint64_t size, const uint8_t* first, size_t count,
+                  TextureImage& image, TextureFailure& failure) {
+    DdsLayout layout;
+    if (!CheckDdsHeader(first, count, size, layout, failure)) return 0;
+    // At most the header and 8192 x 8192 pixels of 4 bytes, which the header check held it to.
+    const size_t end = layout.LevelEnd();
+    std::unique_ptr<uint8_t[], FreeBytes> bytes;
+    return Allocate(end, bytes, failure) && ReadRange(file, size, 0, end, bytes.get(), failure) &&
+           DecodeDds(bytes.get(), end, image, failure);
+}
+
+// Decodes the first mip level of the texture file, read in two steps: its first
+// kTextureDecidingBytes, which tell its format and are checked, then only what its header names
+// for the first mip level, never the whole file, so that what a file makes the run read and hold
+// is bounded by the picture its header declares, however large the file is.
+int DecodeTextureFile(const fs::path& texture, TextureImage& image, TextureFailure& failure,
+                      TextureFormat& format) {
+    const std::string name = texture.filename().string();
+    format = TextureFormat::Blp;
+    FormatNamed(name.data(), name.size(), &format);
+    FileHandle file;
+    uint64_t size = 0;
+    if (const FileError error = OpenToRead(FilePathOf(texture), file, size))
+        return RefuseRead(failure, error, size);
+    uint8_t first[kTextureDecidingBytes];
+    const size_t count = size < sizeof first ? size_t(size) : sizeof first;
+    if (!ReadRange(file, size, 0, count, first, failure)) return 0;
+    format = FormatOfBytes(first, count, format);
+    return format == TextureFormat::Dds ? DecodeDdsFile(file, size, first, count, image, failure)
+                                        : DecodeBlpFile(file, size, first, image, failure);
 }
 
 // Makes the run's temporary file beside tga, under the first of its names that is free.
@@ -130,10 +158,13 @@ int RefuseRead(TextureFailure& failure, const FileError& error, uint64_t size) {
     }
 }
 
-TgaOutcome ConvertBlpToTga(const fs::path& blp, const fs::path& tga, TextureFailure& failure,
-                           NameHolder* holder) {
+TgaOutcome ConvertTextureToTga(const fs::path& texture, const fs::path& tga,
+                               TextureFailure& failure, NameHolder* holder, TextureFormat* format) {
     TextureImage image;
-    if (!DecodeBlpFile(blp, image, failure)) return TgaOutcome::Failed;
+    TextureFormat read = TextureFormat::Blp;
+    const int decoded = DecodeTextureFile(texture, image, failure, read);
+    if (format != nullptr) *format = read;
+    if (!decoded) return TgaOutcome::Failed;
     return WriteTgaFile(image, tga, failure, holder);
 }
 
