@@ -27,7 +27,7 @@ git ls-files -z --cached --others --exclude-standard |
 again="$scratch/dist/$(basename "$zip")"
 # The static libjpeg-turbo and libsquish the checker links: no folder, date or random name in
 # them either.
-for library in build/package/tarnvel_libjpeg/libjpeg.a build/package/libsquish/libsquish.a; do
+for library in build/package/tarnvel_libjpeg/libjpeg.a build/package/tarnvel_libsquish/libsquish.a; do
   if ! cmp -s "$library" "$copy/$library"; then
     echo "FAIL: $library rebuilt in another folder differs (or is missing)" >&2
     exit 1

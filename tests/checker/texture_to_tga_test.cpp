@@ -133,7 +133,7 @@ TEST(BlpToTga, ATextureThatIsNotDecodedWritesNothing) {
     EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.blp, f.tga, failure));
     EXPECT_EQ(TextureFailureKind::MipPastEnd, failure.kind);
     EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(f.folder.path() / "Missing.blp",
-                                                  f.folder.path() / "Missing.tga", failure));
+                                                      f.folder.path() / "Missing.tga", failure));
     EXPECT_EQ("Cannot open the texture: No such file or directory.", TextureFailureText(failure));
     EXPECT_EQ((std::vector<std::string>{"Footman.blp"}), Names(f.folder.path()));
 }

@@ -58,19 +58,19 @@ std::map<fs::path, std::vector<uint8_t>> Contents(const fs::path& root) {
     return contents;
 }
 
-// The paths the import gives the host for the model's textures, from the tree's root, with
-// backslashes, as the lookup tree's cases state them.
-std::vector<std::string> GivenPaths(const LookupTree& tree) {
+// The paths the import gives the host for the textures of the model in the tree at root, from
+// the root, with backslashes, as the trees' cases state them.
+std::vector<std::string> GivenPaths(const fs::path& root, const fs::path& model) {
     ReferenceHostModel host;
     std::vector<std::string> given;
-    if (!host.SetPath(tree.model.string().c_str())) return given;
+    if (!host.SetPath(model.string().c_str())) return given;
     const bool imported =
         tarnvel::ReadModelFile(host.model()) == 1 &&
         tarnvel::BuildHostModel(tarnvel::TheImportState().parsed,
                                 tarnvel::TheImportState().filePath, host.model()) == 1;
     tarnvel::ReleaseAll();
     if (!imported) return given;
-    const std::string prefix = tree.root.string();
+    const std::string prefix = root.string();
     for (const RefMaterial& material : host.materials()) {
         std::string path = material.textures.empty() ? "" : material.textures[0].path;
         if (path.compare(0, prefix.size(), prefix) == 0) path.erase(0, prefix.size() + 1);
@@ -78,6 +78,10 @@ std::vector<std::string> GivenPaths(const LookupTree& tree) {
         given.push_back(path);
     }
     return given;
+}
+
+std::vector<std::string> GivenPaths(const LookupTree& tree) {
+    return GivenPaths(tree.root, tree.model);
 }
 
 // What the lookup gives once --tga has run: a BLP file found by its stored path gives way to
@@ -259,6 +263,87 @@ TEST_F(TgaRun, AfterwardsTheImportTakesTheTgasAndASecondRunCountsTheSameTextures
                       "texture files the host is still given), 3 not converted";
     EXPECT_EQ(expectedAgain, again.out);
     EXPECT_EQ(converted, Contents(root_));
+}
+
+// The newer model's DDS textures (tests/checker/tga_tree.h): the check recommends --tga for those
+// a TGA beside them would replace, and says which it cannot convert; the import is given the DDS
+// files before the run, the TGAs after it where its lookup reached the DDS file through a ".tif"
+// name or up the tree, and still the DDS file beside the model under its stored name; a file
+// named ".blp" that holds a DDS texture is converted as what it is, and its line says so; a
+// second run writes nothing and counts the same textures.
+TEST(TgaDds, TheDdsTexturesTheImportTakesAreConvertedUnderTheBlpRules) {
+    TestFolder folder{"tarnvel-tga"};
+    const DdsTree tree = WriteDdsTree(folder.path());
+    const std::string root = Utf8Of(tree.root);
+    const auto named = [&](const std::string& relative) {
+        return Utf8Of(tree.root / fs::path(relative).make_preferred());
+    };
+    const std::string clauses =
+        "1 texture is a DDS file beside the model under its own name: the host is given that "
+        "file itself, whatever copies lie beside it; ";
+    const std::string unconvertible =
+        "; 2 textures are DDS files that tarnvel-check --tga cannot convert: Textures\\Cube.dds "
+        "(a cube map) and Textures\\Cut.dds (cut short of its first level).";
+    const std::string found = ": ok; 8 textures are found: 1 beside the model, 1 beside the "
+                              "model under another extension and 6 by stored path from the "
+                              "model's folder or one above it; ";
+    const Checked plain = Check({Utf8Of(tree.model)});
+    ASSERT_EQ(2u, plain.out.size());
+    EXPECT_EQ(Utf8Of(tree.model) + found + clauses +
+                  "5 textures are DDS files; tarnvel-check --tga writes TGA copies the import "
+                  "then takes" +
+                  unconvertible,
+              plain.out[0]);
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    for (const DdsTree::Case& c : tree.cases) {
+        before.push_back(c.before);
+        after.push_back(c.after);
+    }
+    EXPECT_EQ(before, GivenPaths(tree.root, tree.model));
+
+    const Checked first = Check({"--tga", "-r", root});
+    EXPECT_EQ(2, first.status);
+    const std::string users = ", which 1 model uses";
+    const std::vector<std::string> expected = {
+        named("Units/Naga/Scales.tga") + ": written from Scales.dds" + users + kGivesTheTga,
+        named("Textures/Glow.tga") + ": written from Glow.dds" + users + kGivesTheTga,
+        named("Units/Naga/Fins.tga") + ": written from Fins.dds" + users + StillGiven("Fins.dds"),
+        named("Textures/Stone.tga") +
+            ": written from Stone.blp (a DDS file, as its first bytes say)" + users + kGivesTheTga,
+        named("Textures/Sea.tga") + ": written from Sea.dds" + users + kGivesTheTga,
+        named("Textures/Flat.tga") + ": written from Flat.dds" + users + kGivesTheTga,
+        named("Textures/Cube.dds") +
+            ": used by 1 model, not converted: The texture is a cube map, six pictures in one "
+            "file; only flat textures are converted: save it as one 2D texture.",
+        named("Textures/Cut.dds") +
+            ": used by 1 model, not converted: The texture is cut or damaged: its first mip "
+            "level of 13 x 7 pixels takes 128 bytes from byte 128, but the file ends at byte "
+            "251.",
+        "1 file, 8 textures: 6 TGA files written (1 beside a texture file the host is still "
+        "given), 2 not converted",
+    };
+    EXPECT_EQ(expected, first.out);
+    EXPECT_EQ(after, GivenPaths(tree.root, tree.model));
+    // Each TGA of the picture's size: the pixels are held to python3-pil in tga_tree_check.py.
+    EXPECT_EQ(18u + 13 * 7 * 4, ReadFileBytes(tree.root / "Textures" / "Stone.tga").size());
+    EXPECT_FALSE(fs::exists(tree.root / "Textures" / "Cube.tga"));
+    EXPECT_FALSE(fs::exists(tree.root / "Textures" / "Cut.tga"));
+
+    // The check no longer recommends --tga; what it cannot convert it still says.
+    EXPECT_EQ(Utf8Of(tree.model) + found + clauses.substr(0, clauses.size() - 2) + unconvertible,
+              Check({Utf8Of(tree.model)}).out[0]);
+
+    const auto converted = Contents(tree.root);
+    const Checked again = Check({"--tga", "-r", root});
+    EXPECT_EQ(2, again.status);
+    std::vector<std::string> expectedAgain = AsASecondRunSaysThem(expected);
+    const std::string readAs = " (a DDS file, as its first bytes say)";
+    expectedAgain[3].erase(expectedAgain[3].find(readAs), readAs.size());
+    expectedAgain.back() = "1 file, 8 textures: 0 TGA files written, 6 already there (1 beside a "
+                           "texture file the host is still given), 2 not converted";
+    EXPECT_EQ(expectedAgain, again.out);
+    EXPECT_EQ(converted, Contents(tree.root));
 }
 
 // On Windows the plug-in is handed the short 8.3 name of a folder outside the code page, and the

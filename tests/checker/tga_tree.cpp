@@ -5,6 +5,7 @@
 
 #include "tests/support/small_models.h"
 #include "tools/blp_writer/blp_writer.h"
+#include "tools/dds_writer/dds_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -15,11 +16,26 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-bool IsBlpName(const fs::path& path) {
+bool HasExtension(const fs::path& path, const std::string& wanted) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return extension == ".blp";
+    return extension == wanted;
+}
+
+bool IsBlpName(const fs::path& path) {
+    return HasExtension(path, ".blp");
+}
+
+// The files of realTextures named with extension, in name order.
+std::vector<fs::path> RealTextures(const fs::path& realTextures, const std::string& extension) {
+    std::vector<fs::path> real;
+    if (!realTextures.empty() && fs::is_directory(realTextures))
+        for (const fs::directory_entry& entry : fs::directory_iterator(realTextures))
+            if (entry.is_regular_file() && HasExtension(entry.path(), extension))
+                real.push_back(entry.path());
+    std::sort(real.begin(), real.end());
+    return real;
 }
 
 // The n-th texture of the tree: each kind of content in turn, each of a size of its own.
@@ -68,12 +84,7 @@ TgaTree WriteTgaTree(const fs::path& root, const fs::path& realTextures) {
 
     std::vector<std::string> names = {"Textures\\Footman.blp", "Textures\\Broken.blp",
                                       "Textures\\Later.blp"};
-    std::vector<fs::path> real;
-    if (!realTextures.empty() && fs::is_directory(realTextures))
-        for (const fs::directory_entry& entry : fs::directory_iterator(realTextures))
-            if (entry.is_regular_file() && IsBlpName(entry.path())) real.push_back(entry.path());
-    std::sort(real.begin(), real.end());
-    for (const fs::path& file : real) {
+    for (const fs::path& file : RealTextures(realTextures, ".blp")) {
         fs::copy_file(file, root / "Textures" / file.filename());
         names.push_back("Textures\\" + file.filename().string());
     }
@@ -86,5 +97,63 @@ TgaTree WriteTgaTree(const fs::path& root, const fs::path& realTextures) {
     AddTexturedTriangleAndItsBone(w);
     fs::create_directories(tree.secondModel.parent_path());
     WriteBytes(tree.secondModel, w.Bytes());
+    return tree;
+}
+
+DdsTree WriteDdsTree(const fs::path& root, const fs::path& realTextures) {
+    DdsTree tree{root, root / "Units" / "Naga" / "Naga.mdx", {}};
+    fs::create_directories(tree.model.parent_path());
+    fs::create_directories(root / "Textures");
+    const BlpPixels image = BlpPixels::Pattern(13, 7);
+    const struct {
+        const char* stored;
+        const char* file; // from the root, '/' between folders
+        std::vector<uint8_t> bytes;
+        bool converts;
+    } textures[] = {
+        {"Textures\\Naga\\Scales.tif", "Units/Naga/Scales.dds",
+         FourCcDds("DXT1", 13, 7, SquishBlocks(image, SquishFormat::Dxt1)), true},
+        {"Textures\\Glow.dds", "Textures/Glow.dds",
+         FourCcDds("DXT5", 13, 7, SquishBlocks(image, SquishFormat::Dxt5)), true},
+        {"Fins.dds", "Units/Naga/Fins.dds", FourCcDds("ATI2", 13, 7, Bc5Blocks(image)), true},
+        {"Textures\\Stone.blp", "Textures/Stone.blp", FourCcDds("ATI1", 13, 7, Bc4Blocks(image, 2)),
+         true},
+        {"Textures\\Sea.tif", "Textures/Sea.dds",
+         Dx10Dds(77, 13, 7, SquishBlocks(image, SquishFormat::Dxt5)), true},
+        {"Textures\\Flat.dds", "Textures/Flat.dds",
+         MaskDds(kDdsRgb | kDdsAlphaPixels, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 13, 7,
+                 PixelBytes(image, 4, 0, 1, 2, 3)),
+         true},
+        {"Textures\\Cube.dds", "Textures/Cube.dds",
+         FourCcDds("DXT1", 4, 4, std::vector<uint8_t>(6 * 8), {.caps2 = kDdsCubeMapCaps}), false},
+        {"Textures\\Cut.dds", "Textures/Cut.dds",
+         FourCcDds("DXT5", 13, 7, std::vector<uint8_t>(4 * 2 * 16 - 5)), false},
+    };
+    std::vector<std::string> names;
+    for (const auto& texture : textures) {
+        WriteBytes(root / fs::path(texture.file).make_preferred(), texture.bytes);
+        std::string before = texture.file;
+        std::replace(before.begin(), before.end(), '/', '\\');
+        // The TGA beside the file, but for the file beside the model under its stored name.
+        std::string after = before;
+        if (texture.converts && std::string(texture.stored) != "Fins.dds")
+            after = before.substr(0, before.size() - 4) + ".tga";
+        tree.cases.push_back({texture.stored, before, after});
+        names.push_back(texture.stored);
+    }
+    for (const fs::path& file : RealTextures(realTextures, ".dds")) {
+        fs::copy_file(file, root / "Textures" / file.filename());
+        const std::string stored = "Textures\\" + file.filename().string();
+        names.push_back(stored);
+    }
+
+    MdxWriter w;
+    w.Version(1000);
+    for (const std::string& name : names)
+        w.Texture(name);
+    for (size_t i = 0; i < names.size(); ++i)
+        w.Material().Layer(int32_t(i));
+    AddTexturedTriangleAndItsBone(w);
+    WriteBytes(tree.model, w.Bytes());
     return tree;
 }

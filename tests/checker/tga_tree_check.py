@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
-"""Runs the checker's --tga on the lookup tree with real BLP textures (tarnvel-tga-tree) and holds
-what it writes to an independent decoder; with --windows, also tarnvel-check.exe under Wine on a
-second tree made alike, which must print the same lines (but for the tree's folder), answer the
-same exit status and leave the same files, byte for byte.
+"""Runs the checker's --tga on the lookup tree with real BLP textures (tarnvel-tga-tree), or with
+--dds on the newer model's tree of DDS textures, and holds what it writes to an independent
+decoder; with --windows, also tarnvel-check.exe under Wine on a second tree made alike, which must
+print the same lines (but for the tree's folder), answer the same exit status and leave the same
+files, byte for byte.
 
-usage: tga_tree_check.py --tree-writer WRITER --native HOST [--real-textures FOLDER]
+usage: tga_tree_check.py [--dds] --tree-writer WRITER --native HOST [--real-textures FOLDER]
                          [--windows CHECK_EXE --windows-host HOST_EXE] [--summary FILE] WORK
 
 On the native tree: every file that was there is as it was (the unfinished TGA an interrupted
-run left too, which a line names); every new file is a TGA that a line says was written, beside its BLP
-file, and holds that file's pixels as tests/textures/blp_oracle.py decodes them; a BLP file a line
-says was not converted has no TGA. On either tree, an import of each model afterwards (through
-tarnvel.dll under Wine) gives the host what the lines say: the TGA, or the BLP file beside the
-model; and a second run prints the same lines, those written now already there, with the same
-total. Under Wine, expects WINEPREFIX and DISPLAY to be set up already (scripts/wine/wine-env.sh).
+run left too, which a line names); every new file is a TGA that a line says was written, beside
+its texture file, and holds that file's pixels as tests/textures/blp_oracle.py or dds_oracle.py
+(python3-pil) decodes them, the one its first bytes name; a texture file a line says was not
+converted has no TGA. On either tree, an import of each model before the run (through
+tarnvel.dll under Wine) gives the host each texture file a line says a TGA was written from, and
+afterwards what the lines say: the TGA, or the texture file beside the model; and a second run
+prints the same lines, those written now already there, with the same total. Under Wine, expects WINEPREFIX and DISPLAY to be set up already (scripts/wine/wine-env.sh).
 Writes "<passed> <failed>" to --summary: one for the native tree, one for the comparison under
 Wine.
 """
@@ -28,15 +30,18 @@ import sys
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here.parent / "textures"))
 sys.path.insert(0, str(here.parent.parent / "scripts" / "wine"))
-from blp_oracle import check as oracle_check  # noqa: E402
+from blp_oracle import check as blp_check  # noqa: E402
+from dds_oracle import check as dds_check  # noqa: E402
 from compare_checks import run  # noqa: E402
 from compare_imports import windows_path  # noqa: E402
 
 PARTIAL = "Textures/Footman.tga.tarnvel-partial"
+# What a line adds to a file's name when its first bytes say it is of the other format.
+READ_AS = re.compile(r" \(a (BLP|DDS) file, as its first bytes say\)")
 
 
 def write_tree(args, root):
-    command = [args.tree_writer, str(root)]
+    command = [args.tree_writer] + (["--dds"] if args.dds else []) + [str(root)]
     if args.real_textures:
         command.append(args.real_textures)
     subprocess.run(command, check=True, timeout=120)
@@ -68,23 +73,24 @@ def check_native_tree(root, before, lines):
         if after.get(path, b"missing") != data:
             problems.append(f"{path} changed")
     leftover = f"{PARTIAL}: left by an interrupted run: delete it when no run is going."
-    if leftover not in neutral(lines, str(root), "/"):
+    if PARTIAL in before and leftover not in neutral(lines, str(root), "/"):
         problems.append(f"no line names {PARTIAL}")
     written = {}
     for line in neutral(lines, str(root), "/"):
-        path, _, said = line.partition(": ")
+        path, _, said = READ_AS.sub("", line).partition(": ")
         if said.startswith("written from "):
             written[path] = said[len("written from "):].split(", which ")[0]
-        elif ", not converted: " in said and path.lower().endswith(".blp"):
+        elif ", not converted: " in said and path.lower().endswith((".blp", ".dds")):
             tga = path[:-4] + ".tga"
             if tga in after and tga not in before:
                 problems.append(f"{tga} written although the line says {said}")
     new = sorted(set(after) - set(before))
     if new != sorted(written):
         problems.append(f"new files {new}, the lines say {sorted(written)} were written")
-    for tga, blp_name in sorted(written.items()):
-        blp = (root / tga).parent / blp_name
-        problem = oracle_check(blp, root / tga) if tga in after else "no TGA"
+    for tga, source_name in sorted(written.items()):
+        source = (root / tga).parent / source_name
+        oracle_check = dds_check if source.read_bytes()[:4] == b"DDS " else blp_check
+        problem = oracle_check(source, root / tga) if tga in after else "no TGA"
         if problem:
             problems.append(f"{tga}: {problem}")
     if not written:
@@ -100,12 +106,12 @@ def import_command(args, windows, model, out):
     return [args.native, "import", str(model), "--quiet", "--json", str(out)]
 
 
-def given_paths(args, windows, root, folder, separator, work):
+def given_paths(args, windows, root, folder, separator, work, when="after"):
     """The texture paths the import of each model of the tree gives the host, from the tree's
     root with '/', in small letters: rule 1 keeps the letters the model gives."""
     given = set()
     for i, model in enumerate(sorted(root.rglob("*.mdx"))):
-        out = work / f"given-{'w' if windows else 'n'}-{i}.json"
+        out = work / f"given-{when}-{'w' if windows else 'n'}-{i}.json"
         subprocess.run(import_command(args, windows, model, out), stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=120)
         if not out.exists():
@@ -118,6 +124,30 @@ def given_paths(args, windows, root, folder, separator, work):
     return given
 
 
+def source_of(tga, said):
+    """The texture file a line of the TGA tga says it was written from or lies beside, from the
+    tree's root with '/', or None."""
+    said = READ_AS.sub("", said)
+    for start in ("written from ", "already there, left as it is, beside "):
+        if said.startswith(start):
+            return tga.rsplit("/", 1)[0] + "/" + said[len(start):].split(", which ")[0]
+    return None
+
+
+def check_given_before(lines, given):
+    """What is wrong with the paths the host is given before --tga has run: each texture file a
+    TGA was written from."""
+    if given is None:
+        return ["an import wrote no outcome"]
+    problems = []
+    for line in lines:
+        path, _, said = line.partition(": ")
+        source = source_of(path, said) if said.startswith("written from ") else None
+        if source and source.lower() not in given:
+            problems.append(f"before the run the host is not given {source}: {line}")
+    return problems
+
+
 def check_given(lines, given):
     """What is wrong with the paths the host is given once --tga has run, against what the lines
     say it is given."""
@@ -127,11 +157,11 @@ def check_given(lines, given):
     still = re.compile(r"; the import still gives the host (.+) itself, as it lies beside")
     for line in lines:
         path, _, said = line.partition(": ")
-        blp = still.search(said)
-        if said.endswith("; the import gives the host the TGA."):
-            wanted, other = path, path[:-4] + ".blp"
-        elif blp:
-            wanted, other = path.rsplit("/", 1)[0] + "/" + blp.group(1), path
+        source = still.search(said)
+        if said.endswith("; the import gives the host the TGA.") and source_of(path, said):
+            wanted, other = path, source_of(path, said)
+        elif source:
+            wanted, other = path.rsplit("/", 1)[0] + "/" + source.group(1), path
         else:
             continue
         if wanted.lower() not in given:
@@ -143,9 +173,11 @@ def check_given(lines, given):
 
 def check_second_run(first, second):
     """What is wrong with a second run's lines: the same as the first's, but each TGA written
-    then already there, and the same number of BLP textures."""
-    expected = [line.replace(": written from ", ": already there, left as it is, beside ", 1)
-                for line in first[:-1]]
+    then already there, and the same number of textures."""
+    # A TGA already there is not read, nor the file beside it.
+    expected = [READ_AS.sub("", line.replace(": written from ",
+                                             ": already there, left as it is, beside ", 1))
+                if ": written from " in line else line for line in first[:-1]]
     problems = []
     if second[:-1] != expected:
         differ = [f"  first: {a}\n  again: {b}" for a, b in zip(expected, second) if a != b]
@@ -159,9 +191,10 @@ def check_second_run(first, second):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--dds", action="store_true", help="the DDS tree")
     parser.add_argument("--tree-writer", required=True, help="tarnvel-tga-tree")
     parser.add_argument("--native", required=True, help="the native tarnvel-host")
-    parser.add_argument("--real-textures", help="a folder of real BLP files for the tree")
+    parser.add_argument("--real-textures", help="a folder of real texture files for the tree")
     parser.add_argument("--windows", help="tarnvel-check.exe, run under wine")
     parser.add_argument("--windows-host", help="tarnvel-host.exe, which imports through the DLL")
     parser.add_argument("--summary")
@@ -176,9 +209,12 @@ def main():
     native_root = work / "tree-n"
     write_tree(args, native_root)
     before = contents(native_root)
+    given_before = given_paths(args, False, native_root, str(native_root), "/", work,
+                               "before")
     code, lines, err = run([args.native, "check", "--tga", "-r", str(native_root)], 300)
     problems = check_native_tree(native_root, before, lines) if code is not None else [err]
     native_lines = neutral(lines, str(native_root), "/")
+    problems += check_given_before(native_lines, given_before)
     problems += check_given(native_lines,
                             given_paths(args, False, native_root, str(native_root), "/", work))
     code2, lines2, err2 = run([args.native, "check", "--tga", "-r", str(native_root)], 300)
@@ -192,14 +228,16 @@ def main():
     else:
         passed += 1
         print(f"tga tree: {lines[-1]} (exit {code}), every TGA as the independent decoder reads "
-              "its BLP file, the import gives the host what the lines say, and a second run "
-              "counts the same textures", file=sys.stderr)
+              "its texture file, the import gives the host what the lines say before the run "
+              "and after it, and a second run counts the same textures", file=sys.stderr)
 
     if args.windows:
         windows_root = work / "tree-w"
         write_tree(args, windows_root)
         windows_before = contents(windows_root)
         folder = windows_path(str(windows_root))
+        windows_given_before = given_paths(args, True, windows_root, folder, "\\", work,
+                                           "before") if args.windows_host else None
         wcode, wlines, werr = run(["timeout", "--kill-after=10", "300", "wine", args.windows,
                                    "--tga", "-r", folder], 330)
         difference = None
@@ -234,7 +272,8 @@ def main():
                     difference = f"files that differ: {differ}"
         if difference is None and args.windows_host:
             given = given_paths(args, True, windows_root, folder, "\\", work)
-            problems = check_given(neutral(wlines, folder, "\\"), given)
+            problems = check_given_before(neutral(wlines, folder, "\\"), windows_given_before)
+            problems += check_given(neutral(wlines, folder, "\\"), given)
             if problems:
                 difference = "through tarnvel.dll: " + "; ".join(problems)
         if difference is None:
