@@ -1,9 +1,11 @@
-// One BLP file to one TGA file (checker/texture_to_tga.h): written under the run's own temporary
-// name and linked into place, nothing that has either name touched, and nothing left behind
-// when the texture is refused or the write fails.
+// One texture file, BLP or DDS, to one TGA file (checker/texture_to_tga.h): written under the
+// run's own temporary name and linked into place, nothing that has either name touched, and
+// nothing left behind when the texture is refused or the write fails; a file read as what its
+// first bytes say, whatever its name; damaged DDS files refused or written whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,9 +18,13 @@
 #endif
 
 #include "checker/texture_to_tga.h"
+#include "tests/support/dds_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_folder.h"
+#include "textures/dds_texture.h"
+#include "textures/tga_file.h"
 #include "tools/blp_writer/blp_writer.h"
+#include "tools/dds_writer/dds_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -186,5 +192,118 @@ TEST(BlpToTga, AWriteThatFailsHalfwayKeepsNothing) {
     EXPECT_EQ((std::vector<std::string>{"Footman.blp"}), Names(f.folder.path()));
 }
 #endif
+
+// A DDS file converts to the pixels its decoder gives; a file is read as the format its first
+// bytes name, and as the one its name names when they name neither; a refused form writes
+// nothing and says why as the decoder does.
+TEST(DdsToTga, EachFileIsReadAsWhatItsFirstBytesSay) {
+    TestFolder folder{"tarnvel-tga"};
+    const BlpPixels image = BlpPixels::Pattern(9, 6);
+    const std::vector<uint8_t> dds =
+        FourCcDds("DXT5", 9, 6, SquishBlocks(image, SquishFormat::Dxt5));
+    const std::vector<uint8_t> blp = PaletteBlp(PaletteImage::Of(image));
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        TextureFormat read;
+    } cases[] = {
+        {"Skin.dds", dds, TextureFormat::Dds},  {"SKIN2.DDS", dds, TextureFormat::Dds},
+        {"Named.blp", dds, TextureFormat::Dds}, {"Palette.dds", blp, TextureFormat::Blp},
+        {"Other.tif", dds, TextureFormat::Dds},
+    };
+    TextureImage decoded;
+    TextureFailure failure;
+    ASSERT_TRUE(DecodeDds(dds.data(), dds.size(), decoded, failure));
+    const TgaBytes expected = TgaFileBytes(decoded);
+    for (const auto& c : cases) {
+        const fs::path texture = folder.path() / c.name;
+        WriteBytes(texture, c.bytes);
+        const fs::path tga = fs::path(texture).replace_extension(".tga");
+        TextureFormat read = TextureFormat::Blp;
+        ASSERT_EQ(TgaOutcome::Written, ConvertTextureToTga(texture, tga, failure, nullptr, &read))
+            << c.name << ": " << TextureFailureText(failure);
+        EXPECT_EQ(c.read, read) << c.name;
+        if (read == TextureFormat::Dds) {
+            EXPECT_EQ(std::vector<uint8_t>(expected.data, expected.data + expected.size),
+                      ReadFileBytes(tga))
+                << c.name;
+        }
+    }
+
+    // Neither format's first bytes: the name's format says why.
+    const struct {
+        const char* name;
+        const char* reason;
+    } neither[] = {
+        {"Plain.dds", "Not a DDS texture: it does not start with 'DDS '."},
+        {"Plain.blp", "Not a BLP texture: it does not start with BLP1."},
+        {"Empty.dds", "The texture is empty: the file holds no bytes."},
+    };
+    for (const auto& c : neither) {
+        const fs::path texture = folder.path() / c.name;
+        WriteBytes(texture, std::string(c.name) == "Empty.dds" ? std::vector<uint8_t>{}
+                                                               : std::vector<uint8_t>(200, 'x'));
+        const fs::path tga = fs::path(texture).replace_extension(".tga");
+        EXPECT_EQ(TgaOutcome::Failed, ConvertTextureToTga(texture, tga, failure)) << c.name;
+        EXPECT_EQ(c.reason, TextureFailureText(failure)) << c.name;
+        EXPECT_FALSE(fs::exists(tga)) << c.name;
+    }
+
+    for (const RefusedDdsFixture& refused : RefusedDdsFixtures()) {
+        if (refused.file.empty()) continue; // said to be empty, as a BLP file is (above)
+        const fs::path texture = folder.path() / "Refused.dds";
+        WriteBytes(texture, refused.file);
+        EXPECT_EQ(TgaOutcome::Failed,
+                  ConvertTextureToTga(texture, folder.path() / "Refused.tga", failure))
+            << refused.name;
+        TextureFailure inMemory;
+        TextureImage none;
+        DecodeDds(refused.file.data(), refused.file.size(), none, inMemory);
+        EXPECT_EQ(TextureFailureText(inMemory), TextureFailureText(failure)) << refused.name;
+        EXPECT_FALSE(fs::exists(folder.path() / "Refused.tga")) << refused.name;
+    }
+}
+
+// Every prefix of a DDS file of each kind of content, and every bit of its header and of its
+// first blocks flipped, through the conversion --tga runs: each is refused, with nothing left
+// beside it, or written whole at its header's size; nothing else is ever made in the folder.
+TEST(DdsToTga, DamagedFilesAreRefusedOrWrittenWholeAndLeaveNothingElse) {
+    TestFolder folder{"tarnvel-tga"};
+    const fs::path texture = folder.path() / "Skin.dds";
+    const fs::path tga = folder.path() / "Skin.tga";
+    const BlpPixels image = BlpPixels::Pattern(6, 5);
+    const std::vector<std::vector<uint8_t>> files = {
+        FourCcDds("DXT1", 6, 5, SquishBlocks(image, SquishFormat::Dxt1)),
+        Dx10Dds(83, 6, 5, Bc5Blocks(image)),
+        MaskDds(kDdsRgb, 24, {0xFF0000, 0xFF00, 0xFF, 0}, 6, 5, PixelBytes(image, 3, 0, 1, 2, -1)),
+    };
+    const auto convert = [&](const std::vector<uint8_t>& bytes) {
+        WriteBytes(texture, bytes);
+        TextureFailure failure;
+        const TgaOutcome outcome = ConvertTextureToTga(texture, tga, failure);
+        std::vector<std::string> expected = {"Skin.dds"};
+        if (outcome == TgaOutcome::Written) {
+            uint32_t size[2];
+            std::memcpy(size, bytes.data() + kDdsHeightAt, sizeof size);
+            EXPECT_EQ(18 + uint64_t(size[0]) * size[1] * 4, fs::file_size(tga));
+            expected.push_back("Skin.tga");
+        } else {
+            EXPECT_EQ(TgaOutcome::Failed, outcome);
+            EXPECT_NE(TextureFailureKind::None, failure.kind);
+        }
+        EXPECT_EQ(expected, Names(folder.path()));
+        fs::remove(tga);
+    };
+    for (const std::vector<uint8_t>& file : files) {
+        for (size_t size = 0; size < file.size(); ++size)
+            convert(std::vector<uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(size)));
+        const size_t flipped = std::min(file.size(), kDdsDx10HeaderSize + 16);
+        for (size_t bit = 0; bit < flipped * 8; ++bit) {
+            std::vector<uint8_t> damaged = file;
+            damaged[bit / 8] ^= uint8_t(1u << (bit % 8));
+            convert(damaged);
+        }
+    }
+}
 
 } // namespace

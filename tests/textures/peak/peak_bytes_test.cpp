@@ -1,7 +1,8 @@
 // The most a texture's conversion holds at once, counted by the allocator (counting_allocator.h)
 // for the files that once made it read or hold far more than their pictures: a tiny JPEG under
 // the largest header, a progressive JPEG of the largest size under its own header and under
-// smaller ones, a small texture at the start of a 2 GB sparse file.
+// smaller ones, a small texture at the start of a 2 GB sparse file; a DDS file holds its header,
+// its first level and its pixels, and no more, whatever it declares or what follows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "tests/textures/peak/counting_allocator.h"
 #include "textures/blp_texture.h"
 #include "tools/blp_writer/blp_writer.h"
+#include "tools/dds_writer/dds_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,34 @@ TEST_F(TexturePeak, ASmallTextureAtTheStartOfA2GbSparseFileIsReadByItsRanges) {
     ASSERT_EQ(padded.outcome, TgaOutcome::Written) << TextureFailureText(padded.failure);
     EXPECT_EQ(padded.tgaSize, plain.tgaSize);
     EXPECT_LT(padded.peakBytes, 1 * kMiB);
+}
+
+// A DDS file: the header and the first level, read in one allocation, and the pixels.
+TEST_F(TexturePeak, ADdsFileHoldsItsFirstLevelAndItsPixelsAndNoMore) {
+    const fs::path dds = folder_.path() / "Texture.dds";
+    const uint32_t side = 2048;
+    const std::vector<uint8_t> file =
+        FourCcDds("DXT1", side, side, std::vector<uint8_t>(size_t(side / 4) * (side / 4) * 8));
+    WriteBytes(dds, file);
+    const Converted whole = Convert(dds);
+    ASSERT_EQ(whole.outcome, TgaOutcome::Written) << TextureFailureText(whole.failure);
+    const int64_t pixels = int64_t(side) * side * 4;
+    EXPECT_GT(whole.peakBytes, pixels);
+    EXPECT_LT(whole.peakBytes, int64_t(file.size()) + pixels + 1 * kMiB);
+
+    // Far more after the level than in it: none of it is read.
+    fs::resize_file(dds, uintmax_t(2) << 30);
+    const Converted padded = Convert(dds);
+    ASSERT_EQ(padded.outcome, TgaOutcome::Written) << TextureFailureText(padded.failure);
+    EXPECT_EQ(whole.tgaSize, padded.tgaSize);
+    EXPECT_LT(padded.peakBytes, int64_t(file.size()) + pixels + 1 * kMiB);
+
+    // The largest picture declared by a small file: refused before anything is held for it.
+    WriteBytes(dds, FourCcDds("DXT5", kTextureMaxSide, kTextureMaxSide, std::vector<uint8_t>(64)));
+    const Converted cut = Convert(dds);
+    EXPECT_EQ(cut.outcome, TgaOutcome::Failed);
+    EXPECT_EQ(cut.failure.kind, TextureFailureKind::DdsLevelPastEnd);
+    EXPECT_LT(cut.peakBytes, 64 * 1024);
 }
 
 } // namespace
