@@ -29,10 +29,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDERS = ("common/", "host/", "mdx/", "dialog/", "builder/", "shell/", "program_io/", "checker/",
            "textures/")
 PROGRAMS = ("tarnvel.so", "tarnvel-host")
-# The DDS reader, which --tga does not take yet: until the checker converts DDS textures, only the
-# tests, the fuzz target and the benchmark call it. Leave this empty once it does.
-AWAITING_CALLER = ("textures/dds_header.cpp", "textures/dds_texture.cpp",
-                   "textures/block_content.cpp")
+# Sources whose functions only the tests, the fuzz targets or the benchmarks call yet, while the
+# programs that will call them are being built: none now.
+AWAITING_CALLER = ()
 # Instantiations of the standard library compiled into our objects are not ours to call.
 NOT_OURS = re.compile(r"^(\S+ )*(std|__gnu_cxx|__cxxabiv1)::|^operator (new|delete)")
 

@@ -11,8 +11,9 @@
 #      each TGA held to an independent decoder (tests/textures/blp_oracle.py, dds_oracle.py), as
 #      the native build's are;
 #   6. tarnvel-check.exe --tga on the lookup tree with BLP textures (the fixtures' and copies of
-#      ../shared/corpus/textures), against the native checker on a tree made alike: the same
-#      lines and the same files, byte for byte, tarnvel.dll then giving the host what the lines
+#      ../shared/corpus/textures), and on a newer model's tree of DDS textures, against the
+#      native checker on a tree made alike: the same lines and the same files, byte for byte,
+#      tarnvel.dll giving the host the texture files before the run and then what the lines
 #      say, and a second run's lines the same as the native second run's
 #      (tests/checker/tga_tree_check.py);
 #   7. tarnvel-check.exe --tga on a hostile tree (links of every kind, a folder, a pipe, a device
@@ -177,6 +178,12 @@ comparison "--tga comparison" "$wine_owned_dir/tga-summary" \
     --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
     --windows-host "$windows_build/tarnvel-host.exe" \
     --summary "$wine_owned_dir/tga-summary" "$wine_owned_dir/tga"
+comparison "--tga DDS comparison" "$wine_owned_dir/tga-dds-summary" \
+  /usr/bin/python3 "$root/tests/checker/tga_tree_check.py" --dds \
+    --tree-writer "$native_build/tests/tarnvel-tga-tree" --native "$native_build/tarnvel-host" \
+    --real-textures "$root/../shared/corpus/textures" --windows "$windows_build/tarnvel-check.exe" \
+    --windows-host "$windows_build/tarnvel-host.exe" \
+    --summary "$wine_owned_dir/tga-dds-summary" "$wine_owned_dir/tga-dds"
 
 echo "== tarnvel-check.exe --tga on a hostile tree" >&2
 comparison "hostile --tga" "$wine_owned_dir/hostile-summary" \
