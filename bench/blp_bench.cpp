@@ -5,9 +5,9 @@
 // For each side (by default 1024 and 4096) writes a BLP with JPEG content of that many pixels a
 // side (a smooth pattern with noise, quality 90) and the JPEG inside it (its header and mip level 0
 // joined) into FOLDER, then prints the median time of DecodeBlpLevel on the file in memory, of
-// ConvertTextureToTga (read, decode and write), and of djpeg decoding the JPEG to /dev/null, with the
-// decode's ratio to djpeg. djpeg is one process per run, and writes RGB (it turns the four channels
-// into three); the decode keeps the four as they are.
+// ConvertTextureToTga (read, decode and write), and of djpeg decoding the JPEG to /dev/null, with
+// the decode's ratio to djpeg. djpeg is one process per run, and writes RGB (it turns the four
+// channels into three); the decode keeps the four as they are.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
