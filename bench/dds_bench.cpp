@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -45,13 +44,9 @@ std::vector<uint8_t> Noise(size_t size) {
     return bytes;
 }
 
-// Reads, decodes and writes as the checker would.
+// Reads, decodes and writes as the checker does.
 bool Convert(const fs::path& dds, const fs::path& tga, TextureFailure& failure) {
-    std::ifstream in(dds, std::ios::binary);
-    const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
-    TextureImage image;
-    return DecodeDds(file.data(), file.size(), image, failure) &&
-           WriteTgaFile(image, tga, failure) == TgaOutcome::Written;
+    return ConvertTextureToTga(dds, tga, failure) == TgaOutcome::Written;
 }
 
 // The median milliseconds python3-pil takes for one conversion of dds, or a negative number.
