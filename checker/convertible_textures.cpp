@@ -61,9 +61,10 @@ bool PlaceOf(const FoundTexture& found, FolderListings& listings, ConvertibleTex
     texture->stop = TextureStop::AtItsTga;
     // The texture's own BLP file, as before DDS files were converted; else a DDS file of the
     // stem, which the lookup would have reached through it.
-    if (!own.empty() && FormatNamed(own.data(), own.size(), &texture->format) &&
-        texture->format == TextureFormat::Blp &&
+    TextureFormat ownFormat = TextureFormat::Dds;
+    if (FormatNamed(own.data(), own.size(), &ownFormat) && ownFormat == TextureFormat::Blp &&
         EqualsIgnoringAsciiCase(name.c_str(), TgaNameOf(own).c_str())) {
+        texture->format = TextureFormat::Blp;
         texture->file = {found.folder, own};
         return true;
     }
