@@ -1,6 +1,6 @@
-// The checker's --tga on the lookup tree with real BLP textures (tests/checker/tga_tree.h): the
-// lines of a first and a second run, the files each leaves, and where the import and the check
-// find the textures afterwards.
+// The checker's --tga on the lookup tree with real BLP textures and on the newer model's DDS
+// tree (tests/checker/tga_tree.h): the lines of a first and a second run, the files each leaves,
+// and where the import and the check find the textures before and afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
