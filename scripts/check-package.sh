@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks a release package against the build the tests ran on: its name carries that build's
 # name (the release's version, and how far past it for another commit), it holds tarnvel.dll,
-# tarnvel-check.exe, INSTALL.txt, CHANGELOG.md, LICENSE, SOURCE and SHA256SUMS in that order, all
-# dated at the commit's time, every text file with Windows line ends, the checksums are right, its
-# DLL and checker are byte for byte the tested ones, its change log has a dated section for its
+# tarnvel-check.exe, INSTALL.txt, CHANGELOG.md, LICENSE, NOTICES, SOURCE and SHA256SUMS in that
+# order, all dated at the commit's time, every text file with Windows line ends, the checksums are
+# right, its DLL and checker are byte for byte the tested ones, NOTICES holds the licence files of
+# the libraries the checker was built from, its change log has a dated section for its
 # version (and, for the release's own commit, none unreleased), and SOURCE and INSTALL.txt name
 # the build and the commit, and say when the package is not the release.
 # usage: check-package.sh ZIP TESTED_WINDOWS_BUILD_DIR
@@ -38,7 +39,7 @@ with zipfile.ZipFile(zip_path) as archive:
     entries = {info.filename: archive.read(info) for info in infos}
 names = [info.filename for info in infos]
 check(names == ["tarnvel.dll", "tarnvel-check.exe", "INSTALL.txt", "CHANGELOG.md", "LICENSE",
-                "SOURCE", "SHA256SUMS"], f"holds {names}")
+                "NOTICES", "SOURCE", "SHA256SUMS"], f"holds {names}")
 stamp = time.gmtime(max(int(epoch), 315532800))[:6]
 # Zip times count seconds in twos.
 stamp = stamp[:5] + (stamp[5] // 2 * 2,)
@@ -54,7 +55,7 @@ check(sorted(listed) == sorted(n for n in names if n != "SHA256SUMS"),
 for name, digest in listed.items():
     check(name in entries and hashlib.sha256(entries[name]).hexdigest() == digest,
           f"SHA256SUMS is wrong for {name}")
-for name in ("INSTALL.txt", "CHANGELOG.md", "LICENSE", "SOURCE", "SHA256SUMS"):
+for name in ("INSTALL.txt", "CHANGELOG.md", "LICENSE", "NOTICES", "SOURCE", "SHA256SUMS"):
     data = entries.get(name, b"")
     check(data.count(b"\n") == data.count(b"\r\n"), f"{name} has lines that do not end in CR LF")
 
@@ -63,6 +64,15 @@ for program in ("tarnvel.dll", "tarnvel-check.exe"):
         check(entries.get(program) == f.read(), f"{program} differs from {build}/{program}")
 with open(licence, "rb") as f:
     check(entries.get("LICENSE") == f.read().replace(b"\n", b"\r\n"), "LICENSE differs")
+# The licence files of the sources the tested checker was built from, each whole.
+with open(os.path.join(build, "CMakeCache.txt")) as f:
+    cache = dict(re.findall(r"^(TARNVEL_\w+_SOURCE_DIR):PATH=(.*)$", f.read(), re.M))
+for variable, files in (("TARNVEL_LIBJPEG_SOURCE_DIR", ("LICENSE.md", "README.ijg")),
+                        ("TARNVEL_SQUISH_SOURCE_DIR", ("LICENSE.txt",))):
+    for file in files:
+        with open(os.path.join(cache[variable], file), "rb") as f:
+            licence_text = f.read().rstrip(b"\n").replace(b"\n", b"\r\n")
+        check(licence_text in entries.get("NOTICES", b""), f"NOTICES does not hold {file}")
 with open(changes, "rb") as f:
     check(entries.get("CHANGELOG.md") == f.read().replace(b"\n", b"\r\n"), "CHANGELOG.md differs")
 # A release says what it is: its own section, dated, and nothing unreleased inside it.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release package: the DLL and the checker in a fresh build/package, then
 # OUT_DIR/tarnvel-BUILD-win32.zip holding tarnvel.dll, tarnvel-check.exe, INSTALL.txt,
-# CHANGELOG.md, LICENSE, SOURCE (the commit it was built from) and SHA256SUMS, every text file with
-# Windows line ends. BUILD is the release's version for the release's own commit, otherwise it and
-# how far past it ("2.15+3.g1a2b3c4"): a package from another commit is named apart from the
-# release, and says so in SOURCE, INSTALL.txt and the checker's --version.
+# CHANGELOG.md, LICENSE, NOTICES (the licences of the libraries tarnvel-check.exe is built with,
+# from the very sources it was built from), SOURCE (the commit it was built from) and SHA256SUMS,
+# every text file with Windows line ends. BUILD is the release's version for the release's own
+# commit, otherwise it and how far past it ("2.15+3.g1a2b3c4"): a package from another commit is
+# named apart from the release, and says so in SOURCE, INSTALL.txt and the checker's --version.
 # The same commit gives the same zip byte for byte: the programs build reproducibly, the entries
 # go in a fixed order with fixed attributes, all dated at the commit's time.
 # usage: package.sh [OUT_DIR]   (dist by default)
@@ -49,15 +50,21 @@ if [ -z "$version" ] || [ -z "$file_version" ] || [ -z "$build_text" ]; then
   exit 1
 fi
 
+# The libraries' sources, as the build found them, for their licences' texts.
+cached() { sed -n "s/^$1:PATH=//p" "$build/CMakeCache.txt"; }
+jpeg_source=$(cached TARNVEL_LIBJPEG_SOURCE_DIR)
+squish_source=$(cached TARNVEL_SQUISH_SOURCE_DIR)
+
 mkdir -p "$out"
 zip="$out/tarnvel-$build_text-win32.zip"
 python3 - "$zip" "$SOURCE_DATE_EPOCH" "$version" "$file_version" "$build_text" \
   "$TARNVEL_SOURCE_COMMIT" "$TARNVEL_COMMITS_SINCE_RELEASE" "$build/tarnvel.dll" \
-  "$build/tarnvel-check.exe" packaging/INSTALL.txt CHANGELOG.md LICENSE packaging/SOURCE.txt <<'PY'
+  "$build/tarnvel-check.exe" packaging/INSTALL.txt CHANGELOG.md LICENSE packaging/SOURCE.txt \
+  "$jpeg_source" "$squish_source" <<'PY'
 import hashlib, os, re, sys, textwrap, time, zipfile
 
 (zip_path, epoch, version, file_version, build, commit, distance, dll, checker, install, changes,
- licence, source) = sys.argv[1:]
+ licence, source, jpeg_source, squish_source) = sys.argv[1:]
 day = time.strftime("%Y-%m-%d", time.gmtime(int(epoch)))
 
 # A package from any other commit than the release's says what it is instead.
@@ -90,9 +97,30 @@ def binary(path):
     with open(path, "rb") as f:
         return f.read()
 
+def notices():
+    # Each library's own licence files, whole and as its sources hold them: their terms ask that
+    # a program built with them carries them. The IJG's asks for its sentence in the documentation.
+    libraries = [("libjpeg-turbo", jpeg_source, "the JPEG content of BLP textures",
+                  ["LICENSE.md", "README.ijg"]),
+                 ("libsquish", squish_source, "the BC1 to BC3 blocks of DDS textures",
+                  ["LICENSE.txt"])]
+    body = textwrap.fill(
+        "tarnvel-check.exe is built with the libraries below, from Debian's source packages of "
+        "the versions named, and reads textures with them; tarnvel.dll holds neither. Each is "
+        "under its own licence, whose files follow as its sources hold them.", 78) + "\n\n"
+    body += "This software is based in part on the work of the Independent JPEG Group.\n"
+    for name, folder, use, files in libraries:
+        debian_version = binary(os.path.join(folder, "DEBIAN_VERSION")).decode("ascii").strip()
+        body += f"\n\n{name} {debian_version}, for {use}\n"
+        for file in files:
+            heading = f"{name}: {file}"
+            body += f"\n{heading}\n{'-' * len(heading)}\n\n"
+            body += binary(os.path.join(folder, file)).decode("utf-8").rstrip("\n") + "\n"
+    return windows_lines(body)
+
 entries = [("tarnvel.dll", binary(dll)), ("tarnvel-check.exe", binary(checker)),
            ("INSTALL.txt", text(install)), ("CHANGELOG.md", text(changes)),
-           ("LICENSE", text(licence)), ("SOURCE", text(source))]
+           ("LICENSE", text(licence)), ("NOTICES", notices()), ("SOURCE", text(source))]
 sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n" for name, data in entries)
 entries.append(("SHA256SUMS", windows_lines(sums)))
 
