@@ -50,6 +50,9 @@ function(tarnvel_debian_source_library name)
       ${for_this_build}
       # Nothing is installed; a prefix of this system keeps its package files content.
       -DCMAKE_INSTALL_PREFIX=${build_dir}/unused
+      # Archives without dates, in either language: a library in one leaves the other's unused,
+      # which is no mistake to warn of.
+      --no-warn-unused-cli
       -DCMAKE_C_ARCHIVE_CREATE=<CMAKE_AR>\ qcD\ <TARGET>\ <LINK_FLAGS>\ <OBJECTS>
       -DCMAKE_C_ARCHIVE_FINISH=<CMAKE_RANLIB>\ -D\ <TARGET>
       -DCMAKE_CXX_ARCHIVE_CREATE=<CMAKE_AR>\ qcD\ <TARGET>\ <LINK_FLAGS>\ <OBJECTS>
