@@ -6,13 +6,12 @@
 //   KGAC  colour: three floats
 #include "checker/geoset_animations.h"
 
-#include "mdx/chunk_tag.h"
+#include "checker/top_level_chunks.h"
 
 namespace tarnvel {
 
 namespace {
 
-constexpr uint64_t kChunkHeaderSize = 8;
 constexpr uint64_t kEntryFieldsSize = 28;
 constexpr uint64_t kAlphaOffset = 4;
 constexpr uint64_t kGeosetIdOffset = 24;
@@ -48,17 +47,14 @@ bool WalkTracks(const uint8_t* bytes, uint64_t at, uint64_t end, GeosetAnimation
     return true;
 }
 
-// The next "GEOA" chunk's body, from the chunk headers one after the other; false when none is
-// left. A chunk cut by the end of the file is walked up to that end.
+// The next "GEOA" chunk's body; false when none is left. A chunk cut by the end of the file is
+// walked up to that end.
 bool NextChunk(GeosetAnimationWalk& walk) {
-    while (walk.nextChunk <= walk.size && walk.size - walk.nextChunk >= kChunkHeaderSize) {
-        const uint8_t* header = walk.bytes + walk.nextChunk;
-        const uint64_t start = walk.nextChunk + kChunkHeaderSize;
-        const uint64_t end = start + LoadU32(header + 4);
-        walk.nextChunk = end;
-        if (LoadU32(header) != MakeTag("GEOA")) continue;
-        walk.at = start;
-        walk.chunkEnd = end < walk.size ? end : walk.size;
+    TopLevelChunk chunk;
+    while (NextTopLevelChunk(walk.bytes, walk.size, walk.nextChunk, chunk)) {
+        if (chunk.tag != MakeTag("GEOA")) continue;
+        walk.at = chunk.start;
+        walk.chunkEnd = chunk.end < walk.size ? chunk.end : walk.size;
         return true;
     }
     return false;
@@ -67,9 +63,7 @@ bool NextChunk(GeosetAnimationWalk& walk) {
 } // namespace
 
 GeosetAnimationWalk StartGeosetAnimations(const uint8_t* bytes, uint64_t size) {
-    GeosetAnimationWalk walk{bytes, size, 4, 0, 0};
-    if (bytes == nullptr || size < 4 || LoadU32(bytes) != MakeTag("MDLX")) walk.nextChunk = size;
-    return walk;
+    return GeosetAnimationWalk{bytes, size, FirstChunkAt(bytes, size), 0, 0};
 }
 
 bool NextGeosetAnimation(GeosetAnimationWalk& walk, GeosetAnimation& entry) {

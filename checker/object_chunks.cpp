@@ -8,14 +8,13 @@
 //        two points, a sphere (2) one point and a radius, a cylinder (3) two points and a radius.
 #include "checker/object_chunks.h"
 
+#include "checker/top_level_chunks.h"
 #include "mdx/byte_cursor.h"
-#include "mdx/chunk_tag.h"
 
 namespace tarnvel {
 
 namespace {
 
-constexpr uint64_t kChunkHeaderSize = 8;
 constexpr uint64_t kLeastNodeSize = 96;
 
 enum class Layout {
@@ -148,17 +147,11 @@ void WalkChunk(const ChunkLayout& chunk, const uint8_t* data, uint64_t size, uin
 
 ObjectTally CountObjects(const uint8_t* bytes, uint64_t size) {
     ObjectTally tally{};
-    if (bytes == nullptr || size < 4 || LoadU32(bytes) != MakeTag("MDLX")) return tally;
-    // The chunks one after the other, each by its declared size, until a header does not fit.
-    uint64_t at = 4;
-    while (size - at >= kChunkHeaderSize) {
-        const ChunkTag tag = LoadU32(bytes + at);
-        const uint64_t start = at + kChunkHeaderSize;
-        const uint64_t chunkEnd = start + LoadU32(bytes + at + 4);
-        const ChunkLayout* chunk = LayoutOf(tag);
-        if (chunk != nullptr) WalkChunk(*chunk, bytes, size, start, chunkEnd, tally);
-        if (chunkEnd >= size) break;
-        at = chunkEnd;
+    uint64_t at = FirstChunkAt(bytes, size);
+    TopLevelChunk chunk;
+    while (NextTopLevelChunk(bytes, size, at, chunk)) {
+        const ChunkLayout* layout = LayoutOf(chunk.tag);
+        if (layout != nullptr) WalkChunk(*layout, bytes, size, chunk.start, chunk.end, tally);
     }
     return tally;
 }
